@@ -1,0 +1,17 @@
+#pragma once
+// The dialogue: the primary's shape, the dimensions of both coils and the
+// range of elevations, asked at the console one question at a time.
+
+#include "filament/coil_inputs.h"
+#include "report/console.h"
+#include "report/console_input.h"
+
+namespace tavro::driver {
+
+// Greets the user, asks for the shape until it is 1 to 3, then every
+// dimension question for that shape and the secondary, and the elevations.
+// The `entered...` copies of the primary are taken right after the shape's
+// last question, before its wire diameter is asked.
+CoilInputs AskCoilInputs(report::ConsoleReader& reader, report::Console& console);
+
+}  // namespace tavro::driver

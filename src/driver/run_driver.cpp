@@ -1,0 +1,117 @@
+#include "driver/run_driver.h"
+
+#include <charconv>
+#include <istream>
+#include <ostream>
+#include <thread>
+
+#include "driver/dialogue.h"
+#include "driver/run_defaults.h"
+#include "driver/run_records.h"
+#include "filament/coil_inputs.h"
+#include "filament/sweep.h"
+#include "filament/wire_length.h"
+#include "inductance/primary.h"
+#include "inductance/solenoid.h"
+#include "report/console.h"
+#include "report/console_input.h"
+#include "report/results_file.h"
+#include "report/run_error.h"
+#include "resonator/dc_resistance.h"
+#include "resonator/operating_table.h"
+#include "resonator/self_capacitance.h"
+#include "resonator/toroid_table.h"
+
+namespace tavro::driver {
+namespace {
+
+// TAVRO_THREADS: a positive whole number of threads; anything else (or
+// nothing) means every core.
+int32_t ThreadCount(const std::optional<std::string>& setting) {
+    int32_t threads = 0;
+    if (setting) {
+        const char* begin = setting->data();
+        const char* end = begin + setting->size();
+        auto [ptr, ec] = std::from_chars(begin, end, threads);
+        if (ec != std::errc() || ptr != end) threads = 0;
+    }
+    if (threads < 1) threads = static_cast<int32_t>(std::thread::hardware_concurrency());
+    return threads < 1 ? 1 : threads;
+}
+
+}  // namespace
+
+int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ostream& out,
+              std::ostream& err, const RunEnvironment& environment) {
+    report::Console console(out);
+    report::ConsoleReader reader(in, console);
+    report::ResultsFile file(arguments.empty() ? std::nullopt
+                                               : std::optional<std::string>(arguments.front()),
+                             console, reader);
+    report::Outputs both{console, file};
+
+    try {
+        RunDefaults defaults;
+        LoadRunDefaults(defaults, console);
+        const std::array<double, 8> Ctoroid = FillCtoroid(defaults.maxTopCapacitance);
+
+        CoilInputs inputs = AskCoilInputs(reader, console);
+
+        WriteFileNameAdvice(console);
+        WriteBanner(file);
+        WriteCalculationNotice(console);
+        WritePrimaryTitle(both, inputs.coilType);
+
+        // What the first pass of the sweep finds stays fixed for the rest of
+        // the run; a sweep without a pass leaves it all at zero.
+        float Lp = 0;
+        float Ls = 0;
+        resonator::SecondaryCharacteristics secondary;
+        auto firstPass = [&](const filament::FirstPassLengths& lengths) {
+            filament::WriteGeometryEcho(both, inputs);
+            Lp = inductance::PrimaryInductance(inputs, console);
+            inductance::WriteLpRecords(both, Lp);
+            Ls = inductance::SolenoidInductance(inputs.secondaryDiameter, inputs.secondaryHeight,
+                                                inputs.secondaryTurns, console);
+            inductance::WriteLsRecord(both, Ls);
+            secondary.figureOfMerit = resonator::FigureOfMerit(Ls, Lp);
+            resonator::WriteFigureOfMerit(both, secondary.figureOfMerit);
+            const float primaryFeet = filament::CentimetresToFeet(lengths.primaryWireLengthCm);
+            const float secondaryFeet = filament::CentimetresToFeet(lengths.secondaryWireLengthCm);
+            filament::WriteWireLengths(both, primaryFeet, secondaryFeet);
+            const resonator::DcResistanceResult dc =
+                resonator::DcResistance(inputs.secondaryWireDiameter, secondaryFeet);
+            secondary.gauge = dc.gauge;
+            secondary.gaugeDiameterInches = dc.gaugeDiameterInches;
+            secondary.ohmsPer1000Ft = dc.ohmsPer1000Ft;
+            secondary.dcResistanceOhms = dc.ohms;
+            resonator::WriteDcResistance(both, dc.ohms);
+            secondary.selfCapacitancePf =
+                resonator::SelfCapacitance(inputs.secondaryHeight, inputs.secondaryDiameter);
+            resonator::WriteSelfCapacitance(both, secondary.selfCapacitancePf);
+            return filament::SelfInductances{Lp, Ls};
+        };
+        const filament::SweepOptions options{ThreadCount(environment.threadsSetting),
+                                             environment.errorIsTerminal ? &err : nullptr};
+        filament::RunElevationSweep(inputs, defaults.elevationStep, both, firstPass, options);
+
+        resonator::ComputeOperatingTable(
+            resonator::OperatingInputs{Ls, Lp, secondary, inputs.secondaryHeight,
+                                       inputs.secondaryDiameter, inputs.secondaryWireDiameter,
+                                       inputs.secondaryTurns, Ctoroid, defaults.lambdaSwitch},
+            both);
+        if (resonator::ToroidTableEnabled(defaults.toroidTableSwitch)) {
+            resonator::WriteToroidTable(file);
+        }
+        WriteClosingMessage(console);
+        console.WriteStop();
+        file.Close();
+        return 0;
+    } catch (const report::RunTimeError& error) {
+        console.Flush();
+        report::WriteRunTimeErrorReport(err, error);
+        return 1;
+    }
+}
+
+}  // namespace tavro::driver

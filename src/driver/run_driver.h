@@ -1,0 +1,22 @@
+#pragma once
+// The program's main line: one run from the first question to the stop.
+
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace tavro::driver {
+
+struct RunEnvironment {
+    std::optional<std::string> threadsSetting;  // TAVRO_THREADS, when set
+    bool errorIsTerminal = false;               // standard error shows progress
+};
+
+// `arguments`: the command-line arguments after the program name; the first,
+// when present, names the results file. Returns the exit status: 0 after a
+// complete run, 1 after a run-time error report on `err`.
+int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ostream& out,
+              std::ostream& err, const RunEnvironment& environment);
+
+}  // namespace tavro::driver

@@ -1,0 +1,28 @@
+#pragma once
+// Self-inductance of a single-layer cylindrical coil (Lundin's handbook
+// formula for a current sheet: the wire diameter plays no part).
+
+#include "report/record.h"
+
+namespace tavro::inductance {
+
+// Lundin's correction for a long coil, (1 + 0.383901 x + 0.017108 x^2) /
+// (1 + 0.258952 x), with x = (D/H)^2 in 0..1. Outside 0..1 (or for a NaN) one
+// console record " Illegal value for x:" shows the argument, and the
+// polynomial is evaluated all the same: nothing is clamped.
+float SolenoidF1(float x, report::RecordSink& console);
+
+// Lundin's correction for a short coil, 0.093842 x + 0.002029 x^2 - 0.000801
+// x^3, with x = (H/D)^2 in 0..1; the same range record as SolenoidF1.
+float SolenoidF2(float x, report::RecordSink& console);
+
+// Inductance in microhenries of a coil of diameter and winding length in
+// inches and a number of turns (fractions count, nothing is rounded). Coils at
+// least as long as they are wide take the long-coil branch (x = (D/H)^2), the
+// others the short-coil branch (x = (H/D)^2); the two meet without a step at
+// D = H. Zero diameter or zero turns give 0; a zero length divides by zero;
+// a negative length or diameter can raise the range record of F1/F2.
+float SolenoidInductance(float diameterInches, float heightInches, float turns,
+                         report::RecordSink& console);
+
+}  // namespace tavro::inductance

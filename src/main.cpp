@@ -1,0 +1,17 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "driver/run_driver.h"
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    tavro::driver::RunEnvironment environment;
+    if (const char* threads = std::getenv("TAVRO_THREADS")) environment.threadsSetting = threads;
+    environment.errorIsTerminal = isatty(STDERR_FILENO) != 0;
+    return tavro::driver::RunDriver(arguments, std::cin, std::cout, std::cerr, environment);
+}
