@@ -1,5 +1,6 @@
 #include "driver/dialogue.h"
 
+#include "driver/answer_checks.h"
 #include "driver/run_records.h"
 
 namespace tavro::driver {
@@ -32,55 +33,75 @@ constexpr Item kLastElevation[] = {
     Text(" secondary is above the bottom wire of the primary coil"),
 };
 
+// Asks one question until its answer is accepted: a refused answer gets its
+// one-record message and the question again, and the field keeps its value.
 class Asker {
 public:
-    Asker(report::ConsoleReader& reader, report::Console& console)
-        : reader_(reader), console_(console) {}
+    Asker(report::ConsoleReader& reader, report::Console& console, CoilInputs& inputs,
+          float elevationStep)
+        : reader_(reader), console_(console), inputs_(inputs), elevationStep_(elevationStep) {}
 
-    void Real(report::RecordLayout question, float& field) {
-        report::WriteRecords(console_, question);
-        field = reader_.ReadConsoleReal(field);
+    void Real(report::RecordLayout question, float CoilInputs::*field, Question check) {
+        for (;;) {
+            report::WriteRecords(console_, question);
+            CoilInputs trial = inputs_;
+            trial.*field = reader_.ReadConsoleReal(inputs_.*field);
+            if (trial.coilType == kSolenoid) trial.primaryOuterDiameter = trial.primaryInnerDiameter;
+            const std::optional<std::string_view> refusal =
+                CheckAnswer(check, trial, elevationStep_);
+            if (!refusal) {
+                inputs_.*field = trial.*field;
+                return;
+            }
+            const report::Item message[] = {report::Text(*refusal)};
+            report::WriteRecords(console_, message);
+        }
     }
 
 private:
     report::ConsoleReader& reader_;
     report::Console& console_;
+    CoilInputs& inputs_;
+    float elevationStep_;
 };
 
 }  // namespace
 
-CoilInputs AskCoilInputs(report::ConsoleReader& reader, report::Console& console) {
+CoilInputs AskCoilInputs(report::ConsoleReader& reader, report::Console& console,
+                         float elevationStep) {
     CoilInputs in;
     do {
         WriteGreeting(console);
         in.coilType = reader.ReadConsoleInteger(in.coilType);
     } while (in.coilType < kSolenoid || in.coilType > kFlatSpiral);
 
-    Asker ask(reader, console);
+    Asker ask(reader, console, in, elevationStep);
     if (in.coilType == kSolenoid) {
-        ask.Real(kSolenoidDiameter, in.primaryInnerDiameter);
+        ask.Real(kSolenoidDiameter, &CoilInputs::primaryInnerDiameter, Question::kSolenoidDiameter);
         in.primaryHeight = 0;
-        ask.Real(kSolenoidHeight, in.primaryHeight);
+        ask.Real(kSolenoidHeight, &CoilInputs::primaryHeight, Question::kSolenoidHeight);
         in.primaryOuterDiameter = in.primaryInnerDiameter;
     } else {
-        ask.Real(kInnerDiameter, in.primaryInnerDiameter);
+        ask.Real(kInnerDiameter, &CoilInputs::primaryInnerDiameter, Question::kInnerDiameter);
         in.primaryHeight = 0;
-        ask.Real(kOuterDiameter, in.primaryOuterDiameter);
+        ask.Real(kOuterDiameter, &CoilInputs::primaryOuterDiameter, Question::kOuterDiameter);
     }
-    ask.Real(kPrimaryTurns, in.primaryTurns);
-    if (in.coilType == kInvertedCone) ask.Real(kOuterTurnHeight, in.primaryHeight);
+    ask.Real(kPrimaryTurns, &CoilInputs::primaryTurns, Question::kPrimaryTurns);
+    if (in.coilType == kInvertedCone) {
+        ask.Real(kOuterTurnHeight, &CoilInputs::primaryHeight, Question::kOuterTurnHeight);
+    }
 
     in.enteredInnerDiameter = in.primaryInnerDiameter;
     in.enteredOuterDiameter = in.primaryOuterDiameter;
     in.enteredHeight = in.primaryHeight;
 
-    ask.Real(kPrimaryWire, in.primaryWireDiameter);
-    ask.Real(kSecondaryDiameter, in.secondaryDiameter);
-    ask.Real(kSecondaryHeight, in.secondaryHeight);
-    ask.Real(kSecondaryTurns, in.secondaryTurns);
-    ask.Real(kSecondaryWire, in.secondaryWireDiameter);
-    ask.Real(kFirstElevation, in.firstElevation);
-    ask.Real(kLastElevation, in.lastElevation);
+    ask.Real(kPrimaryWire, &CoilInputs::primaryWireDiameter, Question::kPrimaryWire);
+    ask.Real(kSecondaryDiameter, &CoilInputs::secondaryDiameter, Question::kSecondaryDiameter);
+    ask.Real(kSecondaryHeight, &CoilInputs::secondaryHeight, Question::kSecondaryHeight);
+    ask.Real(kSecondaryTurns, &CoilInputs::secondaryTurns, Question::kSecondaryTurns);
+    ask.Real(kSecondaryWire, &CoilInputs::secondaryWireDiameter, Question::kSecondaryWire);
+    ask.Real(kFirstElevation, &CoilInputs::firstElevation, Question::kFirstElevation);
+    ask.Real(kLastElevation, &CoilInputs::lastElevation, Question::kLastElevation);
     return in;
 }
 

@@ -12,6 +12,10 @@ namespace tavro::driver {
 // dimension question for that shape and the secondary, and the elevations.
 // The `entered...` copies of the primary are taken right after the shape's
 // last question, before its wire diameter is asked.
-CoilInputs AskCoilInputs(report::ConsoleReader& reader, report::Console& console);
+// An answer that would leave a later computation undefined is refused and
+// its question asked again; `elevationStep` is the sweep's step, needed to
+// count the elevations.
+CoilInputs AskCoilInputs(report::ConsoleReader& reader, report::Console& console,
+                         float elevationStep);
 
 }  // namespace tavro::driver

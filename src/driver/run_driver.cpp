@@ -9,17 +9,21 @@
 #include "driver/run_defaults.h"
 #include "driver/run_records.h"
 #include "filament/coil_inputs.h"
-#include "filament/sweep.h"
+#include "filament/elevation_sweep.h"
+#include "filament/sweep_records.h"
 #include "filament/wire_length.h"
-#include "inductance/primary.h"
+#include "inductance/inductance_records.h"
+#include "inductance/primary_inductance.h"
 #include "inductance/solenoid.h"
 #include "report/console.h"
 #include "report/console_input.h"
 #include "report/results_file.h"
 #include "report/run_error.h"
 #include "resonator/dc_resistance.h"
+#include "resonator/figure_of_merit.h"
+#include "resonator/medhurst.h"
 #include "resonator/operating_table.h"
-#include "resonator/self_capacitance.h"
+#include "resonator/secondary_records.h"
 #include "resonator/toroid_table.h"
 
 namespace tavro::driver {
@@ -55,7 +59,7 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
         LoadRunDefaults(defaults, console);
         const std::array<double, 8> Ctoroid = FillCtoroid(defaults.maxTopCapacitance);
 
-        CoilInputs inputs = AskCoilInputs(reader, console);
+        CoilInputs inputs = AskCoilInputs(reader, console, defaults.elevationStep);
 
         WriteFileNameAdvice(console);
         WriteBanner(file);

@@ -8,10 +8,6 @@ namespace tavro::inductance {
 namespace {
 
 constexpr float kMetresPerInch = 0.0254f;
-// The program's permeability of free space, H/m. The 32-bit value nearest
-// 1.2566371e-6 is one step above the one nearest 4 pi x 10^-7; the program has
-// always used this one.
-constexpr float kMu0 = 1.2566371e-6f;
 constexpr float kPi = 3.1415927f;
 constexpr float kThreePi = 9.424778f;
 constexpr float kMicrohenriesPerHenry = 1000000.0f;

@@ -6,6 +6,11 @@
 
 namespace tavro::inductance {
 
+// The program's permeability of free space, henries per metre: the 32-bit
+// value nearest 1.2566371e-6, one step above the one nearest 4 pi x 10^-7.
+// The reported inductances carry this value.
+constexpr float kMu0 = 1.2566371e-6f;
+
 // Lundin's correction for a long coil, (1 + 0.383901 x + 0.017108 x^2) /
 // (1 + 0.258952 x), with x = (D/H)^2 in 0..1. Outside 0..1 (or for a NaN) one
 // console record " Illegal value for x:" shows the argument, and the

@@ -45,7 +45,8 @@ float ProximityFactor(float heightInches, float diameterInches, float wireDiamet
     const float tqc = Store32(1.0 - rowT);
 
     // Column k: the first column value at or below s, from the second column
-    // on; k - 1 is the column above it (s between 0.9 and 1 lands in k = 0.9).
+    // on; k - 1 is the column before it (s between 0.9 and 1 interpolates
+    // between the columns for 1.0 and 0.9).
     size_t k = kNotFound;
     for (size_t candidate = 1; candidate < columns.size(); ++candidate) {
         if (columns[candidate] <= s) {

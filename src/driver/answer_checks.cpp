@@ -1,0 +1,237 @@
+#include "driver/answer_checks.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "filament/elevation_sweep.h"
+#include "filament/primary_chain.h"
+#include "filament/segment_store.h"
+#include "filament/winding_plan.h"
+#include "filament/wire_length.h"
+#include "inductance/primary_inductance.h"
+#include "inductance/solenoid.h"
+#include "report/record.h"
+#include "resonator/dc_resistance.h"
+#include "resonator/medhurst.h"
+
+namespace tavro::driver {
+namespace {
+
+using Refusal = std::optional<std::string_view>;
+
+constexpr float kCmPerInch = 2.54f;
+constexpr double kLargestCount = 2147483647.0;
+
+constexpr std::string_view kTooLarge =
+    " That value is too large to compute with: enter a smaller value.";
+constexpr std::string_view kZeroDiameter =
+    " A diameter of 0 leaves the winding no circumference: enter a diameter other than 0.";
+constexpr std::string_view kSolenoidHeightUndefined =
+    " With this height the solenoid has no defined inductance: enter a height other than 0"
+    " (negative only with a negative diameter).";
+constexpr std::string_view kOuterNotLarger =
+    " The outer diameter must be larger than the inner diameter: enter a larger outer diameter.";
+constexpr std::string_view kConeSpiralTurns =
+    " A cone or spiral primary needs a positive number of turns: enter a number above 0.";
+constexpr std::string_view kZeroPrimaryTurns =
+    " The primary needs turns: enter a number other than 0.";
+constexpr std::string_view kTooManyPrimaryTurns =
+    " The primary is cut into at most 8,190 pieces: enter fewer than 8,191 turns.";
+constexpr std::string_view kSinglePiece =
+    " These turns make the primary a single piece, which cannot be modelled: enter fewer than"
+    " 0.02 or at least 0.04 turns.";
+constexpr std::string_view kPrimaryUndefined =
+    " With this answer the primary inductance is 0 or undefined: enter another value.";
+constexpr std::string_view kConeHeightUndefined =
+    " With this outer turn height the cone has no defined inductance: enter a height other"
+    " than 0 (negative only with a negative mean diameter).";
+constexpr std::string_view kWireNotPositive =
+    " The wire diameter must be above 0: enter a positive diameter.";
+constexpr std::string_view kSecondaryDiameterNotPositive =
+    " The secondary diameter must be above 0: enter a positive diameter.";
+constexpr std::string_view kSecondaryHeightNotPositive =
+    " The secondary height must be above 0: enter a positive height.";
+constexpr std::string_view kZeroSecondaryTurns =
+    " The secondary needs turns: enter a number other than 0.";
+constexpr std::string_view kTooManySecondaryPieces =
+    " The secondary would have more than 2,147,483,647 pieces: enter fewer turns.";
+constexpr std::string_view kCouplingUndefined =
+    " With this secondary Lp x Ls is not positive, so the coupling is undefined: enter another"
+    " number of turns.";
+constexpr std::string_view kSecondaryUndefined =
+    " With this answer the secondary's results are 0 or undefined: enter another value.";
+constexpr std::string_view kTooManyElevations =
+    " With this step that is more elevations than can be counted: enter a last elevation"
+    " nearer the first.";
+
+class DiscardSink : public report::RecordSink {
+public:
+    void PutRecord(std::string_view) override {}
+};
+
+float Store32(double x) { return static_cast<float>(x); }
+float ToCm(float inches) { return Store32(double{inches} * kCmPerInch); }
+// The value the first pass sees: converted to centimetres and back.
+float Working(float inches) { return Store32(double{ToCm(inches)} / kCmPerInch); }
+bool Usable(float x) { return std::isfinite(x) && x != 0.0f; }
+
+// The working copy of the answers as the first pass of the sweep reads them.
+CoilInputs FirstPassView(const CoilInputs& in) {
+    CoilInputs view = in;
+    view.primaryInnerDiameter = Working(in.primaryInnerDiameter);
+    view.primaryOuterDiameter = Working(in.primaryOuterDiameter);
+    view.primaryHeight = Working(in.primaryHeight);
+    view.secondaryDiameter = Working(in.secondaryDiameter);
+    view.secondaryHeight = Working(in.secondaryHeight);
+    view.enteredInnerDiameter = in.primaryInnerDiameter;
+    view.enteredOuterDiameter = in.primaryOuterDiameter;
+    view.enteredHeight = in.primaryHeight;
+    return view;
+}
+
+float Lp(const CoilInputs& in) {
+    DiscardSink console;
+    return inductance::PrimaryInductance(FirstPassView(in), console);
+}
+
+float Ls(const CoilInputs& in, float turns) {
+    DiscardSink console;
+    const CoilInputs view = FirstPassView(in);
+    return inductance::SolenoidInductance(view.secondaryDiameter, view.secondaryHeight, turns,
+                                          console);
+}
+
+Refusal CheckPrimaryTurns(const CoilInputs& in) {
+    const bool solenoid = in.coilType == kSolenoid;
+    if (!solenoid && !(in.primaryTurns > 0)) return kConeSpiralTurns;
+    if (in.primaryTurns == 0) return kZeroPrimaryTurns;
+    const filament::WindingPlan plan =
+        filament::PlanPrimary(ToCm(in.primaryInnerDiameter), ToCm(in.primaryOuterDiameter),
+                              ToCm(in.primaryHeight), in.primaryTurns);
+    if (plan.segmentsPerTurn == 0) return kTooManyPrimaryTurns;
+    if (plan.segmentCount == 1) return kSinglePiece;
+    // The primary wire length is the polygon's: it must stay finite.
+    auto store = std::make_unique<filament::SegmentStore>();
+    if (!std::isfinite(filament::BuildPrimaryChain(plan, *store, true))) return kTooLarge;
+    if (solenoid && !Usable(Lp(in))) return kPrimaryUndefined;
+    return std::nullopt;
+}
+
+Refusal CheckSecondaryTurns(const CoilInputs& in) {
+    if (in.secondaryTurns == 0) return kZeroSecondaryTurns;
+    // The first pass plans the secondary from the answers in centimetres.
+    const filament::WindingPlan plan =
+        filament::PlanSecondary(ToCm(in.secondaryDiameter), in.secondaryTurns);
+    if (!(std::fabs(double{in.secondaryTurns} * plan.segmentsPerTurn) < kLargestCount)) {
+        return kTooManySecondaryPieces;
+    }
+    const float ls = Ls(in, in.secondaryTurns);
+    if (!Usable(ls)) return kSecondaryUndefined;
+    if (!(double{Lp(in)} * ls > 0)) return kCouplingUndefined;
+    const float lengthCm = filament::SecondaryWireLength(
+        plan.startRadiusCm, ToCm(in.secondaryHeight), in.secondaryTurns);
+    if (!Usable(filament::CentimetresToFeet(lengthCm))) return kSecondaryUndefined;
+    return std::nullopt;
+}
+
+Refusal CheckSecondaryWire(const CoilInputs& in) {
+    const filament::WindingPlan plan =
+        filament::PlanSecondary(ToCm(in.secondaryDiameter), in.secondaryTurns);
+    const float feet = filament::CentimetresToFeet(filament::SecondaryWireLength(
+        plan.startRadiusCm, ToCm(in.secondaryHeight), in.secondaryTurns));
+    if (!Usable(resonator::DcResistance(in.secondaryWireDiameter, feet).ohms)) {
+        return kSecondaryUndefined;
+    }
+    return std::nullopt;
+}
+
+Refusal CheckLastElevation(const CoilInputs& in, float elevationStep) {
+    // The count saturates at the largest 32-bit integer when it cannot be formed.
+    const filament::ElevationPlan plan =
+        filament::PlanElevations(in.firstElevation, in.lastElevation, elevationStep);
+    if (plan.passes == std::numeric_limits<int32_t>::max()) return kTooManyElevations;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string_view> CheckAnswer(Question question, const CoilInputs& in,
+                                            float elevationStep) {
+    switch (question) {
+        case Question::kSolenoidDiameter:
+            if (!std::isfinite(ToCm(in.primaryInnerDiameter))) return kTooLarge;
+            if (in.primaryInnerDiameter == 0) return kZeroDiameter;
+            return std::nullopt;
+        case Question::kSolenoidHeight: {
+            if (!std::isfinite(ToCm(in.primaryHeight))) return kTooLarge;
+            DiscardSink console;
+            const CoilInputs view = FirstPassView(in);
+            if (!Usable(inductance::SolenoidInductance(view.primaryInnerDiameter,
+                                                       view.primaryHeight, 1.0f, console))) {
+                return kSolenoidHeightUndefined;
+            }
+            return std::nullopt;
+        }
+        case Question::kInnerDiameter:
+            if (!std::isfinite(ToCm(in.primaryInnerDiameter))) return kTooLarge;
+            return std::nullopt;
+        case Question::kOuterDiameter:
+            if (!std::isfinite(ToCm(in.primaryOuterDiameter))) return kTooLarge;
+            if (in.primaryOuterDiameter == 0) return kZeroDiameter;
+            if (!(Store32(double{in.primaryOuterDiameter} / 2.0 -
+                          double{in.primaryInnerDiameter} / 2.0) > 0)) {
+                return kOuterNotLarger;
+            }
+            return std::nullopt;
+        case Question::kPrimaryTurns:
+            return CheckPrimaryTurns(in);
+        case Question::kOuterTurnHeight: {
+            if (!std::isfinite(ToCm(in.primaryHeight))) return kTooLarge;
+            DiscardSink console;
+            const float meanDiameter = Store32(
+                (double{in.primaryInnerDiameter} + double{in.primaryOuterDiameter}) / 2.0);
+            if (!std::isfinite(inductance::SolenoidInductance(meanDiameter, in.primaryHeight,
+                                                              in.primaryTurns, console))) {
+                return kConeHeightUndefined;
+            }
+            return std::nullopt;
+        }
+        case Question::kPrimaryWire:
+            if (in.coilType == kSolenoid) return std::nullopt;
+            if (!(in.primaryWireDiameter > 0)) return kWireNotPositive;
+            if (!Usable(Lp(in))) return kPrimaryUndefined;
+            return std::nullopt;
+        case Question::kSecondaryDiameter: {
+            if (!std::isfinite(ToCm(in.secondaryDiameter))) return kTooLarge;
+            if (!(in.secondaryDiameter > 0)) return kSecondaryDiameterNotPositive;
+            if (filament::PlanSecondary(ToCm(in.secondaryDiameter), 1.0f)
+                    .segmentsPerTurn == 0) {
+                return kSecondaryUndefined;
+            }
+            return std::nullopt;
+        }
+        case Question::kSecondaryHeight: {
+            if (!std::isfinite(ToCm(in.secondaryHeight))) return kTooLarge;
+            if (!(in.secondaryHeight > 0)) return kSecondaryHeightNotPositive;
+            const CoilInputs view = FirstPassView(in);
+            const float selfCapacitance =
+                resonator::SelfCapacitance(view.secondaryHeight, view.secondaryDiameter);
+            if (!Usable(Ls(in, 1.0f)) || !Usable(selfCapacitance)) return kSecondaryUndefined;
+            return std::nullopt;
+        }
+        case Question::kSecondaryTurns:
+            return CheckSecondaryTurns(in);
+        case Question::kSecondaryWire:
+            return CheckSecondaryWire(in);
+        case Question::kFirstElevation:
+            if (!std::isfinite(ToCm(in.firstElevation))) return kTooLarge;
+            return std::nullopt;
+        case Question::kLastElevation:
+            if (!std::isfinite(ToCm(in.lastElevation))) return kTooLarge;
+            return CheckLastElevation(in, elevationStep);
+    }
+    return std::nullopt;
+}
+
+}  // namespace tavro::driver

@@ -1,0 +1,38 @@
+#pragma once
+// Answers that would leave a later computation undefined (a division by
+// zero, the logarithm or root of a negative number, a count that cannot be
+// formed) are refused at the question where the fault becomes known, with one
+// record that says what is wrong and what is accepted; the question is then
+// asked again. Every other answer, odd as it may be, is taken as typed.
+
+#include <optional>
+#include <string_view>
+
+#include "filament/coil_inputs.h"
+
+namespace tavro::driver {
+
+enum class Question {
+    kSolenoidDiameter,
+    kSolenoidHeight,
+    kInnerDiameter,
+    kOuterDiameter,
+    kPrimaryTurns,
+    kOuterTurnHeight,
+    kPrimaryWire,
+    kSecondaryDiameter,
+    kSecondaryHeight,
+    kSecondaryTurns,
+    kSecondaryWire,
+    kFirstElevation,
+    kLastElevation,
+};
+
+// `trial` holds every answer so far with the new one in place (for a solenoid
+// the outer diameter equals the diameter). Returns the refusal record's text,
+// or nothing when the answer is accepted. `elevationStep` is the step the
+// sweep will use, before any negation.
+std::optional<std::string_view> CheckAnswer(Question question, const CoilInputs& trial,
+                                            float elevationStep);
+
+}  // namespace tavro::driver

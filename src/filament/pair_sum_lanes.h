@@ -1,0 +1,56 @@
+#pragma once
+// The inner loop of the double sum, laid out for vector lanes: each lane is
+// one secondary piece, and every lane runs over all primary pieces in index
+// order, so a lane's sum is formed in exactly the order of the scalar sum.
+//
+// Kept free of library templates on purpose: one implementation is compiled
+// for AVX2 and must not leave out-of-line copies of shared inline functions
+// that a machine without AVX2 could end up calling.
+
+#include <cstdint>
+
+namespace tavro::filament {
+
+// Lanes are handled in blocks of this many; the secondary arrays are padded
+// to a whole number of blocks.
+constexpr int32_t kLaneBlock = 16;
+
+// The primary chain: midpoints and directions, count pieces each (cm).
+struct PrimaryArrays {
+    const double* mx;
+    const double* my;
+    const double* mz;
+    const double* dx;
+    const double* dy;
+    const double* dz;
+    int32_t count;
+};
+
+// The secondary pieces of one pass, one per lane (cm). The arrays are aligned
+// to 64 bytes and padded to a whole number of lane blocks.
+struct SecondaryLanes {
+    const double* mx;
+    const double* my;
+    const double* mz;
+    const double* dx;
+    const double* dy;
+    const double* dz;
+};
+
+// For each lane j in [laneBegin, laneEnd) (both multiples of kLaneBlock):
+// inner[j] = sum over primary i in order of dot_ij / d_ij, with
+// d = sqrt((gx*gx + gy*gy) + gz*gz) for the gap g = s_j - p_i between the
+// midpoints and dot = (ux*tx + uy*ty) + uz*tz of the two directions.
+using LaneSumFunction = void (*)(const PrimaryArrays& primary, const SecondaryLanes& secondary,
+                                 int32_t laneBegin, int32_t laneEnd, double* inner);
+
+void SumLanesPortable(const PrimaryArrays& primary, const SecondaryLanes& secondary,
+                      int32_t laneBegin, int32_t laneEnd, double* inner);
+
+#if defined(__x86_64__)
+// Needs a CPU with AVX2 (checked at run time before it is chosen).
+void SumLanesAvx2(const PrimaryArrays& primary, const SecondaryLanes& secondary,
+                  int32_t laneBegin, int32_t laneEnd, double* inner);
+#endif
+
+}  // namespace tavro::filament

@@ -1,0 +1,70 @@
+#include "filament/sweep_progress.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tavro::filament {
+namespace {
+
+using Seconds = std::chrono::duration<double>;
+
+// A sweep expected to take longer than this gets a progress line; the
+// estimate is trusted only after a short while of running.
+constexpr double kLongSweepSeconds = 2.0;
+constexpr double kFirstEstimateSeconds = 0.25;
+
+// Save cursor, make room below (scrolling if at the bottom), restore, go down.
+constexpr const char* kOpenLine = "\x1b" "D" "\x1b" "M" "\x1b" "7" "\x1b" "D" "\r";
+constexpr const char* kClearToEnd = "\x1b[K";
+constexpr const char* kCloseLine = "\r\x1b[K\x1b" "8";
+
+}  // namespace
+
+SweepProgress::SweepProgress(std::ostream* out, int32_t passes)
+    : out_(out), passes_(std::max(passes, 1)), start_(Clock::now()) {}
+
+SweepProgress::~SweepProgress() { Hide(); }
+
+void SweepProgress::StartPass(int32_t pass) {
+    pass_ = pass;
+    Update(0.0);
+}
+
+void SweepProgress::Update(double passFraction) {
+    if (out_ == nullptr) {
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    const double elapsed = Seconds(now - start_).count();
+    const double done =
+        (static_cast<double>(pass_ - 1) + std::clamp(passFraction, 0.0, 1.0)) / passes_;
+    if (!wanted_) {
+        if (elapsed < kFirstEstimateSeconds || done <= 0.0 || elapsed / done < kLongSweepSeconds) {
+            return;
+        }
+        wanted_ = true;
+    }
+    const auto percent = static_cast<int32_t>(done * 100.0);
+    if (drawn_ && percent == lastPercent_) {
+        return;
+    }
+    Draw(percent);
+}
+
+void SweepProgress::Draw(int32_t percent) {
+    const std::string text = " Summing mutual inductance: pass " + std::to_string(pass_) + " of " +
+                             std::to_string(passes_) + ", " + std::to_string(percent) + "% done";
+    *out_ << (drawn_ ? "\r" : kOpenLine) << text << kClearToEnd << std::flush;
+    drawn_ = true;
+    lastPercent_ = percent;
+}
+
+void SweepProgress::Hide() {
+    if (out_ == nullptr || !drawn_) {
+        return;
+    }
+    *out_ << kCloseLine << std::flush;
+    drawn_ = false;
+}
+
+}  // namespace tavro::filament

@@ -1,0 +1,22 @@
+#pragma once
+// The report blocks that the sweep produces: the geometry echo and the wire
+// lengths of the first pass, and the row of position, M and K of every pass.
+// Each goes to the console and then to the results file.
+
+#include "filament/coil_inputs.h"
+#include "report/record.h"
+
+namespace tavro::filament {
+
+// Both coils' dimensions in inches and their turns as entered: 12 records,
+// or 11 for a flat spiral, which has no last-turn elevation.
+void WriteGeometryEcho(report::Outputs& out, const CoilInputs& inputs);
+
+// Both wire lengths in feet.
+void WriteWireLengths(report::Outputs& out, float primaryFeet, float secondaryFeet);
+
+// One row of the mutual inductance table: position in inches, M in
+// microhenries (64-bit), K.
+void WriteCouplingRow(report::Outputs& out, float positionInches, double M, float K);
+
+}  // namespace tavro::filament

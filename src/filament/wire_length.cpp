@@ -1,0 +1,22 @@
+#include "filament/wire_length.h"
+
+#include <cmath>
+
+#include "filament/constants.h"
+#include "filament/precision.h"
+
+namespace tavro::filament {
+
+float SecondaryWireLength(float radiusCm, float heightCm, float turns) {
+    const float circumference = Store32(double{kTwoPi} * radiusCm);
+    const float pitch = Store32(double{heightCm} / turns);
+    const double c = circumference;
+    const double p = pitch;
+    return Store32(std::sqrt(c * c + p * p) * turns);
+}
+
+float CentimetresToFeet(float lengthCm) {
+    return Store32((double{lengthCm} / kCmPerInch) / kInchesPerFoot);
+}
+
+}  // namespace tavro::filament

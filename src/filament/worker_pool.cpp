@@ -1,0 +1,84 @@
+#include "filament/worker_pool.h"
+
+namespace tavro::filament {
+
+WorkerPool::WorkerPool(int32_t threads) {
+    for (int32_t t = 1; t < threads; ++t) {
+        workers_.emplace_back([this] { WorkerLoop(); });
+    }
+}
+
+WorkerPool::~WorkerPool() {
+    stopping_.store(true, std::memory_order_release);
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
+    for (std::thread& worker : workers_) {
+        worker.join();
+    }
+}
+
+void WorkerPool::Run(int32_t chunkCount, const std::function<void(int32_t)>& chunk,
+                     const std::function<void(int32_t)>& afterOwnChunk) {
+    if (chunkCount <= 0) {
+        return;
+    }
+    const uint32_t generation = ++lastGeneration_;
+    chunk_ = &chunk;
+    unfinished_.store(chunkCount, std::memory_order_relaxed);
+    claims_.store((uint64_t{generation} << 32) | static_cast<uint32_t>(chunkCount),
+                  std::memory_order_release);
+    if (!workers_.empty()) {
+        generation_.store(generation, std::memory_order_release);
+        generation_.notify_all();
+    }
+
+    for (int32_t c = Claim(generation); c >= 0; c = Claim(generation)) {
+        chunk(c);
+        Finish();
+        if (afterOwnChunk) {
+            afterOwnChunk(c);
+        }
+    }
+    // Nothing left to take: wait for the chunks still in other hands.
+    for (int32_t left = unfinished_.load(std::memory_order_acquire); left != 0;
+         left = unfinished_.load(std::memory_order_acquire)) {
+        unfinished_.wait(left, std::memory_order_acquire);
+    }
+}
+
+int32_t WorkerPool::Claim(uint32_t generation) {
+    uint64_t claims = claims_.load(std::memory_order_acquire);
+    for (;;) {
+        const auto untaken = static_cast<uint32_t>(claims);
+        if (static_cast<uint32_t>(claims >> 32) != generation || untaken == 0) {
+            return -1;
+        }
+        if (claims_.compare_exchange_weak(claims, claims - 1, std::memory_order_acq_rel,
+                                          std::memory_order_acquire)) {
+            return static_cast<int32_t>(untaken - 1);
+        }
+    }
+}
+
+void WorkerPool::Finish() {
+    if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        unfinished_.notify_all();
+    }
+}
+
+void WorkerPool::WorkerLoop() {
+    uint32_t seen = 0;
+    for (;;) {
+        generation_.wait(seen, std::memory_order_acquire);
+        if (stopping_.load(std::memory_order_acquire)) {
+            return;
+        }
+        seen = generation_.load(std::memory_order_acquire);
+        for (int32_t c = Claim(seen); c >= 0; c = Claim(seen)) {
+            (*chunk_)(c);
+            Finish();
+        }
+    }
+}
+
+}  // namespace tavro::filament

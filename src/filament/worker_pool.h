@@ -1,0 +1,53 @@
+#pragma once
+// A fixed set of worker threads kept alive for the whole sweep. A job is cut
+// into many small chunks that the workers and the calling thread take one at
+// a time from a shared counter, so a core that is busy with something else
+// delays only the chunk it holds, not a fixed share of the job. The job ends
+// when its last chunk is done; workers that have not yet woken up simply find
+// nothing left to take.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace tavro::filament {
+
+class WorkerPool {
+public:
+    // threads counts the calling thread: 1 starts no worker at all.
+    explicit WorkerPool(int32_t threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    int32_t Threads() const { return static_cast<int32_t>(workers_.size()) + 1; }
+
+    // Runs chunk(c) once for every c in [0, chunkCount), on the workers and on
+    // the calling thread, and returns when all are done. Chunks are handed out
+    // from the last down. afterOwnChunk(c) (may be empty) runs on the calling
+    // thread after each chunk c that it did itself.
+    void Run(int32_t chunkCount, const std::function<void(int32_t)>& chunk,
+             const std::function<void(int32_t)>& afterOwnChunk);
+
+private:
+    void WorkerLoop();
+    // A chunk of the job of the given generation, or -1 when none is left.
+    int32_t Claim(uint32_t generation);
+    void Finish();
+
+    std::vector<std::thread> workers_;
+    // The job's generation in the high 32 bits, chunks not yet taken in the
+    // low 32. A worker takes a chunk only of the generation it woke up for.
+    std::atomic<uint64_t> claims_{0};
+    std::atomic<uint32_t> generation_{0};
+    std::atomic<int32_t> unfinished_{0};
+    std::atomic<bool> stopping_{false};
+    // Written by the calling thread before a job is published, read by a
+    // worker only after it has taken a chunk of that job.
+    const std::function<void(int32_t)>* chunk_ = nullptr;
+    uint32_t lastGeneration_ = 0;
+};
+
+}  // namespace tavro::filament

@@ -1,0 +1,93 @@
+#include "resonator/toroid_table.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "resonator/store32.h"
+
+namespace tavro::resonator {
+namespace {
+
+using report::Blanks;
+using report::Break;
+using report::Field;
+using report::Text;
+
+constexpr size_t kCircleDiameters = 12;
+constexpr std::array<double, kCircleDiameters> kCircleDiameterInches = {
+    1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0};
+constexpr int32_t kSmallestOutsideDiameter = 4;   // inches
+constexpr int32_t kLargestOutsideDiameter = 100;  // inches
+constexpr int32_t kOutsideDiameterStep = 2;       // inches
+
+constexpr float kCmPerInch = 2.54f;
+constexpr float kThinTorus = 0.25f;  // circle diameter over outside diameter
+constexpr float kRingLogScale = 8.0f;
+constexpr float kRingScale = 1.8f;       // picofarads per centimetre
+constexpr float kFatOutsideScale = 0.37f;  // picofarads per centimetre
+constexpr float kFatCircleScale = 0.23f;   // picofarads per centimetre
+
+constexpr report::Item kHeader[] = {
+    Break(),
+    Break(),
+    Break(),
+    Text(" Table of Toroid Capacitance in picofarads (pF)"),
+    Break(),
+    Text(" Reference: Australian Journal of Physics, V7 1953,"),
+    Text(" pp 347-350"),
+    Break(),
+    Text(" 1st Column Is Toroid Outside Diameter In Inches"),
+    Break(),
+    Break(),
+    Blanks(24),
+    Text(" Torus Circle Diameter in Inches"),
+    Break(),
+    Blanks(1),
+    Blanks(6),
+    Field(6, 0), Field(6, 0), Field(6, 0), Field(6, 0), Field(6, 0), Field(6, 0),
+    Field(6, 0), Field(6, 0), Field(6, 0), Field(6, 0), Field(6, 0), Field(6, 0),
+};
+
+constexpr report::Item kRow[] = {
+    Blanks(1),   Field(6, 0),
+    Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2),
+    Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2),
+};
+
+}  // namespace
+
+bool ToroidTableEnabled(int32_t toroidTableSwitch) {
+    const auto low16 = static_cast<int16_t>(static_cast<uint16_t>(toroidTableSwitch & 0xFFFF));
+    return low16 == 1;
+}
+
+void WriteToroidTable(report::RecordSink& file) {
+    std::array<report::Value, kCircleDiameters> header{};
+    for (size_t c = 0; c < kCircleDiameters; ++c) header[c] = report::V64(kCircleDiameterInches[c]);
+    report::WriteRecords(file, kHeader, header);
+
+    for (int32_t od = kSmallestOutsideDiameter; od <= kLargestOutsideDiameter;
+         od += kOutsideDiameterStep) {
+        std::array<report::Value, 1 + kCircleDiameters> row{};
+        row[0] = report::V32(static_cast<float>(od));
+        const double odCm = static_cast<double>(od) * kCmPerInch;
+        double circleCm = kCmPerInch;
+        for (size_t c = 0; c < kCircleDiameters; ++c) {
+            double picofarads = 0;
+            if (circleCm / odCm < kThinTorus) {
+                const double centreCircleCm = odCm - circleCm;
+                picofarads = kRingScale * centreCircleCm /
+                             std::log(kRingLogScale * centreCircleCm / circleCm);
+            } else {
+                picofarads = double{kFatOutsideScale} * Store32(odCm) +
+                             double{kFatCircleScale} * Store32(circleCm);
+            }
+            row[1 + c] = report::V64(picofarads);
+            circleCm = circleCm + kCmPerInch;
+        }
+        report::WriteRecords(file, kRow, row);
+    }
+}
+
+}  // namespace tavro::resonator

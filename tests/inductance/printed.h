@@ -1,0 +1,15 @@
+#pragma once
+// How the report shows a 32-bit inductance: FormatFixed without the padding.
+
+#include <string>
+
+#include "report/format_fixed.h"
+
+namespace tavro::inductance::testing {
+
+inline std::string Printed(float value, int decimals = 2) {
+    const std::string field = report::FormatFixed(report::V32(value), 16, decimals);
+    return field.substr(field.find_first_not_of(' '));
+}
+
+}  // namespace tavro::inductance::testing

@@ -1,0 +1,61 @@
+#include "resonator/secondary_records.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavro::resonator {
+namespace {
+
+using Records = std::vector<std::string>;
+
+struct Both {
+    report::RecordCollector console;
+    report::RecordCollector file;
+    report::Outputs out{console, file};
+};
+
+TEST(SecondaryRecords, FigureOfMeritAndDcResistance) {
+    Both both;
+    WriteFigureOfMerit(both.out, 25.87f);
+    WriteDcResistance(both.out, 123.77f);
+    const Records expected = {
+        " Figure of Merit (square root of Ls/Lp) =     25.87",
+        " DC secondary resistance in ohms:    123.77",
+    };
+    EXPECT_EQ(both.console.records, expected);
+    EXPECT_EQ(both.file.records, expected);
+}
+
+// The self-capacitance record opens the explanation of the M/K table, whose
+// column header ends the block; its words end in columns 19, 31 and 48.
+TEST(SecondaryRecords, SelfCapacitanceThroughTheCouplingTableHeader) {
+    Both both;
+    WriteSelfCapacitance(both.out, 8.74f);
+    const Records expected = {
+        " Secondary coil distributed capacitance in picofarads:      8.74",
+        " (Medhurst formula, assumes one end of secondary is grounded)",
+        "",
+        " Mutual Inductance Results",
+        " Position is the secondary coil bottom wire position in inches",
+        " above the bottom wire of the primary coil.",
+        " A negative value means the bottom wire of the",
+        " secondary is below the bottom wire of the primary.",
+        " A positive value means that the bottom wire of the",
+        " secondary is above the bottom wire of the primary coil.",
+        " M = Mutual Inductance in microhenries",
+        " K = Coefficient of Coupling: K =  M / square root ( Lp x Ls )",
+        "",
+        "           Position           M                K",
+    };
+    EXPECT_EQ(both.console.records, expected);
+    EXPECT_EQ(both.file.records, expected);
+    const std::string& header = both.file.records.back();
+    EXPECT_EQ(header.find("Position") + 8, 19u);
+    EXPECT_EQ(header.rfind('M') + 1, 31u);
+    EXPECT_EQ(header.size(), 48u);
+}
+
+}  // namespace
+}  // namespace tavro::resonator
