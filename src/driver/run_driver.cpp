@@ -29,6 +29,9 @@
 namespace tavro::driver {
 namespace {
 
+constexpr std::string_view kNoPassNote =
+    " No elevation was swept, so Lp and Ls are unknown: asterisks mark what depends on them.";
+
 // TAVRO_THREADS: a positive whole number of threads; anything else (or
 // nothing) means every core.
 int32_t ThreadCount(const std::optional<std::string>& setting) {
@@ -68,10 +71,12 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
 
         // What the first pass of the sweep finds stays fixed for the rest of
         // the run; a sweep without a pass leaves it all at zero.
+        bool swept = false;
         float Lp = 0;
         float Ls = 0;
         resonator::SecondaryCharacteristics secondary;
         auto firstPass = [&](const filament::FirstPassLengths& lengths) {
+            swept = true;
             filament::WriteGeometryEcho(both, inputs);
             Lp = inductance::PrimaryInductance(inputs, console);
             inductance::WriteLpRecords(both, Lp);
@@ -98,6 +103,7 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
         const filament::SweepOptions options{ThreadCount(environment.threadsSetting),
                                              environment.errorIsTerminal ? &err : nullptr};
         filament::RunElevationSweep(inputs, defaults.elevationStep, both, firstPass, options);
+        if (!swept) both.undefinedNote = kNoPassNote;
 
         resonator::ComputeOperatingTable(
             resonator::OperatingInputs{Ls, Lp, secondary, inputs.secondaryHeight,

@@ -106,9 +106,7 @@ void MutualInductanceKernel::PrepareAngles(const WindingPlan& secondary) {
     angleStep_ = secondary.degreesPerSegment;
 }
 
-void MutualInductanceKernel::PlacePieces(const WindingPlan& secondary, float heightCm,
-                                         float turns, float positionCm) {
-    const int32_t count = angleCount_;
+void MutualInductanceKernel::ReserveLanes(int32_t count) {
     const int32_t lanes = RoundUpToBlock(count);
     if (lanes > laneCapacity_) {
         for (Buffer* buffer : {&mx_, &my_, &mz_, &dx_, &dy_, &dz_, &inner_}) {
@@ -116,43 +114,66 @@ void MutualInductanceKernel::PlacePieces(const WindingPlan& secondary, float hei
         }
         laneCapacity_ = lanes;
     }
-    // The same points, in the same arithmetic, as the chain's own steps.
-    const double radius = secondary.startRadiusCm;
-    double previousX = radius;
-    double previousY = 0.0;
-    double previousZ = positionCm;
-    for (int32_t j = 0; j < count; ++j) {
-        const auto k = static_cast<std::size_t>(j);
-        const double angle = angles_[k];
-        const double x = cosines_[k] * radius;
-        const double y = sines_[k] * radius;
-        const double z = ((angle / double{kDegreesPerTurn}) * heightCm) / turns + positionCm;
-        mx_[k] = (previousX + x) * 0.5;
-        my_[k] = (previousY + y) * 0.5;
-        mz_[k] = (previousZ + z) * 0.5;
-        dx_[k] = x - previousX;
-        dy_[k] = y - previousY;
-        dz_[k] = z - previousZ;
-        previousX = x;
-        previousY = y;
-        previousZ = z;
-    }
-    // Padding lanes repeat the last piece; their sums are never used.
-    for (int32_t j = count; j < lanes; ++j) {
-        const auto k = static_cast<std::size_t>(j);
-        const std::size_t last = count > 0 ? static_cast<std::size_t>(count - 1) : 0;
-        for (Buffer* buffer : {&mx_, &my_, &mz_, &dx_, &dy_, &dz_}) {
-            (*buffer)[k] = count > 0 ? (*buffer)[last] : 0.0;
+    pieces_ = count;
+}
+
+void MutualInductanceKernel::PlacePieces(const HelixPass& helix, int32_t laneBegin,
+                                         int32_t laneEnd) {
+    // Point k of the helix (point 0 is the start on the +x axis), in the same
+    // arithmetic as the chain's own steps, so that the pieces are the same.
+    const auto point = [&](int32_t k, double& x, double& y, double& z) {
+        if (k == 0) {
+            x = helix.radiusCm;
+            y = 0.0;
+            z = helix.positionCm;
+            return;
+        }
+        const auto a = static_cast<std::size_t>(k - 1);
+        x = cosines_[a] * helix.radiusCm;
+        y = sines_[a] * helix.radiusCm;
+        z = ((angles_[a] / double{kDegreesPerTurn}) * helix.heightCm) / helix.turns +
+            helix.positionCm;
+    };
+    const int32_t end = std::min(laneEnd, pieces_);
+    if (laneBegin < end) {
+        double previousX = 0.0;
+        double previousY = 0.0;
+        double previousZ = 0.0;
+        point(laneBegin, previousX, previousY, previousZ);
+        for (int32_t j = laneBegin; j < end; ++j) {
+            double x = 0.0;
+            double y = 0.0;
+            double z = 0.0;
+            point(j + 1, x, y, z);
+            const auto k = static_cast<std::size_t>(j);
+            mx_[k] = (previousX + x) * 0.5;
+            my_[k] = (previousY + y) * 0.5;
+            mz_[k] = (previousZ + z) * 0.5;
+            dx_[k] = x - previousX;
+            dy_[k] = y - previousY;
+            dz_[k] = z - previousZ;
+            previousX = x;
+            previousY = y;
+            previousZ = z;
         }
     }
-    pieces_ = count;
+    // Padding lanes after the last piece hold a copy of it; their sums are
+    // never used.
+    for (int32_t j = std::max(laneBegin, pieces_); j < laneEnd; ++j) {
+        const auto k = static_cast<std::size_t>(j);
+        const std::size_t last = pieces_ > 0 ? static_cast<std::size_t>(pieces_ - 1) : k;
+        for (Buffer* buffer : {&mx_, &my_, &mz_, &dx_, &dy_, &dz_}) {
+            (*buffer)[k] = (*buffer)[last];
+        }
+    }
 }
 
 double MutualInductanceKernel::Sum(const WindingPlan& primary, const SegmentStore& store,
                                    const WindingPlan& secondary, float heightCm, float turns,
                                    float positionCm) {
     PrepareAngles(secondary);
-    PlacePieces(secondary, heightCm, turns, positionCm);
+    ReserveLanes(angleCount_);
+    const HelixPass helix{secondary.startRadiusCm, heightCm, turns, positionCm};
 
     const PrimaryArrays primaryArrays{
         store.mx.data(), store.my.data(), store.mz.data(),
@@ -167,9 +188,11 @@ double MutualInductanceKernel::Sum(const WindingPlan& primary, const SegmentStor
     const int32_t chunks = (blocks + perChunk - 1) / perChunk;
     const LaneSumFunction sumLanes = sumLanes_;
     const std::function<void(int32_t)> chunk = [&](int32_t c) {
-        const int32_t first = c * perChunk;
-        const int32_t end = std::min(first + perChunk, blocks);
-        sumLanes(primaryArrays, lanes, first * kLaneBlock, end * kLaneBlock, inner);
+        // Each chunk places its own secondary pieces, then sums them.
+        const int32_t laneBegin = c * perChunk * kLaneBlock;
+        const int32_t laneEnd = std::min(c * perChunk + perChunk, blocks) * kLaneBlock;
+        PlacePieces(helix, laneBegin, laneEnd);
+        sumLanes(primaryArrays, lanes, laneBegin, laneEnd, inner);
     };
     std::function<void(int32_t)> afterOwnChunk;
     if (progressHook_) {

@@ -59,8 +59,19 @@ private:
     using Buffer = std::unique_ptr<double[], AlignedDeleter>;
     static Buffer Allocate(int32_t count);
 
+    // What places the secondary helix in one pass.
+    struct HelixPass {
+        double radiusCm;
+        double heightCm;
+        double turns;
+        double positionCm;
+    };
+
     void PrepareAngles(const WindingPlan& secondary);
-    void PlacePieces(const WindingPlan& secondary, float heightCm, float turns, float positionCm);
+    void ReserveLanes(int32_t count);
+    // Writes the pieces of lanes [laneBegin, laneEnd): the pieces of the
+    // helix up to its count, copies of its last piece after that.
+    void PlacePieces(const HelixPass& helix, int32_t laneBegin, int32_t laneEnd);
 
     Path path_;
     LaneSumFunction sumLanes_;

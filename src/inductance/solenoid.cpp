@@ -12,8 +12,7 @@ constexpr float kPi = 3.1415927f;
 constexpr float kThreePi = 9.424778f;
 constexpr float kMicrohenriesPerHenry = 1000000.0f;
 
-constexpr report::Item kIllegalX[] = {report::Text(" Illegal value for x:"),
-                                      report::Field(16, 8)};
+constexpr report::Item kIllegalX[] = {report::Text(" Illegal value for x:"), report::Field(16, 8)};
 
 // Both correction polynomials are fitted on 0..1 only: say so on the console
 // when the argument lies outside (or is not a number) and carry on.

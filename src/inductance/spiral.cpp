@@ -27,7 +27,8 @@ float SpiralInductance(float innerDiameterInches, float outerDiameterInches, flo
                        float wireDiameterInches) {
     const double n = turns;
     const float meanRadius = Store32((double{innerDiameterInches} + outerDiameterInches) / 4.0);
-    const float width = Store32(double{outerDiameterInches} / 2.0 - double{innerDiameterInches} / 2.0);
+    const float width =
+        Store32(double{outerDiameterInches} / 2.0 - double{innerDiameterInches} / 2.0);
     const double r = meanRadius;
 
     float base = 0;  // microhenries

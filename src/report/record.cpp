@@ -1,5 +1,6 @@
 #include "report/record.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "report/format_fixed.h"
@@ -30,6 +31,21 @@ void WriteRecords(RecordSink& sink, RecordLayout layout, std::span<const Value> 
         }
     }
     sink.PutRecord(record);
+}
+
+void WriteBoth(Outputs& out, RecordLayout layout, std::span<const Value> values) {
+    WriteRecords(out.console, layout, values);
+    if (!out.undefinedNoted) {
+        for (const Value& v : values) {
+            if (!std::isfinite(v.value)) {
+                out.undefinedNoted = true;
+                const Item note[] = {Text(out.undefinedNote)};
+                WriteRecords(out.console, note);
+                break;
+            }
+        }
+    }
+    WriteRecords(out.file, layout, values);
 }
 
 }  // namespace tavro::report

@@ -61,14 +61,21 @@ inline void WriteRecords(RecordSink& sink, RecordLayout layout,
 
 // The two destinations of a block marked for console and results file: the
 // whole block goes to the console first, then the whole block to the file.
+//
+// A value that cannot be computed (NaN or an infinity) is never shown as a
+// number: its field is filled with asterisks, and the first block that holds
+// one is followed on the console by one record saying why.
 struct Outputs {
     RecordSink& console;
     RecordSink& file;
+    std::string_view undefinedNote =
+        " Asterisks mark values that are undefined here (a division by zero or an overflow).";
+    bool undefinedNoted = false;
 };
 
+void WriteBoth(Outputs& out, RecordLayout layout, std::span<const Value> values);
 inline void WriteBoth(Outputs& out, RecordLayout layout, std::initializer_list<Value> values = {}) {
-    WriteRecords(out.console, layout, values);
-    WriteRecords(out.file, layout, values);
+    WriteBoth(out, layout, std::span<const Value>(values.begin(), values.size()));
 }
 
 // A sink that keeps the records it receives, whole (first character

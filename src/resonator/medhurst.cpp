@@ -16,7 +16,8 @@ constexpr float kCmPerInch = 2.54f;
 float MedhurstFactor(float heightOverDiameter) {
     const float r = heightOverDiameter;
     if (r < MedhurstTable.back().heightOverDiameter) return kSquatFactor;
-    if (r > MedhurstTable.front().heightOverDiameter) return Store32((double{r} / 10.0) * kTallSlope);
+    if (r > MedhurstTable.front().heightOverDiameter)
+        return Store32((double{r} / 10.0) * kTallSlope);
     for (const MedhurstRow& row : MedhurstTable) {
         if (r == row.heightOverDiameter) return row.factor;
     }

@@ -14,6 +14,7 @@ struct MedhurstRow {
 
 // Ratios in descending order. Row 9 (1.33) lies above row 10 (1.32): that is
 // how the program has always carried it.
+// clang-format off
 constexpr std::array<MedhurstRow, 33> MedhurstTable = {{
     // H/D    factor
     {50.0f, 5.8f},
@@ -50,6 +51,7 @@ constexpr std::array<MedhurstRow, 33> MedhurstTable = {{
     {0.15f, 0.79f},
     {0.1f, 0.96f},
 }};
+// clang-format on
 
 // The factor for a height-over-diameter ratio: a row's own factor when the
 // ratio equals it, linear interpolation between neighbouring rows otherwise;

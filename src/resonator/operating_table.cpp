@@ -23,9 +23,9 @@ constexpr float kRadPerSecondPerKhz = 6283.185f;  // 2 pi x 1000
 constexpr float kHenriesPerMicrohenry = 1e-6f;
 constexpr float kMicrofaradsPerFarad = 1e6f;
 constexpr float kNanofaradsPerMicrofarad = 1000.0f;
-constexpr float kMicroPerPico = 1e6f;              // sqrt(uH / pF) -> ohms
-constexpr float kTwoPiKiloMicro = 0.0062831854f;   // 2 pi x 1000 x 1e-6: omega L from kHz and uH
-constexpr float kSpeedOfLight = 3e8f;              // metres per second
+constexpr float kMicroPerPico = 1e6f;             // sqrt(uH / pF) -> ohms
+constexpr float kTwoPiKiloMicro = 0.0062831854f;  // 2 pi x 1000 x 1e-6: omega L from kHz and uH
+constexpr float kSpeedOfLight = 3e8f;             // metres per second
 constexpr float kInchesPerMetre = 39.36f;
 constexpr float kInchesPerFoot = 12.0f;
 constexpr float kQuarter = 4.0f;
@@ -58,6 +58,7 @@ constexpr report::Item kLambdaExplanation[] = {
 // Every row: a label and eight fields. The first value of every row but Zsec
 // ends in the same column; Zsec's label is one longer and its first field as
 // wide as the others, so its values stand one column further right.
+// clang-format off
 constexpr report::Item kCtoroidRow[] = {
     Break(),      Text(" Ctoroid(pF)"), Field(6, 1), Field(8, 1), Field(8, 1),
     Field(8, 1),  Field(8, 1),          Field(8, 1), Field(8, 1), Field(8, 1),
@@ -90,6 +91,7 @@ constexpr report::Item kLambdaRow[] = {
     Text(" Lambda    "), Field(7, 1), Field(8, 1), Field(8, 1), Field(8, 1),
     Field(8, 1),         Field(8, 1), Field(8, 1), Field(8, 1),
 };
+// clang-format on
 
 void WriteRow(report::Outputs& out, report::RecordLayout layout,
               const std::array<report::Value, kColumns>& values) {
@@ -124,8 +126,8 @@ void ComputeOperatingTable(const OperatingInputs& in, report::Outputs& out) {
 
     Row Fres{};  // kilohertz
     for (size_t i = 0; i < kColumns; ++i) {
-        Fres[i] = Store32(1.0 / (std::sqrt(Ls * Ctot[i] * kHenryFaradPerMicroPico) * kTwoPi) /
-                          kHzPerKhz);
+        Fres[i] =
+            Store32(1.0 / (std::sqrt(Ls * Ctot[i] * kHenryFaradPerMicroPico) * kTwoPi) / kHzPerKhz);
     }
     WriteRow(out, kFresRow, Fres);
 
@@ -155,7 +157,7 @@ void ComputeOperatingTable(const OperatingInputs& in, report::Outputs& out) {
 
     const float pitch =
         Store32(double{in.secondaryHeightInches} / in.secondaryTurns);  // inches per turn
-    Row Rac{};  // ohms
+    Row Rac{};                                                          // ohms
     Row Qsec{};
     for (size_t i = 0; i < kColumns; ++i) {
         const float hertz = Store32(double{Fres[i]} * kHzPerKhz);

@@ -66,9 +66,8 @@ float ProximityFactor(float heightInches, float diameterInches, float wireDiamet
     return Store32(((double{p1} + p2) + p3) + p4);
 }
 
-float AcResistance(float rdcOhms, float frequencyHz, float gaugeDiameterInches,
-                   float heightInches, float diameterInches, float wireDiameterInches,
-                   float pitchInches) {
+float AcResistance(float rdcOhms, float frequencyHz, float gaugeDiameterInches, float heightInches,
+                   float diameterInches, float wireDiameterInches, float pitchInches) {
     const float skin = SkinResistance(rdcOhms, frequencyHz, gaugeDiameterInches);
     const float proximity =
         ProximityFactor(heightInches, diameterInches, wireDiameterInches, pitchInches);

@@ -16,6 +16,7 @@ struct ProximityGridData {
     std::array<std::array<float, 10>, 11> factor;
 };
 
+// clang-format off
 constexpr ProximityGridData ProximityGrid = {
     {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 2.0f, 4.0f, 6.0f, 8.0f, 10.0f},
     {1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f},
@@ -34,6 +35,7 @@ constexpr ProximityGridData ProximityGrid = {
         {3.23f, 2.93f, 2.65f, 2.37f, 2.10f, 1.83f, 1.58f, 1.35f, 1.17f, 1.04f},  // 10
     }},
 };
+// clang-format on
 
 // The proximity factor of a secondary of height, diameter, wire diameter and
 // pitch in inches, interpolated bilinearly in the grid. Turns spaced wider
@@ -46,8 +48,7 @@ float ProximityFactor(float heightInches, float diameterInches, float wireDiamet
 // RF resistance in ohms of the secondary: its DC resistance with skin effect
 // at `frequencyHz` for the gauge diameter, times the proximity factor of the
 // coil's height, diameter, wire as entered and pitch (all inches).
-float AcResistance(float rdcOhms, float frequencyHz, float gaugeDiameterInches,
-                   float heightInches, float diameterInches, float wireDiameterInches,
-                   float pitchInches);
+float AcResistance(float rdcOhms, float frequencyHz, float gaugeDiameterInches, float heightInches,
+                   float diameterInches, float wireDiameterInches, float pitchInches);
 
 }  // namespace tavro::resonator

@@ -13,6 +13,7 @@ struct SkinEffectRow {
 };
 
 // x strictly ascending; no row at 11.5.
+// clang-format off
 constexpr std::array<SkinEffectRow, 94> SkinEffectTable = {{
     // x      ratio     x      ratio     x      ratio     x      ratio     x      ratio
     {0.0f, 1.0f},     {0.5f, 1.0003f},  {0.6f, 1.0007f},  {0.7f, 1.0012f},  {0.8f, 1.0021f},
@@ -35,6 +36,7 @@ constexpr std::array<SkinEffectRow, 94> SkinEffectTable = {{
     {44.0f, 15.81f},  {46.0f, 16.52f},  {48.0f, 17.22f},  {50.0f, 17.93f},  {60.0f, 21.47f},
     {70.0f, 25.0f},   {80.0f, 28.54f},  {90.0f, 32.07f},  {100.0f, 35.61f},
 }};
+// clang-format on
 
 // The AC/DC ratio at x: 1 for x <= 0, linear interpolation between the rows
 // that bracket x, the last row's 35.61 at exactly 100, and the asymptote

@@ -24,10 +24,11 @@ constexpr int32_t kOutsideDiameterStep = 2;       // inches
 constexpr float kCmPerInch = 2.54f;
 constexpr float kThinTorus = 0.25f;  // circle diameter over outside diameter
 constexpr float kRingLogScale = 8.0f;
-constexpr float kRingScale = 1.8f;       // picofarads per centimetre
+constexpr float kRingScale = 1.8f;         // picofarads per centimetre
 constexpr float kFatOutsideScale = 0.37f;  // picofarads per centimetre
 constexpr float kFatCircleScale = 0.23f;   // picofarads per centimetre
 
+// clang-format off
 constexpr report::Item kHeader[] = {
     Break(),
     Break(),
@@ -54,6 +55,7 @@ constexpr report::Item kRow[] = {
     Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2),
     Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2),
 };
+// clang-format on
 
 }  // namespace
 

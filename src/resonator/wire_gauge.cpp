@@ -17,12 +17,14 @@ constexpr float kNoMatch = 1e30f;
 }  // namespace
 
 float GaugeDiameter(int32_t gauge) {
-    return Store32(kGaugeZeroDiameter / std::pow(double{kDiameterStep}, static_cast<double>(gauge)));
+    return Store32(kGaugeZeroDiameter /
+                   std::pow(double{kDiameterStep}, static_cast<double>(gauge)));
 }
 
 float GaugeOhmsPer1000Ft(int32_t gauge) {
-    return Store32(kFeetPerThousand *
-                   (kGaugeZeroOhmsPerFoot / std::pow(double{kResistanceStep}, static_cast<double>(gauge))));
+    return Store32(
+        kFeetPerThousand *
+        (kGaugeZeroOhmsPerFoot / std::pow(double{kResistanceStep}, static_cast<double>(gauge))));
 }
 
 int32_t NearestGauge(float wireDiameterInches) {

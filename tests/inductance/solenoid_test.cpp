@@ -30,7 +30,7 @@ struct SolenoidCase {
 };
 
 // Results the report shows to the last digit (the secondaries and the solenoid
-// primary of the reference runs among them).
+// primary of the transcript runs among them).
 TEST(SolenoidInductance, PrintsTheReportedValues) {
     const SolenoidCase cases[] = {
         {"secondary 4.5 x 20 in, 200 turns", 4.5f, 20.0f, 200.0f, "924.72"},
@@ -74,7 +74,7 @@ TEST(SolenoidInductance, AgreesWithHandbookValues) {
 TEST(SolenoidInductance, BranchesMeetWithoutAStep) {
     report::RecordCollector console;
     const float atEqual = SolenoidInductance(4.0f, 4.0f, 10.0f, console);
-    const float belowLong = SolenoidInductance(3.9999f, 4.0f, 10.0f, console);  // long branch
+    const float belowLong = SolenoidInductance(3.9999f, 4.0f, 10.0f, console);   // long branch
     const float aboveShort = SolenoidInductance(4.0001f, 4.0f, 10.0f, console);  // short branch
     EXPECT_LT(belowLong, atEqual);
     EXPECT_GT(aboveShort, atEqual);

@@ -51,8 +51,7 @@ TEST(SpiralInductance, WidthOfExactlyAFifthOfTheMeanRadiusIsNarrow) {
     const float L = SpiralInductance(18.0f, 22.0f, 10.0f, 0.1f);
     const double narrow = (std::log10(40.0) - 0.21710812) * 10.0 * 100.0 * 0.07353479;
     const double correction =
-        0.0319 * 10.0 * 10.0 *
-        (2.3 * std::log10(1.7 * 0.1 / 0.2) + 0.336 * (1.0 - 0.25 + 0.038));
+        0.0319 * 10.0 * 10.0 * (2.3 * std::log10(1.7 * 0.1 / 0.2) + 0.336 * (1.0 - 0.25 + 0.038));
     EXPECT_NEAR(narrow, 101.8, 0.05);
     EXPECT_LT(L, narrow);
     EXPECT_NEAR(L, narrow - correction, 1e-3);

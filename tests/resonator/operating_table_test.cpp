@@ -30,16 +30,16 @@ float SecondaryWireFeet(const CoilInputs& coil) {
     const float radiusCm = Store(diameterCm / 2.0);
     const float circumference = Store(6.283185f * double{radiusCm});
     const float pitch = Store(double{heightCm} / coil.secondaryTurns);
-    const float lengthCm = Store(
-        std::sqrt(double{circumference} * circumference + double{pitch} * pitch) *
-        coil.secondaryTurns);
+    const float lengthCm =
+        Store(std::sqrt(double{circumference} * circumference + double{pitch} * pitch) *
+              coil.secondaryTurns);
     return Store((lengthCm / 2.54f) / 12.0);
 }
 
-// One of the reference runs, carried from its answers to the operating
-// table's inputs the way a run does it. Every dimension of these runs comes
-// back from the sweep's inch -> cm -> inch round trips unchanged, so the
-// answers serve as the working values.
+// One of the end-to-end transcript runs, carried from its answers to the
+// operating table's inputs the way a run does it. Every dimension of these
+// runs comes back from the sweep's inch -> cm -> inch round trips unchanged,
+// so the answers serve as the working values.
 struct ReferenceRun {
     CoilInputs coil;
     float Ls = 0;
@@ -80,8 +80,8 @@ struct ReferenceRun {
 };
 
 CoilInputs Answers(int32_t coilType, float inner, float outer, float height, float turns,
-                   float wire, float secondaryDiameter, float secondaryHeight,
-                   float secondaryTurns, float secondaryWire) {
+                   float wire, float secondaryDiameter, float secondaryHeight, float secondaryTurns,
+                   float secondaryWire) {
     CoilInputs c;
     c.coilType = coilType;
     c.primaryInnerDiameter = c.enteredInnerDiameter = inner;
@@ -105,7 +105,8 @@ const ReferenceRun& SolenoidRun() {
     return run;
 }
 const ReferenceRun& ConeRun() {
-    static const ReferenceRun run(Answers(kInvertedCone, 6, 30, 6, 12, 0.25f, 6.5f, 26, 1100, 0.0126f));
+    static const ReferenceRun run(
+        Answers(kInvertedCone, 6, 30, 6, 12, 0.25f, 6.5f, 26, 1100, 0.0126f));
     return run;
 }
 
@@ -138,7 +139,7 @@ struct Both {
     report::Outputs out{console, file};
 };
 
-// The first-pass values that feed the table, as the reference runs print them.
+// The first-pass values that feed the table, as the transcript runs print them.
 TEST(ReferenceRuns, FirstPassValues) {
     struct Case {
         const char* name;
@@ -164,7 +165,7 @@ TEST(ReferenceRuns, FirstPassValues) {
 TEST(OperatingTable, FlatSpiralReferenceRun) {
     Both both;
     ComputeOperatingTable(SpiralRun().Inputs(0), both.out);
-    const Records expected = Concat(Header(), {
+    const Records rows = {
         "",
         kDefaultCtoroid,
         " Fres(kHz)  1770.6  1412.1  1209.1  1074.2   976.3   901.1   840.9   791.4",
@@ -173,7 +174,8 @@ TEST(OperatingTable, FlatSpiralReferenceRun) {
         " Zsec(ohms)  10287.   8204.   7025.   6241.   5673.   5235.   4886.   4598.",
         " Qsec        458.6   403.8   369.9   345.9   327.8   313.4   301.5   291.5",
         " Rac (ohms)   22.4    20.3    19.0    18.0    17.3    16.7    16.2    15.8",
-    });
+    };
+    const Records expected = Concat(Header(), rows);
     EXPECT_EQ(both.file.records, expected);
     EXPECT_EQ(both.console.records, expected);
 }
@@ -181,7 +183,7 @@ TEST(OperatingTable, FlatSpiralReferenceRun) {
 TEST(OperatingTable, SolenoidReferenceRun) {
     Both both;
     ComputeOperatingTable(SolenoidRun().Inputs(0), both.out);
-    const Records expected = Concat(Header(), {
+    const Records rows = {
         "",
         kDefaultCtoroid,
         " Fres(kHz)  1180.4   941.4   806.1   716.2   650.9   600.7   560.6   527.6",
@@ -190,7 +192,8 @@ TEST(OperatingTable, SolenoidReferenceRun) {
         " Zsec(ohms)  15431.  12307.  10538.   9362.   8509.   7853.   7329.   6897.",
         " Qsec        486.3   428.1   392.5   367.5   348.5   333.3   320.5   309.7",
         " Rac (ohms)   31.7    28.7    26.9    25.5    24.4    23.6    22.9    22.3",
-    });
+    };
+    const Records expected = Concat(Header(), rows);
     EXPECT_EQ(both.file.records, expected);
     EXPECT_EQ(both.console.records, expected);
 }
@@ -200,7 +203,7 @@ TEST(OperatingTable, SolenoidReferenceRun) {
 TEST(OperatingTable, InvertedConeReferenceRunWithLambda) {
     Both both;
     ComputeOperatingTable(ConeRun().Inputs(1), both.out);
-    const Records expected = Concat(Header(), {
+    const Records rows = {
         " Lambda is the secondary wire 1/4 wavelength in feet",
         "",
         kDefaultCtoroid,
@@ -211,7 +214,8 @@ TEST(OperatingTable, InvertedConeReferenceRunWithLambda) {
         " Qsec        257.5   218.0   192.5   174.3   160.4   149.4   140.4   132.8",
         " Rac (ohms)  237.5   235.3   234.1   233.3   232.8   232.4   232.1   231.8",
         " Lambda     1123.5  1339.1  1524.5  1689.6  1840.0  1979.1  2108.9  2231.2",
-    });
+    };
+    const Records expected = Concat(Header(), rows);
     EXPECT_EQ(both.file.records, expected);
     EXPECT_EQ(both.console.records, expected);
 }

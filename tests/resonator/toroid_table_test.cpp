@@ -103,8 +103,8 @@ TEST(ToroidTableEnabled, LowSixteenBitsMustBeOne) {
         int32_t value;
         bool enabled;
     };
-    const Case cases[] = {{1, true},   {65537, true}, {-65535, true}, {0, false},
-                          {2, false},  {-1, false},   {65536, false}, {131073, true}};
+    const Case cases[] = {{1, true},  {65537, true}, {-65535, true}, {0, false},
+                          {2, false}, {-1, false},   {65536, false}, {131073, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(ToroidTableEnabled(c.value), c.enabled);

@@ -77,7 +77,7 @@ TEST(DcResistance, ReferenceSecondaries) {
         float wireInches, lengthFeet;
         const char* printed;
     };
-    // Lengths as the reference runs print them; the last digits of the
+    // Lengths as the transcript runs print them; the last digits of the
     // resistance do not depend on the unprinted digits of the length.
     const Case cases[] = {
         {"200 turns on 4.5 x 20 in", 0.0179f, 235.63f, "7.77"},

@@ -1,0 +1,281 @@
+// Speed of the mutual inductance double sum, per pair term (one primary piece
+// against one secondary piece: a square root and a division among a dozen
+// additions and multiplications).
+//
+//   Literal/<case>       the scalar sum as written, one core
+//   Kernel/<case>/<t>    the production kernel on t threads (1 and every core)
+//   DividerBound         packed square roots and divisions, nothing else: the
+//                        speed no exact form of the sum can beat on one core
+//   TypicalSweep         a whole 21-elevation sweep of the typical coils
+//
+// Counters: ns_per_pair_core is wall time x threads / pair terms. On the
+// kernel rows, vs_literal is how many times faster per core than the literal
+// sum, of_bound the fraction of the divider bound reached, and scaling the
+// share of linear scaling from one thread (all per core, on the same case).
+// A summary of these ratios is printed after the run.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "filament/constants.h"
+#include "filament/elevation_sweep.h"
+#include "filament/mutual_inductance_kernel.h"
+#include "filament/mutual_inductance_literal.h"
+#include "filament/primary_chain.h"
+#include "filament/segment_store.h"
+#include "filament/winding_plan.h"
+#include "report/record.h"
+
+namespace {
+
+using tavro::filament::BuildPrimaryChain;
+using tavro::filament::MutualInductanceKernel;
+using tavro::filament::PlanPrimary;
+using tavro::filament::PlanSecondary;
+using tavro::filament::SegmentStore;
+using tavro::filament::WindingPlan;
+using Clock = std::chrono::steady_clock;
+
+float Cm(float inches) { return static_cast<float>(double{inches} * tavro::filament::kCmPerInch); }
+
+// A flat spiral primary and a solenoid secondary standing at its base.
+struct Coils {
+    const char* name;
+    float innerInches, outerInches, primaryTurns;
+    float secondaryDiameterInches, secondaryHeightInches, secondaryTurns;
+};
+
+constexpr Coils kCases[] = {
+    // 400 x 8,800 pair terms
+    {"small", 6.0f, 20.0f, 8.0f, 4.5f, 20.0f, 200.0f},
+    // 500 x 44,000
+    {"typical", 6.0f, 20.0f, 10.0f, 4.5f, 20.0f, 1000.0f},
+    // 8,190 x 88,000: the largest primary the store holds
+    {"large", 6.0f, 20.0f, 163.8f, 4.5f, 20.0f, 2000.0f},
+};
+
+struct Setup {
+    WindingPlan primary;
+    WindingPlan secondary;
+    std::unique_ptr<SegmentStore> store = std::make_unique<SegmentStore>();
+    float heightCm;
+    float turns;
+    double pairs;
+};
+
+Setup Prepare(const Coils& coils) {
+    Setup s;
+    s.primary = PlanPrimary(Cm(coils.innerInches), Cm(coils.outerInches), 0.0f, coils.primaryTurns);
+    s.secondary = PlanSecondary(Cm(coils.secondaryDiameterInches), coils.secondaryTurns);
+    BuildPrimaryChain(s.primary, *s.store, false);
+    s.heightCm = Cm(coils.secondaryHeightInches);
+    s.turns = coils.secondaryTurns;
+    s.pairs = static_cast<double>(s.primary.segmentCount) * s.secondary.segmentCount;
+    return s;
+}
+
+int32_t AllThreads() {
+    return std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+}
+
+// ns per pair term per core, as measured by the rows run so far.
+std::map<std::string, double> gLiteral;                  // by case
+std::map<std::pair<std::string, int32_t>, double> gKernel;  // by case and threads
+double gBound = 0;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void Literal(benchmark::State& state, const Coils& coils) {
+    const Setup s = Prepare(coils);
+    double seconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(tavro::filament::SumMutualInductanceLiteral(
+            s.primary, *s.store, s.secondary, s.heightCm, s.turns, 0.0f));
+        seconds += Seconds(Clock::now() - start);
+    }
+    const double ns = seconds * 1e9 / (s.pairs * static_cast<double>(state.iterations()));
+    gLiteral[coils.name] = ns;
+    state.counters["ns_per_pair_core"] = ns;
+}
+
+void Kernel(benchmark::State& state, const Coils& coils, int32_t threads) {
+    const Setup s = Prepare(coils);
+    MutualInductanceKernel kernel(threads);
+    // The first pass sets up the buffers and the secondary's angles, as the
+    // sweep's first pass does; every later pass reuses them.
+    benchmark::DoNotOptimize(
+        kernel.Sum(s.primary, *s.store, s.secondary, s.heightCm, s.turns, 0.0f));
+    double seconds = 0;
+    float position = 0.0f;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(
+            kernel.Sum(s.primary, *s.store, s.secondary, s.heightCm, s.turns, position));
+        seconds += Seconds(Clock::now() - start);
+        position += 1.27f;
+    }
+    const double ns =
+        seconds * 1e9 * threads / (s.pairs * static_cast<double>(state.iterations()));
+    gKernel[{coils.name, threads}] = ns;
+    state.counters["threads"] = threads;
+    state.counters["ns_per_pair_core"] = ns;
+    if (const auto literal = gLiteral.find(coils.name); literal != gLiteral.end()) {
+        state.counters["vs_literal"] = literal->second / ns;
+    }
+    if (gBound > 0) {
+        state.counters["of_bound"] = gBound / ns;
+    }
+    if (const auto one = gKernel.find({coils.name, 1}); one != gKernel.end() && threads > 1) {
+        state.counters["scaling"] = one->second / ns;
+    }
+}
+
+#if defined(__x86_64__)
+// Independent square roots and divisions of four doubles, one of each per
+// pair term, twelve registers in flight so that only the divider's throughput
+// counts. The empty asm makes each input look new on every round.
+__attribute__((target("avx2"))) double DividerRounds(int64_t rounds) {
+    constexpr int kRegisters = 12;
+    __m256d squared[kRegisters], dot[kRegisters], sum[kRegisters];
+    for (int r = 0; r < kRegisters; ++r) {
+        squared[r] = _mm256_set_pd(2.0 + r, 3.0 + r, 5.0 + r, 7.0 + r);
+        dot[r] = _mm256_set1_pd(1.0 + r);
+        sum[r] = _mm256_setzero_pd();
+    }
+    for (int64_t i = 0; i < rounds; ++i) {
+        for (int r = 0; r < kRegisters; ++r) {
+            asm volatile("" : "+x"(squared[r]));
+            sum[r] = _mm256_add_pd(sum[r], _mm256_div_pd(dot[r], _mm256_sqrt_pd(squared[r])));
+        }
+    }
+    __m256d total = _mm256_setzero_pd();
+    for (int r = 0; r < kRegisters; ++r) {
+        total = _mm256_add_pd(total, sum[r]);
+    }
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, total);
+    return lanes[0] + lanes[1] + lanes[2] + lanes[3];
+}
+constexpr double kPairsPerRound = 12 * 4;
+
+void DividerBound(benchmark::State& state) {
+    if (!__builtin_cpu_supports("avx2")) {
+        state.SkipWithError("no AVX2 on this processor");
+        return;
+    }
+    constexpr int64_t kRounds = 1 << 20;
+    double seconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(DividerRounds(kRounds));
+        seconds += Seconds(Clock::now() - start);
+    }
+    gBound = seconds * 1e9 /
+             (kPairsPerRound * static_cast<double>(kRounds) * static_cast<double>(state.iterations()));
+    state.counters["ns_per_pair_core"] = gBound;
+}
+#endif
+
+struct NullSink : tavro::report::RecordSink {
+    void PutRecord(std::string_view) override {}
+};
+
+// The typical coils over 0 to 10 inches in steps of 0.5: 21 passes, every
+// core, as the program runs them.
+void TypicalSweep(benchmark::State& state) {
+    NullSink console;
+    NullSink file;
+    tavro::report::Outputs out{console, file};
+    for (auto _ : state) {
+        tavro::CoilInputs inputs{};
+        inputs.coilType = tavro::kFlatSpiral;
+        inputs.primaryInnerDiameter = 6.0f;
+        inputs.primaryOuterDiameter = 20.0f;
+        inputs.primaryTurns = 10.0f;
+        inputs.secondaryDiameter = 4.5f;
+        inputs.secondaryHeight = 20.0f;
+        inputs.secondaryTurns = 1000.0f;
+        inputs.firstElevation = 0.0f;
+        inputs.lastElevation = 10.0f;
+        tavro::filament::RunElevationSweep(
+            inputs, 0.5f, out,
+            [](const tavro::filament::FirstPassLengths&) {
+                return tavro::filament::SelfInductances{27.0f, 4700.0f};
+            },
+            tavro::filament::SweepOptions{AllThreads(), nullptr});
+    }
+}
+
+void RegisterAll() {
+#if defined(__x86_64__)
+    benchmark::RegisterBenchmark("DividerBound", DividerBound)->Unit(benchmark::kMillisecond);
+#endif
+    for (const Coils& coils : kCases) {
+        const bool large = std::string(coils.name) == "large";
+        auto* literal = benchmark::RegisterBenchmark(
+            (std::string("Literal/") + coils.name).c_str(),
+            [&coils](benchmark::State& state) { Literal(state, coils); });
+        literal->Unit(benchmark::kMillisecond)->UseRealTime();
+        if (large) {
+            literal->Iterations(1);
+        }
+        for (const int32_t threads : {1, AllThreads()}) {
+            auto* kernel = benchmark::RegisterBenchmark(
+                (std::string("Kernel/") + coils.name + "/" + std::to_string(threads)).c_str(),
+                [&coils, threads](benchmark::State& state) { Kernel(state, coils, threads); });
+            kernel->Unit(benchmark::kMillisecond)->UseRealTime();
+            if (large) {
+                kernel->Iterations(threads == 1 ? 1 : 4);
+            }
+        }
+    }
+    benchmark::RegisterBenchmark("TypicalSweep", TypicalSweep)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+void PrintSummary() {
+    std::printf("\nPer core, same case: speed-up over the literal sum, share of the divider\n");
+    std::printf("bound, share of linear scaling.\n");
+    for (const auto& [key, ns] : gKernel) {
+        const auto& [name, threads] = key;
+        std::printf("  %-8s %2d thread(s): %6.3f ns/pair/core", name.c_str(), threads, ns);
+        if (const auto literal = gLiteral.find(name); literal != gLiteral.end()) {
+            std::printf("  vs literal %5.2fx", literal->second / ns);
+        }
+        if (gBound > 0) {
+            std::printf("  of bound %5.1f %%", 100.0 * gBound / ns);
+        }
+        if (const auto one = gKernel.find({name, 1}); one != gKernel.end() && threads > 1) {
+            std::printf("  scaling %5.1f %%", 100.0 * one->second / ns);
+        }
+        std::printf("\n");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintSummary();
+    return 0;
+}
