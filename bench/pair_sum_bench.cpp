@@ -2,17 +2,20 @@
 // against one secondary piece: a square root and a division among a dozen
 // additions and multiplications).
 //
+//   DividerBound/<t>     packed square roots and divisions, one of each per
+//                        pair term and nothing else, on 1 and on every core:
+//                        the speed that no exact form of the sum can beat
 //   Literal/<case>       the scalar sum as written, one core
 //   Kernel/<case>/<t>    the production kernel on t threads (1 and every core)
-//   DividerBound         packed square roots and divisions, nothing else: the
-//                        speed no exact form of the sum can beat on one core
 //   TypicalSweep         a whole 21-elevation sweep of the typical coils
 //
 // Counters: ns_per_pair_core is wall time x threads / pair terms. On the
 // kernel rows, vs_literal is how many times faster per core than the literal
-// sum, of_bound the fraction of the divider bound reached, and scaling the
-// share of linear scaling from one thread (all per core, on the same case).
-// A summary of these ratios is printed after the run.
+// sum and of_bound the fraction of the divider bound reached on as many
+// cores. On the every-core rows, of_bound_1 compares with the one-core bound
+// instead, and scaling is the share of linear scaling from one thread; the
+// one-thread passes for it run interleaved with the timed ones, so that both
+// see the machine in the same state. A summary is printed after the run.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -91,9 +95,10 @@ int32_t AllThreads() {
 }
 
 // ns per pair term per core, as measured by the rows run so far.
-std::map<std::string, double> gLiteral;                  // by case
+std::map<std::string, double> gLiteral;                     // by case
 std::map<std::pair<std::string, int32_t>, double> gKernel;  // by case and threads
-double gBound = 0;
+std::map<std::string, double> gScaling;                     // by case, every core
+std::map<int32_t, double> gBound;                           // by threads
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -111,35 +116,55 @@ void Literal(benchmark::State& state, const Coils& coils) {
     state.counters["ns_per_pair_core"] = ns;
 }
 
+double Pass(MutualInductanceKernel& kernel, const Setup& s, float positionCm) {
+    const Clock::time_point start = Clock::now();
+    benchmark::DoNotOptimize(
+        kernel.Sum(s.primary, *s.store, s.secondary, s.heightCm, s.turns, positionCm));
+    return Seconds(Clock::now() - start);
+}
+
 void Kernel(benchmark::State& state, const Coils& coils, int32_t threads) {
     const Setup s = Prepare(coils);
     MutualInductanceKernel kernel(threads);
+    std::unique_ptr<MutualInductanceKernel> single;
+    if (threads > 1) {
+        single = std::make_unique<MutualInductanceKernel>(1);
+    }
     // The first pass sets up the buffers and the secondary's angles, as the
     // sweep's first pass does; every later pass reuses them.
-    benchmark::DoNotOptimize(
-        kernel.Sum(s.primary, *s.store, s.secondary, s.heightCm, s.turns, 0.0f));
+    Pass(kernel, s, 0.0f);
     double seconds = 0;
-    float position = 0.0f;
+    double singleSeconds = 0;
+    int64_t singlePasses = 0;
+    float position = 0.0f;  // cm
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(
-            kernel.Sum(s.primary, *s.store, s.secondary, s.heightCm, s.turns, position));
-        seconds += Seconds(Clock::now() - start);
+        const double pass = Pass(kernel, s, position);
+        state.SetIterationTime(pass);
+        seconds += pass;
+        if (single && singleSeconds < seconds * threads) {
+            singleSeconds += Pass(*single, s, position);
+            ++singlePasses;
+        }
         position += 1.27f;
     }
-    const double ns =
-        seconds * 1e9 * threads / (s.pairs * static_cast<double>(state.iterations()));
+    const auto passes = static_cast<double>(state.iterations());
+    const double ns = seconds * 1e9 * threads / (s.pairs * passes);
     gKernel[{coils.name, threads}] = ns;
     state.counters["threads"] = threads;
     state.counters["ns_per_pair_core"] = ns;
     if (const auto literal = gLiteral.find(coils.name); literal != gLiteral.end()) {
         state.counters["vs_literal"] = literal->second / ns;
     }
-    if (gBound > 0) {
-        state.counters["of_bound"] = gBound / ns;
+    if (const auto bound = gBound.find(threads); bound != gBound.end()) {
+        state.counters["of_bound"] = bound->second / ns;
     }
-    if (const auto one = gKernel.find({coils.name, 1}); one != gKernel.end() && threads > 1) {
-        state.counters["scaling"] = one->second / ns;
+    if (single) {
+        if (const auto bound = gBound.find(1); bound != gBound.end()) {
+            state.counters["of_bound_1"] = bound->second / ns;
+        }
+        const double singleNs = singleSeconds * 1e9 / (s.pairs * static_cast<double>(singlePasses));
+        gScaling[coils.name] = singleNs / ns;
+        state.counters["scaling"] = singleNs / ns;
     }
 }
 
@@ -171,7 +196,8 @@ __attribute__((target("avx2"))) double DividerRounds(int64_t rounds) {
 }
 constexpr double kPairsPerRound = 12 * 4;
 
-void DividerBound(benchmark::State& state) {
+// The bound on `threads` cores at once: each runs the same rounds.
+void DividerBound(benchmark::State& state, int32_t threads) {
     if (!__builtin_cpu_supports("avx2")) {
         state.SkipWithError("no AVX2 on this processor");
         return;
@@ -180,12 +206,24 @@ void DividerBound(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
+        std::vector<std::thread> others;
+        for (int32_t t = 1; t < threads; ++t) {
+            others.emplace_back([] { benchmark::DoNotOptimize(DividerRounds(kRounds)); });
+        }
         benchmark::DoNotOptimize(DividerRounds(kRounds));
-        seconds += Seconds(Clock::now() - start);
+        for (std::thread& other : others) {
+            other.join();
+        }
+        const double pass = Seconds(Clock::now() - start);
+        state.SetIterationTime(pass);
+        seconds += pass;
     }
-    gBound = seconds * 1e9 /
-             (kPairsPerRound * static_cast<double>(kRounds) * static_cast<double>(state.iterations()));
-    state.counters["ns_per_pair_core"] = gBound;
+    const double ns = seconds * 1e9 * threads /
+                      (kPairsPerRound * static_cast<double>(kRounds) *
+                       static_cast<double>(state.iterations()));
+    gBound[threads] = ns;
+    state.counters["threads"] = threads;
+    state.counters["ns_per_pair_core"] = ns;
 }
 #endif
 
@@ -221,7 +259,13 @@ void TypicalSweep(benchmark::State& state) {
 
 void RegisterAll() {
 #if defined(__x86_64__)
-    benchmark::RegisterBenchmark("DividerBound", DividerBound)->Unit(benchmark::kMillisecond);
+    for (const int32_t threads : {1, AllThreads()}) {
+        benchmark::RegisterBenchmark(
+            ("DividerBound/" + std::to_string(threads)).c_str(),
+            [threads](benchmark::State& state) { DividerBound(state, threads); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+    }
 #endif
     for (const Coils& coils : kCases) {
         const bool large = std::string(coils.name) == "large";
@@ -236,7 +280,7 @@ void RegisterAll() {
             auto* kernel = benchmark::RegisterBenchmark(
                 (std::string("Kernel/") + coils.name + "/" + std::to_string(threads)).c_str(),
                 [&coils, threads](benchmark::State& state) { Kernel(state, coils, threads); });
-            kernel->Unit(benchmark::kMillisecond)->UseRealTime();
+            kernel->Unit(benchmark::kMillisecond)->UseManualTime();
             if (large) {
                 kernel->Iterations(threads == 1 ? 1 : 4);
             }
@@ -248,19 +292,25 @@ void RegisterAll() {
 }
 
 void PrintSummary() {
-    std::printf("\nPer core, same case: speed-up over the literal sum, share of the divider\n");
-    std::printf("bound, share of linear scaling.\n");
+    std::printf("\nPer core and per pair term, on the same case: speed-up over the literal\n");
+    std::printf("sum, share of the divider bound on as many cores (and on one), share of\n");
+    std::printf("linear scaling from one thread.\n");
     for (const auto& [key, ns] : gKernel) {
         const auto& [name, threads] = key;
-        std::printf("  %-8s %2d thread(s): %6.3f ns/pair/core", name.c_str(), threads, ns);
+        std::printf("  %-8s %2d thread(s): %6.3f ns", name.c_str(), threads, ns);
         if (const auto literal = gLiteral.find(name); literal != gLiteral.end()) {
             std::printf("  vs literal %5.2fx", literal->second / ns);
         }
-        if (gBound > 0) {
-            std::printf("  of bound %5.1f %%", 100.0 * gBound / ns);
+        if (const auto bound = gBound.find(threads); bound != gBound.end()) {
+            std::printf("  of bound %5.1f %%", 100.0 * bound->second / ns);
         }
-        if (const auto one = gKernel.find({name, 1}); one != gKernel.end() && threads > 1) {
-            std::printf("  scaling %5.1f %%", 100.0 * one->second / ns);
+        if (threads > 1) {
+            if (const auto bound = gBound.find(1); bound != gBound.end()) {
+                std::printf(" (%5.1f %%)", 100.0 * bound->second / ns);
+            }
+            if (const auto scaling = gScaling.find(name); scaling != gScaling.end()) {
+                std::printf("  scaling %5.1f %%", 100.0 * scaling->second);
+            }
         }
         std::printf("\n");
     }

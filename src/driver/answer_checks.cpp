@@ -11,6 +11,7 @@
 #include "filament/wire_length.h"
 #include "inductance/primary_inductance.h"
 #include "inductance/solenoid.h"
+#include "inductance/spiral.h"
 #include "report/record.h"
 #include "resonator/dc_resistance.h"
 #include "resonator/medhurst.h"
@@ -28,10 +29,13 @@ constexpr std::string_view kTooLarge =
 constexpr std::string_view kZeroDiameter =
     " A diameter of 0 leaves the winding no circumference: enter a diameter other than 0.";
 constexpr std::string_view kSolenoidHeightUndefined =
-    " With this height the solenoid has no defined inductance: enter a height other than 0"
-    " (negative only with a negative diameter).";
+    " With this height the solenoid's inductance is 0, negative or undefined: enter a positive"
+    " height.";
 constexpr std::string_view kOuterNotLarger =
     " The outer diameter must be larger than the inner diameter: enter a larger outer diameter.";
+constexpr std::string_view kWindingUndefined =
+    " With these diameters the winding's inductance is not positive: enter a larger outer"
+    " diameter.";
 constexpr std::string_view kConeSpiralTurns =
     " A cone or spiral primary needs a positive number of turns: enter a number above 0.";
 constexpr std::string_view kZeroPrimaryTurns =
@@ -42,7 +46,9 @@ constexpr std::string_view kSinglePiece =
     " These turns make the primary a single piece, which cannot be modelled: enter fewer than"
     " 0.02 or at least 0.04 turns.";
 constexpr std::string_view kPrimaryUndefined =
-    " With this answer the primary inductance is 0 or undefined: enter another value.";
+    " With these turns the primary inductance is 0 or undefined: enter another number of turns.";
+constexpr std::string_view kWireGivesNoInductance =
+    " With this wire the primary inductance is 0, negative or undefined: enter a thinner wire.";
 constexpr std::string_view kConeHeightUndefined =
     " With this outer turn height the cone has no defined inductance: enter a height other"
     " than 0 (negative only with a negative mean diameter).";
@@ -56,9 +62,6 @@ constexpr std::string_view kZeroSecondaryTurns =
     " The secondary needs turns: enter a number other than 0.";
 constexpr std::string_view kTooManySecondaryPieces =
     " The secondary would have more than 2,147,483,647 pieces: enter fewer turns.";
-constexpr std::string_view kCouplingUndefined =
-    " With this secondary Lp x Ls is not positive, so the coupling is undefined: enter another"
-    " number of turns.";
 constexpr std::string_view kSecondaryUndefined =
     " With this answer the secondary's results are 0 or undefined: enter another value.";
 constexpr std::string_view kTooManyElevations =
@@ -75,6 +78,9 @@ float ToCm(float inches) { return Store32(double{inches} * kCmPerInch); }
 // The value the first pass sees: converted to centimetres and back.
 float Working(float inches) { return Store32(double{ToCm(inches)} / kCmPerInch); }
 bool Usable(float x) { return std::isfinite(x) && x != 0.0f; }
+// An inductance K can divide by: the secondary's is always positive once its
+// diameter and height are, so Lp must be positive too.
+bool Positive(float x) { return std::isfinite(x) && x > 0.0f; }
 
 // The working copy of the answers as the first pass of the sweep reads them.
 CoilInputs FirstPassView(const CoilInputs& in) {
@@ -114,7 +120,7 @@ Refusal CheckPrimaryTurns(const CoilInputs& in) {
     // The primary wire length is the polygon's: it must stay finite.
     auto store = std::make_unique<filament::SegmentStore>();
     if (!std::isfinite(filament::BuildPrimaryChain(plan, *store, true))) return kTooLarge;
-    if (solenoid && !Usable(Lp(in))) return kPrimaryUndefined;
+    if (solenoid && !Positive(Lp(in))) return kPrimaryUndefined;
     return std::nullopt;
 }
 
@@ -126,9 +132,7 @@ Refusal CheckSecondaryTurns(const CoilInputs& in) {
     if (!(std::fabs(double{in.secondaryTurns} * plan.segmentsPerTurn) < kLargestCount)) {
         return kTooManySecondaryPieces;
     }
-    const float ls = Ls(in, in.secondaryTurns);
-    if (!Usable(ls)) return kSecondaryUndefined;
-    if (!(double{Lp(in)} * ls > 0)) return kCouplingUndefined;
+    if (!Positive(Ls(in, in.secondaryTurns))) return kSecondaryUndefined;
     const float lengthCm = filament::SecondaryWireLength(
         plan.startRadiusCm, ToCm(in.secondaryHeight), in.secondaryTurns);
     if (!Usable(filament::CentimetresToFeet(lengthCm))) return kSecondaryUndefined;
@@ -167,8 +171,8 @@ std::optional<std::string_view> CheckAnswer(Question question, const CoilInputs&
             if (!std::isfinite(ToCm(in.primaryHeight))) return kTooLarge;
             DiscardSink console;
             const CoilInputs view = FirstPassView(in);
-            if (!Usable(inductance::SolenoidInductance(view.primaryInnerDiameter,
-                                                       view.primaryHeight, 1.0f, console))) {
+            if (!Positive(inductance::SolenoidInductance(view.primaryInnerDiameter,
+                                                         view.primaryHeight, 1.0f, console))) {
                 return kSolenoidHeightUndefined;
             }
             return std::nullopt;
@@ -182,6 +186,12 @@ std::optional<std::string_view> CheckAnswer(Question question, const CoilInputs&
             if (!(Store32(double{in.primaryOuterDiameter} / 2.0 -
                           double{in.primaryInnerDiameter} / 2.0) > 0)) {
                 return kOuterNotLarger;
+            }
+            // Below 4 turns the spiral formula is its base inductance alone,
+            // which grows as the square of the turns: one turn shows its sign.
+            if (!Positive(inductance::SpiralInductance(in.primaryInnerDiameter,
+                                                       in.primaryOuterDiameter, 1.0f, 1.0f))) {
+                return kWindingUndefined;
             }
             return std::nullopt;
         case Question::kPrimaryTurns:
@@ -200,7 +210,7 @@ std::optional<std::string_view> CheckAnswer(Question question, const CoilInputs&
         case Question::kPrimaryWire:
             if (in.coilType == kSolenoid) return std::nullopt;
             if (!(in.primaryWireDiameter > 0)) return kWireNotPositive;
-            if (!Usable(Lp(in))) return kPrimaryUndefined;
+            if (!Positive(Lp(in))) return kWireGivesNoInductance;
             return std::nullopt;
         case Question::kSecondaryDiameter: {
             if (!std::isfinite(ToCm(in.secondaryDiameter))) return kTooLarge;
@@ -217,7 +227,7 @@ std::optional<std::string_view> CheckAnswer(Question question, const CoilInputs&
             const CoilInputs view = FirstPassView(in);
             const float selfCapacitance =
                 resonator::SelfCapacitance(view.secondaryHeight, view.secondaryDiameter);
-            if (!Usable(Ls(in, 1.0f)) || !Usable(selfCapacitance)) return kSecondaryUndefined;
+            if (!Positive(Ls(in, 1.0f)) || !Positive(selfCapacitance)) return kSecondaryUndefined;
             return std::nullopt;
         }
         case Question::kSecondaryTurns:

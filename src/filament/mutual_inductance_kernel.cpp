@@ -35,12 +35,12 @@ int32_t RoundUpToBlock(int32_t count) {
     return (count + kLaneBlock - 1) / kLaneBlock * kLaneBlock;
 }
 
-// Lane blocks per chunk: small enough that every thread gets a good number of
-// chunks (so the last ones even out the finishing times), large enough that a
-// chunk is a few hundred thousand pair terms and taking it costs nothing.
+// Lane blocks per chunk: small enough that every thread gets many chunks, so
+// that the last ones even out the finishing times, and yet tens of thousands
+// of pair terms each, so that taking one costs next to nothing.
 int32_t BlocksPerChunk(int32_t blocks, int32_t primaryCount, int32_t threads) {
-    constexpr int64_t kTermsPerChunk = 262144;
-    constexpr int32_t kChunksPerThread = 16;
+    constexpr int64_t kTermsPerChunk = 32768;
+    constexpr int32_t kChunksPerThread = 32;
     const int64_t termsPerBlock = int64_t{kLaneBlock} * std::max(primaryCount, 1);
     const auto byWork = static_cast<int32_t>(std::max<int64_t>(1, kTermsPerChunk / termsPerBlock));
     const int32_t byCount = std::max(1, blocks / (threads * kChunksPerThread));
@@ -79,7 +79,7 @@ void MutualInductanceKernel::SetProgressHook(std::function<void(double)> hook) {
 }
 
 std::span<const double> MutualInductanceKernel::InnerSums() const {
-    return {inner_.get(), static_cast<std::size_t>(pieces_)};
+    return {inner_.get(), static_cast<std::size_t>(std::max(pieces_, 0))};
 }
 
 void MutualInductanceKernel::PrepareAngles(const WindingPlan& secondary) {
@@ -88,7 +88,7 @@ void MutualInductanceKernel::PrepareAngles(const WindingPlan& secondary) {
         return;
     }
     if (count > angleCapacity_) {
-        angles_ = Allocate(count);
+        turnFractions_ = Allocate(count);
         cosines_ = Allocate(count);
         sines_ = Allocate(count);
         angleCapacity_ = count;
@@ -98,73 +98,77 @@ void MutualInductanceKernel::PrepareAngles(const WindingPlan& secondary) {
     for (int32_t j = 0; j < count; ++j) {
         angle = Store32(double{angle} + secondary.degreesPerSegment);
         const double radians = double{angle} * kRadiansPerDegree;
-        angles_[static_cast<std::size_t>(j)] = angle;
-        cosines_[static_cast<std::size_t>(j)] = std::cos(radians);
-        sines_[static_cast<std::size_t>(j)] = std::sin(radians);
+        const auto k = static_cast<std::size_t>(j);
+        turnFractions_[k] = double{angle} / double{kDegreesPerTurn};
+        cosines_[k] = std::cos(radians);
+        sines_[k] = std::sin(radians);
     }
     angleCount_ = count;
     angleStep_ = secondary.degreesPerSegment;
 }
 
-void MutualInductanceKernel::ReserveLanes(int32_t count) {
-    const int32_t lanes = RoundUpToBlock(count);
+void MutualInductanceKernel::Reserve(int32_t pieces, int32_t chunks) {
+    const int32_t lanes = RoundUpToBlock(pieces);
     if (lanes > laneCapacity_) {
-        for (Buffer* buffer : {&mx_, &my_, &mz_, &dx_, &dy_, &dz_, &inner_}) {
-            *buffer = Allocate(lanes);
-        }
+        inner_ = Allocate(lanes);
         laneCapacity_ = lanes;
     }
-    pieces_ = count;
+    if (chunks > chunkCapacity_) {
+        chunkDone_ = std::make_unique<std::atomic<uint32_t>[]>(static_cast<std::size_t>(chunks));
+        chunkCapacity_ = chunks;
+        passNumber_ = 0;  // the new flags all read 0
+    }
+    pieces_ = pieces;
 }
 
-void MutualInductanceKernel::PlacePieces(const HelixPass& helix, int32_t laneBegin,
-                                         int32_t laneEnd) {
-    // Point k of the helix (point 0 is the start on the +x axis), in the same
-    // arithmetic as the chain's own steps, so that the pieces are the same.
-    const auto point = [&](int32_t k, double& x, double& y, double& z) {
-        if (k == 0) {
-            x = helix.radiusCm;
-            y = 0.0;
-            z = helix.positionCm;
-            return;
-        }
-        const auto a = static_cast<std::size_t>(k - 1);
-        x = cosines_[a] * helix.radiusCm;
-        y = sines_[a] * helix.radiusCm;
-        z = ((angles_[a] / double{kDegreesPerTurn}) * helix.heightCm) / helix.turns +
-            helix.positionCm;
-    };
-    const int32_t end = std::min(laneEnd, pieces_);
-    if (laneBegin < end) {
-        double previousX = 0.0;
-        double previousY = 0.0;
-        double previousZ = 0.0;
-        point(laneBegin, previousX, previousY, previousZ);
-        for (int32_t j = laneBegin; j < end; ++j) {
-            double x = 0.0;
-            double y = 0.0;
-            double z = 0.0;
-            point(j + 1, x, y, z);
-            const auto k = static_cast<std::size_t>(j);
-            mx_[k] = (previousX + x) * 0.5;
-            my_[k] = (previousY + y) * 0.5;
-            mz_[k] = (previousZ + z) * 0.5;
-            dx_[k] = x - previousX;
-            dy_[k] = y - previousY;
-            dz_[k] = z - previousZ;
-            previousX = x;
-            previousY = y;
-            previousZ = z;
-        }
+void MutualInductanceKernel::PlaceBlock(const HelixPass& helix, int32_t laneBegin,
+                                        LaneBlock& block) const {
+    const double radius = helix.radiusCm;
+    const double height = helix.heightCm;
+    const double turns = helix.turns;
+    const double base = helix.positionCm;
+    const double* const turnFractions = turnFractions_.get();
+    const double* const cosines = cosines_.get();
+    const double* const sines = sines_.get();
+
+    // Point k of the helix is computed in the same arithmetic as the chain's
+    // own steps, so that the pieces come out the same; point 0 is the start
+    // on the +x axis at the position, and point k >= 1 takes its angle from
+    // entry k - 1 of the tables.
+    double previousX = radius;
+    double previousY = 0.0;
+    double previousZ = base;
+    if (laneBegin > 0) {
+        const auto a = static_cast<std::size_t>(laneBegin - 1);
+        previousX = cosines[a] * radius;
+        previousY = sines[a] * radius;
+        previousZ = (turnFractions[a] * height) / turns + base;
     }
-    // Padding lanes after the last piece hold a copy of it; their sums are
-    // never used.
-    for (int32_t j = std::max(laneBegin, pieces_); j < laneEnd; ++j) {
-        const auto k = static_cast<std::size_t>(j);
-        const std::size_t last = pieces_ > 0 ? static_cast<std::size_t>(pieces_ - 1) : k;
-        for (Buffer* buffer : {&mx_, &my_, &mz_, &dx_, &dy_, &dz_}) {
-            (*buffer)[k] = (*buffer)[last];
-        }
+    const int32_t count = std::clamp(pieces_ - laneBegin, 0, kLaneBlock);
+    for (int32_t lane = 0; lane < count; ++lane) {
+        const auto a = static_cast<std::size_t>(laneBegin + lane);
+        const double x = cosines[a] * radius;
+        const double y = sines[a] * radius;
+        const double z = (turnFractions[a] * height) / turns + base;
+        block.mx[lane] = (previousX + x) * 0.5;
+        block.my[lane] = (previousY + y) * 0.5;
+        block.mz[lane] = (previousZ + z) * 0.5;
+        block.dx[lane] = x - previousX;
+        block.dy[lane] = y - previousY;
+        block.dz[lane] = z - previousZ;
+        previousX = x;
+        previousY = y;
+        previousZ = z;
+    }
+    // Lanes past the last piece repeat the block's first piece; their sums
+    // are never used.
+    for (int32_t lane = count; lane < kLaneBlock; ++lane) {
+        block.mx[lane] = block.mx[0];
+        block.my[lane] = block.my[0];
+        block.mz[lane] = block.mz[0];
+        block.dx[lane] = block.dx[0];
+        block.dy[lane] = block.dy[0];
+        block.dz[lane] = block.dz[0];
     }
 }
 
@@ -172,42 +176,84 @@ double MutualInductanceKernel::Sum(const WindingPlan& primary, const SegmentStor
                                    const WindingPlan& secondary, float heightCm, float turns,
                                    float positionCm) {
     PrepareAngles(secondary);
-    ReserveLanes(angleCount_);
-    const HelixPass helix{secondary.startRadiusCm, heightCm, turns, positionCm};
+    const int32_t pieces = angleCount_;
+    const int32_t blocks = RoundUpToBlock(pieces) / kLaneBlock;
+    const int32_t primaryCount = std::clamp(primary.segmentCount, 0, kSegmentStoreCapacity);
+    const int32_t perChunk = BlocksPerChunk(blocks, primaryCount, pool_.Threads());
+    const int32_t chunks = (blocks + perChunk - 1) / perChunk;
+    Reserve(pieces, chunks);
+    if (++passNumber_ == 0) {
+        // After 2^32 passes the numbers come round again: clear the flags.
+        for (int32_t c = 0; c < chunkCapacity_; ++c) {
+            chunkDone_[static_cast<std::size_t>(c)].store(0, std::memory_order_relaxed);
+        }
+        passNumber_ = 1;
+    }
+    const uint32_t pass = passNumber_;
 
+    const HelixPass helix{secondary.startRadiusCm, heightCm, turns, positionCm};
     const PrimaryArrays primaryArrays{
         store.mx.data(), store.my.data(), store.mz.data(),
         store.dx.data(), store.dy.data(), store.dz.data(),
-        std::clamp(primary.segmentCount, 0, kSegmentStoreCapacity),
+        primaryCount,
     };
-    const SecondaryLanes lanes{mx_.get(), my_.get(), mz_.get(), dx_.get(), dy_.get(), dz_.get()};
-    double* inner = inner_.get();
+    double* const inner = inner_.get();
 
-    const int32_t blocks = RoundUpToBlock(pieces_) / kLaneBlock;
-    const int32_t perChunk = BlocksPerChunk(blocks, primaryArrays.count, pool_.Threads());
-    const int32_t chunks = (blocks + perChunk - 1) / perChunk;
-    const LaneSumFunction sumLanes = sumLanes_;
+    // The pool hands chunks out from the last down; position chunks - 1 - c
+    // for chunk c makes them cover the secondary from its start, so that the
+    // pieces summed first are the first that the in-order total needs.
     const std::function<void(int32_t)> chunk = [&](int32_t c) {
-        // Each chunk places its own secondary pieces, then sums them.
-        const int32_t laneBegin = c * perChunk * kLaneBlock;
-        const int32_t laneEnd = std::min(c * perChunk + perChunk, blocks) * kLaneBlock;
-        PlacePieces(helix, laneBegin, laneEnd);
-        sumLanes(primaryArrays, lanes, laneBegin, laneEnd, inner);
+        const int32_t position = chunks - 1 - c;
+        const int32_t blockEnd = std::min(position * perChunk + perChunk, blocks);
+        LaneBlock block;
+        for (int32_t b = position * perChunk; b < blockEnd; ++b) {
+            const int32_t laneBegin = b * kLaneBlock;
+            PlaceBlock(helix, laneBegin, block);
+            const SecondaryLanes lanes{block.mx, block.my, block.mz,
+                                       block.dx, block.dy, block.dz};
+            sumLanes_(primaryArrays, lanes, 0, kLaneBlock, inner + laneBegin);
+        }
+        chunkDone_[static_cast<std::size_t>(position)].store(pass, std::memory_order_release);
     };
-    std::function<void(int32_t)> afterOwnChunk;
-    if (progressHook_) {
-        // Chunks go out from the last down, so chunk c leaves chunks - c taken.
-        afterOwnChunk = [&](int32_t c) {
-            progressHook_(static_cast<double>(chunks - c) / chunks);
-        };
-    }
-    pool_.Run(chunks, chunk, afterOwnChunk);
 
-    // The total in the secondary's order, as the scalar sum forms it.
+    // The total in the secondary's order, as the scalar sum forms it, added
+    // up on the calling thread: between its own chunks as far as the chunks
+    // are done, and at the end, waiting for each, for the rest.
     double sum = 0.0;  // cm
-    for (int32_t j = 0; j < pieces_; ++j) {
-        sum = sum + inner[j];
-    }
+    int32_t summed = 0;  // chunks added to the sum
+    const auto addChunk = [&] {
+        const int32_t laneBegin = summed * perChunk * kLaneBlock;
+        const int32_t laneEnd = std::min(laneBegin + perChunk * kLaneBlock, pieces);
+        for (int32_t j = laneBegin; j < laneEnd; ++j) {
+            sum = sum + inner[j];
+        }
+        ++summed;
+    };
+    const auto isDone = [&](int32_t position) {
+        return chunkDone_[static_cast<std::size_t>(position)].load(std::memory_order_acquire) ==
+               pass;
+    };
+    const std::function<void(int32_t)> afterOwnChunk = [&](int32_t c) {
+        while (summed < chunks && isDone(summed)) {
+            addChunk();
+        }
+        if (progressHook_) {
+            progressHook_(static_cast<double>(chunks - c) / chunks);
+        }
+    };
+    const std::function<void()> addRest = [&] {
+        while (summed < chunks) {
+            for (int spin = 0; !isDone(summed); ++spin) {
+                if (spin < 4096) {
+                    SpinPause();
+                } else {
+                    std::this_thread::yield();
+                }
+            }
+            addChunk();
+        }
+    };
+    pool_.Run(chunks, chunk, afterOwnChunk, addRest);
     return sum / kSumPerMicrohenry;
 }
 

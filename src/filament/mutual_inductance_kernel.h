@@ -11,6 +11,7 @@
 // only on the angle step and the count, not on the elevation, so they are
 // worked out once and reused by every pass.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,28 +68,45 @@ private:
         double positionCm;
     };
 
+    // The pieces of one lane block, on the stack of the thread that sums it.
+    struct LaneBlock {
+        alignas(64) double mx[kLaneBlock];
+        alignas(64) double my[kLaneBlock];
+        alignas(64) double mz[kLaneBlock];
+        alignas(64) double dx[kLaneBlock];
+        alignas(64) double dy[kLaneBlock];
+        alignas(64) double dz[kLaneBlock];
+    };
+
     void PrepareAngles(const WindingPlan& secondary);
-    void ReserveLanes(int32_t count);
-    // Writes the pieces of lanes [laneBegin, laneEnd): the pieces of the
-    // helix up to its count, copies of its last piece after that.
-    void PlacePieces(const HelixPass& helix, int32_t laneBegin, int32_t laneEnd);
+    void Reserve(int32_t pieces, int32_t chunks);
+    // The pieces of lanes laneBegin .. laneBegin + kLaneBlock - 1: the pieces
+    // of the helix up to its count, copies of its last piece after that.
+    void PlaceBlock(const HelixPass& helix, int32_t laneBegin, LaneBlock& block) const;
 
     Path path_;
     LaneSumFunction sumLanes_;
     WorkerPool pool_;
     std::function<void(double)> progressHook_;
 
-    // The secondary's running angles (degrees, widened from the 32-bit sum)
-    // and their cosines and sines, for points 1..count.
+    // For points 1..count of the secondary: the running angle as a fraction
+    // of a turn (angle / 360, from the 32-bit running sum), and the cosine
+    // and sine of the angle.
     int32_t angleCount_ = -1;
     float angleStep_ = 0;  // degrees
     int32_t angleCapacity_ = 0;
-    Buffer angles_, cosines_, sines_;
+    Buffer turnFractions_, cosines_, sines_;
 
-    // One pass's secondary pieces, padded to whole lane blocks, and the sums.
+    // One pass's sums over the primary, one per secondary piece, padded to
+    // whole lane blocks.
     int32_t laneCapacity_ = 0;
     int32_t pieces_ = 0;
-    Buffer mx_, my_, mz_, dx_, dy_, dz_, inner_;
+    Buffer inner_;
+
+    // Per chunk of a pass, the number of the last pass that finished it.
+    int32_t chunkCapacity_ = 0;
+    std::unique_ptr<std::atomic<uint32_t>[]> chunkDone_;
+    uint32_t passNumber_ = 0;
 };
 
 }  // namespace tavro::filament

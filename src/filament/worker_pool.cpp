@@ -1,6 +1,24 @@
 #include "filament/worker_pool.h"
 
+#include <chrono>
+
 namespace tavro::filament {
+namespace {
+
+// Jobs of a sweep follow each other closely; a worker that has just finished
+// looks out for the next one this long before it goes to sleep, which saves
+// the tens of microseconds that waking a sleeping thread takes.
+constexpr std::chrono::microseconds kWorkerSpin{200};
+
+}  // namespace
+
+void SpinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
 
 WorkerPool::WorkerPool(int32_t threads) {
     for (int32_t t = 1; t < threads; ++t) {
@@ -18,7 +36,8 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::Run(int32_t chunkCount, const std::function<void(int32_t)>& chunk,
-                     const std::function<void(int32_t)>& afterOwnChunk) {
+                     const std::function<void(int32_t)>& afterOwnChunk,
+                     const std::function<void()>& onceAllTaken) {
     if (chunkCount <= 0) {
         return;
     }
@@ -39,7 +58,18 @@ void WorkerPool::Run(int32_t chunkCount, const std::function<void(int32_t)>& chu
             afterOwnChunk(c);
         }
     }
-    // Nothing left to take: wait for the chunks still in other hands.
+    if (onceAllTaken) {
+        onceAllTaken();
+    }
+    // Wait for the chunks still in other hands: they are few and short, so
+    // spin first, and sleep only if a worker seems held up.
+    constexpr int kSpins = 1 << 14;
+    for (int spin = 0; spin < kSpins; ++spin) {
+        if (unfinished_.load(std::memory_order_acquire) == 0) {
+            return;
+        }
+        SpinPause();
+    }
     for (int32_t left = unfinished_.load(std::memory_order_acquire); left != 0;
          left = unfinished_.load(std::memory_order_acquire)) {
         unfinished_.wait(left, std::memory_order_acquire);
@@ -67,8 +97,13 @@ void WorkerPool::Finish() {
 }
 
 void WorkerPool::WorkerLoop() {
+    using Clock = std::chrono::steady_clock;
     uint32_t seen = 0;
     for (;;) {
+        const Clock::time_point spinEnd = Clock::now() + kWorkerSpin;
+        while (generation_.load(std::memory_order_acquire) == seen && Clock::now() < spinEnd) {
+            SpinPause();
+        }
         generation_.wait(seen, std::memory_order_acquire);
         if (stopping_.load(std::memory_order_acquire)) {
             return;

@@ -26,10 +26,13 @@ public:
 
     // Runs chunk(c) once for every c in [0, chunkCount), on the workers and on
     // the calling thread, and returns when all are done. Chunks are handed out
-    // from the last down. afterOwnChunk(c) (may be empty) runs on the calling
-    // thread after each chunk c that it did itself.
+    // in descending order. On the calling thread, afterOwnChunk(c) (may be
+    // empty) runs after each chunk c that it did itself, and onceAllTaken (may
+    // be empty) runs when no chunk is left to take, while the last ones may
+    // still be running elsewhere.
     void Run(int32_t chunkCount, const std::function<void(int32_t)>& chunk,
-             const std::function<void(int32_t)>& afterOwnChunk);
+             const std::function<void(int32_t)>& afterOwnChunk,
+             const std::function<void()>& onceAllTaken);
 
 private:
     void WorkerLoop();
@@ -49,5 +52,8 @@ private:
     const std::function<void(int32_t)>* chunk_ = nullptr;
     uint32_t lastGeneration_ = 0;
 };
+
+// A short pause in a busy wait, easing the core while it spins.
+void SpinPause();
 
 }  // namespace tavro::filament

@@ -48,7 +48,7 @@ std::string FormatFixed(Value value, int width, int decimals) {
     DecimalDigits dec;
     int ni = 0;
     if (x == 0) {
-        dec.digits = "0";
+        dec.digits.push_back('0');
         negative = false;  // a zero never shows a sign, whatever its sign bit
     } else {
         dec = ExactDigits(std::fabs(x));

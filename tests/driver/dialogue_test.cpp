@@ -94,3 +94,125 @@ TEST(Dialogue, ANonIntegerShapeEndsTheRun) {
 
 }  // namespace
 }  // namespace tavro::driver
+
+namespace tavro::driver {
+namespace {
+
+// One bad answer, refused with its message, then the same question again and
+// a good answer: the dialogue completes with the good value in place.
+TEST(Dialogue, RefusesAnswersThatLeaveALaterComputationUndefined) {
+    struct Case {
+        const char* name;
+        const char* answers;
+        const char* question;  // the question asked twice, as shown
+        const char* message;   // the refusal between them, as shown
+    };
+    constexpr const char* kZeroDiameter =
+        "A diameter of 0 leaves the winding no circumference: enter a diameter other than 0.";
+    constexpr const char* kTooLarge =
+        "That value is too large to compute with: enter a smaller value.";
+    const Case cases[] = {
+        {"solenoid of diameter 0", "1\n0\n12\n4\n6\n.25\n4.5\n20\n300\n.0179\n0\n1\n",
+         "Specify primary coil diameter in inches", kZeroDiameter},
+        {"solenoid of height 0", "1\n12\n0\n4\n6\n.25\n4.5\n20\n300\n.0179\n0\n1\n",
+         "Specify primary coil height in inches",
+         "With this height the solenoid's inductance is 0, negative or undefined: enter a"
+         " positive height."},
+        {"solenoid of negative height", "1\n12\n-4\n4\n6\n.25\n4.5\n20\n300\n.0179\n0\n1\n",
+         "Specify primary coil height in inches",
+         "With this height the solenoid's inductance is 0, negative or undefined: enter a"
+         " positive height."},
+        {"solenoid of zero turns", "1\n12\n4\n0\n6\n.25\n4.5\n20\n300\n.0179\n0\n1\n",
+         "Specify number of primary coil turns of wire",
+         "The primary needs turns: enter a number other than 0."},
+        {"a primary of one piece", "1\n12\n4\n0.03\n6\n.25\n4.5\n20\n300\n.0179\n0\n1\n",
+         "Specify number of primary coil turns of wire",
+         "These turns make the primary a single piece, which cannot be modelled: enter fewer"
+         " than 0.02 or at least 0.04 turns."},
+        {"too many primary turns", "3\n6\n20\n8191\n8\n.25\n4.5\n20\n200\n.0179\n0\n1\n",
+         "Specify number of primary coil turns of wire",
+         "The primary is cut into at most 8,190 pieces: enter fewer than 8,191 turns."},
+        {"spiral of equal diameters", "3\n6\n6\n20\n8\n.25\n4.5\n20\n200\n.0179\n0\n1\n",
+         "Specify outer primary diameter in inches",
+         "The outer diameter must be larger than the inner diameter: enter a larger outer"
+         " diameter."},
+        {"cone of reversed diameters", "2\n30\n6\n40\n12\n6\n.25\n4.5\n20\n200\n.0179\n0\n1\n",
+         "Specify outer primary diameter in inches",
+         "The outer diameter must be larger than the inner diameter: enter a larger outer"
+         " diameter."},
+        {"spiral with an outer diameter of 0", "3\n-6\n0\n20\n8\n.25\n4.5\n20\n200\n.0179\n0\n1\n",
+         "Specify outer primary diameter in inches", kZeroDiameter},
+        {"spiral of negative turns", "3\n6\n20\n-8\n8\n.25\n4.5\n20\n200\n.0179\n0\n1\n",
+         "Specify number of primary coil turns of wire",
+         "A cone or spiral primary needs a positive number of turns: enter a number above 0."},
+        {"cone of outer turn height 0", "2\n6\n30\n12\n0\n6\n.25\n4.5\n20\n200\n.0179\n0\n1\n",
+         "Specify outer turn height in inches",
+         "With this outer turn height the cone has no defined inductance: enter a height other"
+         " than 0 (negative only with a negative mean diameter)."},
+        {"spiral wire of 0", "3\n6\n20\n8\n0\n.25\n4.5\n20\n200\n.0179\n0\n1\n",
+         "Specify primary coil wire diameter in inches",
+         "The wire diameter must be above 0: enter a positive diameter."},
+        {"spiral wire so thick the inductance turns negative",
+         "3\n6\n20\n8\n1e6\n.25\n4.5\n20\n200\n.0179\n0\n1\n",
+         "Specify primary coil wire diameter in inches",
+         "With this wire the primary inductance is 0, negative or undefined: enter a thinner"
+         " wire."},
+        {"secondary of diameter 0", "3\n6\n20\n8\n.25\n0\n4.5\n20\n200\n.0179\n0\n1\n",
+         "Specify diameter of solenoidal secondary coil in inches",
+         "The secondary diameter must be above 0: enter a positive diameter."},
+        {"secondary of negative height", "3\n6\n20\n8\n.25\n4.5\n-20\n20\n200\n.0179\n0\n1\n",
+         "Specify secondary height in inches",
+         "The secondary height must be above 0: enter a positive height."},
+        {"secondary of zero turns", "3\n6\n20\n8\n.25\n4.5\n20\n0\n200\n.0179\n0\n1\n",
+         "Specify number of turns of wire in secondary coil",
+         "The secondary needs turns: enter a number other than 0."},
+        {"secondary beyond the piece count", "3\n6\n20\n8\n.25\n4.5\n20\n1e9\n200\n.0179\n0\n1\n",
+         "Specify number of turns of wire in secondary coil",
+         "The secondary would have more than 2,147,483,647 pieces: enter fewer turns."},
+        {"a length beyond the centimetre range", "3\n3e38\n6\n20\n8\n.25\n4.5\n20\n200\n.0179\n0\n1\n",
+         "Specify inner primary diameter in inches", kTooLarge},
+        {"an elevation range too long to count",
+         "3\n6\n20\n8\n.25\n4.5\n20\n200\n.0179\n1e30\n-10\n1e30\n",
+         "Specify elevation in inches for last iteration \r\n"
+         "A positive value means that the bottom wire of the\r\n"
+         "secondary is above the bottom wire of the primary coil",
+         "With this step that is more elevations than can be counted: enter a last elevation"
+         " nearer the first."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialogue d(c.answers);
+        CoilInputs in;
+        try {
+            in = d.Ask();
+        } catch (const report::RunTimeError& error) {
+            ADD_FAILURE() << error.what() << "\n" << d.out.str();
+            continue;
+        }
+        const std::string refused = std::string(c.question) + "\r\n" + c.message + "\r\n";
+        const std::string text = d.out.str();
+        const size_t at = text.find(refused);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(text.find(c.message, at + refused.size()), std::string::npos)
+            << "refused more than once";
+        // The question is asked again straight after the refusal.
+        const std::string question(c.question);
+        const std::string firstLine = question.substr(0, question.find('\r'));
+        EXPECT_EQ(text.compare(at + refused.size(), firstLine.size(), firstLine), 0);
+        EXPECT_GT(in.lastElevation, 0.0f);  // the dialogue ran to its last answer
+    }
+}
+
+TEST(Dialogue, KeepsOddAnswersThatStayDefined) {
+    // A negative solenoid diameter, negative primary turns (an empty chain)
+    // and negative secondary turns all run through unchanged.
+    Dialogue d("1\n-8\n5\n-10\n.25\n4.5\n20\n-200\n.0179\n0\n1\n");
+    const CoilInputs in = d.Ask();
+    EXPECT_EQ(d.out.str().find("enter"), std::string::npos) << d.out.str();
+    EXPECT_EQ(in.primaryInnerDiameter, -8.0f);
+    EXPECT_EQ(in.primaryTurns, -10.0f);
+    EXPECT_EQ(in.secondaryTurns, -200.0f);
+}
+
+}  // namespace
+}  // namespace tavro::driver

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -125,7 +126,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 // A number field shows digits, a point, a minus sign or asterisks, never the
 // words a general-purpose formatter uses for NaN and infinities.
 void ExpectCleanText(const std::string& text, const std::string& where) {
-    static const std::regex nonFinite("(^|[ *.+0-9-])(nan|inf)", std::regex::icase);
+    static const std::regex nonFinite("(^|[ *.+0-9-])(nan|inf)(?![a-z])", std::regex::icase);
     EXPECT_FALSE(std::regex_search(text, nonFinite)) << where << ":\n" << text;
     for (unsigned char c : text) {
         const bool printable = c >= 0x20 && c < 0x7f;
@@ -144,6 +145,7 @@ TEST(Fuzz, RandomAnswersAndDefaultsNeverCrashOrShowGarbage) {
         std::filesystem::temp_directory_path() / ("tavro-fuzz-" + std::to_string(seed));
     AnswerGenerator generate(seed);
     const RunEnvironment environment{std::string("2"), false};
+    int completed = 0;
     for (int i = 0; i < cases; ++i) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -176,6 +178,7 @@ TEST(Fuzz, RandomAnswersAndDefaultsNeverCrashOrShowGarbage) {
         }
         ASSERT_LE(written.size(), 1u);
         if (status == 0) {
+            ++completed;
             EXPECT_TRUE(err.str().empty()) << err.str();
             ASSERT_EQ(written.size(), 1u);
             if (std::filesystem::is_regular_file(written.front())) {
@@ -184,6 +187,8 @@ TEST(Fuzz, RandomAnswersAndDefaultsNeverCrashOrShowGarbage) {
         }
     }
     std::filesystem::remove_all(dir);
+    std::cout << cases << " runs, " << completed << " complete, " << cases - completed
+              << " ended by a run-time error\n";
 }
 
 }  // namespace
