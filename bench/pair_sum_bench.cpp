@@ -13,9 +13,9 @@
 // kernel rows, vs_literal is how many times faster per core than the literal
 // sum and of_bound the fraction of the divider bound reached on as many
 // cores. On the every-core rows, of_bound_1 compares with the one-core bound
-// instead, and scaling is the share of linear scaling from one thread; the
-// one-thread passes for it run interleaved with the timed ones, so that both
-// see the machine in the same state. A summary is printed after the run.
+// instead, and scaling is the share of linear scaling from the one-thread row
+// of the same case. Passes run back to back, as in a sweep. A summary is
+// printed after the run.
 
 #include <benchmark/benchmark.h>
 
@@ -97,7 +97,6 @@ int32_t AllThreads() {
 // ns per pair term per core, as measured by the rows run so far.
 std::map<std::string, double> gLiteral;                     // by case
 std::map<std::pair<std::string, int32_t>, double> gKernel;  // by case and threads
-std::map<std::string, double> gScaling;                     // by case, every core
 std::map<int32_t, double> gBound;                           // by threads
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -126,25 +125,16 @@ double Pass(MutualInductanceKernel& kernel, const Setup& s, float positionCm) {
 void Kernel(benchmark::State& state, const Coils& coils, int32_t threads) {
     const Setup s = Prepare(coils);
     MutualInductanceKernel kernel(threads);
-    std::unique_ptr<MutualInductanceKernel> single;
-    if (threads > 1) {
-        single = std::make_unique<MutualInductanceKernel>(1);
-    }
     // The first pass sets up the buffers and the secondary's angles, as the
     // sweep's first pass does; every later pass reuses them.
     Pass(kernel, s, 0.0f);
+    // Passes back to back, as in a sweep.
     double seconds = 0;
-    double singleSeconds = 0;
-    int64_t singlePasses = 0;
     float position = 0.0f;  // cm
     for (auto _ : state) {
         const double pass = Pass(kernel, s, position);
         state.SetIterationTime(pass);
         seconds += pass;
-        if (single && singleSeconds < seconds * threads) {
-            singleSeconds += Pass(*single, s, position);
-            ++singlePasses;
-        }
         position += 1.27f;
     }
     const auto passes = static_cast<double>(state.iterations());
@@ -158,13 +148,13 @@ void Kernel(benchmark::State& state, const Coils& coils, int32_t threads) {
     if (const auto bound = gBound.find(threads); bound != gBound.end()) {
         state.counters["of_bound"] = bound->second / ns;
     }
-    if (single) {
+    if (threads > 1) {
         if (const auto bound = gBound.find(1); bound != gBound.end()) {
             state.counters["of_bound_1"] = bound->second / ns;
         }
-        const double singleNs = singleSeconds * 1e9 / (s.pairs * static_cast<double>(singlePasses));
-        gScaling[coils.name] = singleNs / ns;
-        state.counters["scaling"] = singleNs / ns;
+        if (const auto one = gKernel.find({coils.name, 1}); one != gKernel.end()) {
+            state.counters["scaling"] = one->second / ns;
+        }
     }
 }
 
@@ -218,7 +208,8 @@ void DividerBound(benchmark::State& state, int32_t threads) {
         state.SetIterationTime(pass);
         seconds += pass;
     }
-    const double ns = seconds * 1e9 * threads /
+    // Every core did all the rounds: per core, the wall time per round's terms.
+    const double ns = seconds * 1e9 /
                       (kPairsPerRound * static_cast<double>(kRounds) *
                        static_cast<double>(state.iterations()));
     gBound[threads] = ns;
@@ -308,8 +299,8 @@ void PrintSummary() {
             if (const auto bound = gBound.find(1); bound != gBound.end()) {
                 std::printf(" (%5.1f %%)", 100.0 * bound->second / ns);
             }
-            if (const auto scaling = gScaling.find(name); scaling != gScaling.end()) {
-                std::printf("  scaling %5.1f %%", 100.0 * scaling->second);
+            if (const auto one = gKernel.find({name, 1}); one != gKernel.end()) {
+                std::printf("  scaling %5.1f %%", 100.0 * one->second / ns);
             }
         }
         std::printf("\n");

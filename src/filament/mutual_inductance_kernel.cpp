@@ -88,21 +88,33 @@ void MutualInductanceKernel::PrepareAngles(const WindingPlan& secondary) {
         return;
     }
     if (count > angleCapacity_) {
+        angles_ = std::make_unique<float[]>(static_cast<std::size_t>(count));
         turnFractions_ = Allocate(count);
         cosines_ = Allocate(count);
         sines_ = Allocate(count);
         angleCapacity_ = count;
     }
-    // The 32-bit running sum, exactly as the chain advances it.
+    // The 32-bit running sum, exactly as the chain advances it, one step
+    // after the other; the rest of each entry follows from its angle alone
+    // and is shared out over the threads.
     float angle = 0;  // degrees
     for (int32_t j = 0; j < count; ++j) {
         angle = Store32(double{angle} + secondary.degreesPerSegment);
-        const double radians = double{angle} * kRadiansPerDegree;
-        const auto k = static_cast<std::size_t>(j);
-        turnFractions_[k] = double{angle} / double{kDegreesPerTurn};
-        cosines_[k] = std::cos(radians);
-        sines_[k] = std::sin(radians);
+        angles_[static_cast<std::size_t>(j)] = angle;
     }
+    constexpr int32_t kAnglesPerChunk = 2048;
+    const std::function<void(int32_t)> chunk = [&](int32_t c) {
+        const int32_t end = std::min(count, (c + 1) * kAnglesPerChunk);
+        for (int32_t j = c * kAnglesPerChunk; j < end; ++j) {
+            const auto k = static_cast<std::size_t>(j);
+            const double degrees = angles_[k];
+            const double radians = degrees * kRadiansPerDegree;
+            turnFractions_[k] = degrees / double{kDegreesPerTurn};
+            cosines_[k] = std::cos(radians);
+            sines_[k] = std::sin(radians);
+        }
+    };
+    pool_.Run((count + kAnglesPerChunk - 1) / kAnglesPerChunk, chunk, {}, {});
     angleCount_ = count;
     angleStep_ = secondary.degreesPerSegment;
 }

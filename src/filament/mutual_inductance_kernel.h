@@ -89,12 +89,13 @@ private:
     WorkerPool pool_;
     std::function<void(double)> progressHook_;
 
-    // For points 1..count of the secondary: the running angle as a fraction
-    // of a turn (angle / 360, from the 32-bit running sum), and the cosine
-    // and sine of the angle.
+    // For points 1..count of the secondary: the running angle (the 32-bit
+    // running sum, degrees), the angle as a fraction of a turn (angle / 360),
+    // and its cosine and sine.
     int32_t angleCount_ = -1;
     float angleStep_ = 0;  // degrees
     int32_t angleCapacity_ = 0;
+    std::unique_ptr<float[]> angles_;
     Buffer turnFractions_, cosines_, sines_;
 
     // One pass's sums over the primary, one per secondary piece, padded to

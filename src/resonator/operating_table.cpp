@@ -95,8 +95,7 @@ constexpr report::Item kLambdaRow[] = {
 
 void WriteRow(report::Outputs& out, report::RecordLayout layout,
               const std::array<report::Value, kColumns>& values) {
-    report::WriteRecords(out.console, layout, values);
-    report::WriteRecords(out.file, layout, values);
+    report::WriteBoth(out, layout, values);
 }
 
 void WriteRow(report::Outputs& out, report::RecordLayout layout, const Row& row) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "report/record.h"
@@ -59,6 +60,27 @@ TEST(RecordLayout, BreaksAndFieldsMakeRecords) {
     EXPECT_EQ(sink.records[0], "");
     EXPECT_EQ(sink.records[1], " a=  1.50  b");
     EXPECT_EQ(sink.records[2], "");
+}
+
+}  // namespace
+}  // namespace tavro::report
+
+namespace tavro::report {
+namespace {
+
+TEST(WriteBoth, AnUndefinedValueShowsAsterisksAndOneNoteOnTheConsole) {
+    constexpr Item kRow[] = {Text(" M ="), Field(8, 3)};
+    RecordCollector console;
+    RecordCollector file;
+    Outputs out{console, file};
+    WriteBoth(out, kRow, {V64(1.5)});
+    WriteBoth(out, kRow, {V64(std::numeric_limits<double>::infinity())});
+    WriteBoth(out, kRow, {V64(std::numeric_limits<double>::quiet_NaN())});
+    EXPECT_EQ(console.records, (std::vector<std::string>{
+                                   " M =   1.500", " M =********", std::string(out.undefinedNote),
+                                   " M =********"}));
+    EXPECT_EQ(file.records,
+              (std::vector<std::string>{" M =   1.500", " M =********", " M =********"}));
 }
 
 }  // namespace
