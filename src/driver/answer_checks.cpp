@@ -12,6 +12,7 @@
 #include "inductance/primary_inductance.h"
 #include "inductance/solenoid.h"
 #include "inductance/spiral.h"
+#include "report/precision.h"
 #include "report/record.h"
 #include "resonator/dc_resistance.h"
 #include "resonator/medhurst.h"
@@ -73,7 +74,6 @@ public:
     void PutRecord(std::string_view) override {}
 };
 
-float Store32(double x) { return static_cast<float>(x); }
 float ToCm(float inches) { return Store32(double{inches} * kCmPerInch); }
 // The value the first pass sees: converted to centimetres and back.
 float Working(float inches) { return Store32(double{ToCm(inches)} / kCmPerInch); }

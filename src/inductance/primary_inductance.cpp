@@ -3,7 +3,7 @@
 #include "inductance/cone.h"
 #include "inductance/solenoid.h"
 #include "inductance/spiral.h"
-#include "inductance/store32.h"
+#include "report/precision.h"
 
 namespace tavro::inductance {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "inductance/store32.h"
+#include "report/precision.h"
 
 namespace tavro::inductance {
 namespace {

@@ -1,6 +1,6 @@
 #include "resonator/dc_resistance.h"
 
-#include "resonator/store32.h"
+#include "report/precision.h"
 #include "resonator/wire_gauge.h"
 
 namespace tavro::resonator {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "resonator/store32.h"
+#include "report/precision.h"
 
 namespace tavro::resonator {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "resonator/proximity.h"
-#include "resonator/store32.h"
+#include "report/precision.h"
 
 namespace tavro::resonator {
 namespace {

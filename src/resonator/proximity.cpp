@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "resonator/skin_effect.h"
-#include "resonator/store32.h"
+#include "report/precision.h"
 
 namespace tavro::resonator {
 namespace {

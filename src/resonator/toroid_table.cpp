@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "resonator/store32.h"
+#include "report/precision.h"
 
 namespace tavro::resonator {
 namespace {

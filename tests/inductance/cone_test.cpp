@@ -6,7 +6,7 @@
 
 #include "inductance/solenoid.h"
 #include "inductance/spiral.h"
-#include "printed.h"
+#include "support/printed.h"
 
 namespace tavro::inductance {
 namespace {

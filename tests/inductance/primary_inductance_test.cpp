@@ -5,7 +5,7 @@
 #include "inductance/cone.h"
 #include "inductance/solenoid.h"
 #include "inductance/spiral.h"
-#include "printed.h"
+#include "support/printed.h"
 
 namespace tavro::inductance {
 namespace {

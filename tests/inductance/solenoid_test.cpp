@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "printed.h"
+#include "support/printed.h"
 
 namespace tavro::inductance {
 namespace {

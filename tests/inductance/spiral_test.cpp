@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "printed.h"
+#include "support/printed.h"
 
 namespace tavro::inductance {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "printed.h"
+#include "support/printed.h"
 #include "resonator/figure_of_merit.h"
 
 namespace tavro::resonator {

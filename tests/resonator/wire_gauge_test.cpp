@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "printed.h"
+#include "support/printed.h"
 #include "resonator/dc_resistance.h"
 
 namespace tavro::resonator {
