@@ -209,9 +209,9 @@ void DividerBound(benchmark::State& state, int32_t threads) {
         seconds += pass;
     }
     // Every core did all the rounds: per core, the wall time per round's terms.
-    const double ns = seconds * 1e9 /
-                      (kPairsPerRound * static_cast<double>(kRounds) *
-                       static_cast<double>(state.iterations()));
+    const double ns =
+        seconds * 1e9 /
+        (kPairsPerRound * static_cast<double>(kRounds) * static_cast<double>(state.iterations()));
     gBound[threads] = ns;
     state.counters["threads"] = threads;
     state.counters["ns_per_pair_core"] = ns;

@@ -13,7 +13,7 @@ constexpr float kDegreesPerTurn = 360.0f;
 constexpr float kInchesPerFoot = 12.0f;
 // Sagitta (gap between chord and arc at its middle) as a fraction of the
 // radius: it fixes how many straight pieces make up one turn.
-constexpr float kPrimarySagittaFraction = 0.002f;    // 50 pieces per turn
+constexpr float kPrimarySagittaFraction = 0.002f;     // 50 pieces per turn
 constexpr float kSecondarySagittaFraction = 0.0025f;  // 44 pieces per turn
 // Factor by which the primary's chord is lengthened until its chain fits.
 constexpr float kChordGrowth = 1.05f;

@@ -5,13 +5,13 @@
 
 #include "filament/constants.h"
 #include "filament/mutual_inductance_kernel.h"
-#include "filament/precision.h"
 #include "filament/primary_chain.h"
 #include "filament/segment_store.h"
 #include "filament/sweep_progress.h"
 #include "filament/sweep_records.h"
 #include "filament/winding_plan.h"
 #include "filament/wire_length.h"
+#include "report/precision.h"
 
 namespace tavro::filament {
 namespace {
@@ -57,7 +57,8 @@ void RunElevationSweep(CoilInputs& inputs, float elevationStep, report::Outputs&
         IntoCentimetres(inputs.secondaryHeight);
         IntoCentimetres(position);
 
-        const WindingPlan secondary = PlanSecondary(inputs.secondaryDiameter, inputs.secondaryTurns);
+        const WindingPlan secondary =
+            PlanSecondary(inputs.secondaryDiameter, inputs.secondaryTurns);
         const WindingPlan primary =
             PlanPrimary(inputs.primaryInnerDiameter, inputs.primaryOuterDiameter,
                         inputs.primaryHeight, inputs.primaryTurns);

@@ -30,7 +30,7 @@ struct SelfInductances {
 using FirstPassWork = std::function<SelfInductances(const FirstPassLengths&)>;
 
 struct SweepOptions {
-    int32_t threads;        // for the double sum, the calling thread included; < 1: all cores
+    int32_t threads;         // for the double sum, the calling thread included; < 1: all cores
     std::ostream* progress;  // non-null only when standard error is a terminal
 };
 
@@ -39,7 +39,7 @@ struct SweepOptions {
 // no pass at all. A zero step leaves the quotient without a value (infinite or
 // NaN) and gives no pass.
 struct ElevationPlan {
-    float step;      // inches
+    float step;  // inches
     int32_t passes;
 };
 ElevationPlan PlanElevations(float firstElevation, float lastElevation, float elevationStep);

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "filament/constants.h"
-#include "filament/precision.h"
+#include "report/precision.h"
 
 namespace tavro::filament {
 namespace {
@@ -21,6 +21,12 @@ int32_t ResolveThreads(int32_t threads) {
     return std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
 }
 
+// The AVX2 loop only where the processor has it.
+MutualInductanceKernel::Path Available(MutualInductanceKernel::Path path) {
+    return path == MutualInductanceKernel::Path::kAvx2 ? MutualInductanceKernel::FastestPath()
+                                                       : path;
+}
+
 LaneSumFunction LaneSumFor(MutualInductanceKernel::Path path) {
 #if defined(__x86_64__)
     if (path == MutualInductanceKernel::Path::kAvx2) {
@@ -31,9 +37,7 @@ LaneSumFunction LaneSumFor(MutualInductanceKernel::Path path) {
     return &SumLanesPortable;
 }
 
-int32_t RoundUpToBlock(int32_t count) {
-    return (count + kLaneBlock - 1) / kLaneBlock * kLaneBlock;
-}
+int32_t RoundUpToBlock(int32_t count) { return (count + kLaneBlock - 1) / kLaneBlock * kLaneBlock; }
 
 // Lane blocks per chunk: small enough that every thread gets many chunks, so
 // that the last ones even out the finishing times, and yet tens of thousands
@@ -59,7 +63,7 @@ MutualInductanceKernel::Path MutualInductanceKernel::FastestPath() {
 }
 
 MutualInductanceKernel::MutualInductanceKernel(int32_t threads, Path path)
-    : path_(path), sumLanes_(LaneSumFor(path)), pool_(ResolveThreads(threads)) {}
+    : path_(Available(path)), sumLanes_(LaneSumFor(path_)), pool_(ResolveThreads(threads)) {}
 
 MutualInductanceKernel::~MutualInductanceKernel() = default;
 
@@ -205,9 +209,8 @@ double MutualInductanceKernel::Sum(const WindingPlan& primary, const SegmentStor
 
     const HelixPass helix{secondary.startRadiusCm, heightCm, turns, positionCm};
     const PrimaryArrays primaryArrays{
-        store.mx.data(), store.my.data(), store.mz.data(),
-        store.dx.data(), store.dy.data(), store.dz.data(),
-        primaryCount,
+        store.mx.data(), store.my.data(), store.mz.data(), store.dx.data(),
+        store.dy.data(), store.dz.data(), primaryCount,
     };
     double* const inner = inner_.get();
 
@@ -221,8 +224,7 @@ double MutualInductanceKernel::Sum(const WindingPlan& primary, const SegmentStor
         for (int32_t b = position * perChunk; b < blockEnd; ++b) {
             const int32_t laneBegin = b * kLaneBlock;
             PlaceBlock(helix, laneBegin, block);
-            const SecondaryLanes lanes{block.mx, block.my, block.mz,
-                                       block.dx, block.dy, block.dz};
+            const SecondaryLanes lanes{block.mx, block.my, block.mz, block.dx, block.dy, block.dz};
             sumLanes_(primaryArrays, lanes, 0, kLaneBlock, inner + laneBegin);
         }
         chunkDone_[static_cast<std::size_t>(position)].store(pass, std::memory_order_release);
@@ -231,7 +233,7 @@ double MutualInductanceKernel::Sum(const WindingPlan& primary, const SegmentStor
     // The total in the secondary's order, as the scalar sum forms it, added
     // up on the calling thread: between its own chunks as far as the chunks
     // are done, and at the end, waiting for each, for the rest.
-    double sum = 0.0;  // cm
+    double sum = 0.0;    // cm
     int32_t summed = 0;  // chunks added to the sum
     const auto addChunk = [&] {
         const int32_t laneBegin = summed * perChunk * kLaneBlock;

@@ -31,7 +31,8 @@ public:
     static Path FastestPath();
 
     // threads counts the calling thread (1: no worker thread); below 1 means
-    // one per hardware thread.
+    // one per hardware thread. Asked for AVX2 on a processor without it, the
+    // kernel takes the portable loop.
     explicit MutualInductanceKernel(int32_t threads, Path path = FastestPath());
     ~MutualInductanceKernel();
     MutualInductanceKernel(const MutualInductanceKernel&) = delete;
@@ -39,8 +40,8 @@ public:
 
     // M in microhenries for the primary chain in the store and the secondary
     // helix standing at positionCm, exactly as SumMutualInductanceLiteral.
-    double Sum(const WindingPlan& primary, const SegmentStore& store,
-               const WindingPlan& secondary, float heightCm, float turns, float positionCm);
+    double Sum(const WindingPlan& primary, const SegmentStore& store, const WindingPlan& secondary,
+               float heightCm, float turns, float positionCm);
 
     // The last Sum's sum over the primary for each secondary piece, in cm, in
     // the secondary's order.

@@ -17,7 +17,8 @@ double SumMutualInductanceLiteral(const WindingPlan& primary, const SegmentStore
     double sum = 0.0;  // cm
     SecondaryChainState chain = StartSecondaryChain(secondary, positionCm);
     for (int32_t j = 1; j <= secondary.segmentCount; ++j) {
-        const FilamentSegment s = NextSecondarySegment(chain, secondary, heightCm, turns, positionCm);
+        const FilamentSegment s =
+            NextSecondarySegment(chain, secondary, heightCm, turns, positionCm);
         double inner = 0.0;
         for (std::size_t i = 0; i < primaryCount; ++i) {
             const double gx = s.mx - store.mx[i];

@@ -49,8 +49,8 @@ void SumLanesPortable(const PrimaryArrays& primary, const SecondaryLanes& second
 
 #if defined(__x86_64__)
 // Needs a CPU with AVX2 (checked at run time before it is chosen).
-void SumLanesAvx2(const PrimaryArrays& primary, const SecondaryLanes& secondary,
-                  int32_t laneBegin, int32_t laneEnd, double* inner);
+void SumLanesAvx2(const PrimaryArrays& primary, const SecondaryLanes& secondary, int32_t laneBegin,
+                  int32_t laneEnd, double* inner);
 #endif
 
 }  // namespace tavro::filament

@@ -15,8 +15,8 @@ namespace tavro::filament {
 
 static_assert(kLaneBlock == 16, "four registers of four lanes");
 
-void SumLanesAvx2(const PrimaryArrays& primary, const SecondaryLanes& secondary,
-                  int32_t laneBegin, int32_t laneEnd, double* inner) {
+void SumLanesAvx2(const PrimaryArrays& primary, const SecondaryLanes& secondary, int32_t laneBegin,
+                  int32_t laneEnd, double* inner) {
     constexpr int kRegisters = 4;
     for (int32_t block = laneBegin; block < laneEnd; block += kLaneBlock) {
         __m256d sx[kRegisters], sy[kRegisters], sz[kRegisters];
@@ -43,13 +43,13 @@ void SumLanesAvx2(const PrimaryArrays& primary, const SecondaryLanes& secondary,
                 const __m256d gx = _mm256_sub_pd(sx[r], px);
                 const __m256d gy = _mm256_sub_pd(sy[r], py);
                 const __m256d gz = _mm256_sub_pd(sz[r], pz);
-                const __m256d squared = _mm256_add_pd(
-                    _mm256_add_pd(_mm256_mul_pd(gx, gx), _mm256_mul_pd(gy, gy)),
-                    _mm256_mul_pd(gz, gz));
+                const __m256d squared =
+                    _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(gx, gx), _mm256_mul_pd(gy, gy)),
+                                  _mm256_mul_pd(gz, gz));
                 const __m256d distance = _mm256_sqrt_pd(squared);
-                const __m256d dot = _mm256_add_pd(
-                    _mm256_add_pd(_mm256_mul_pd(ux, tx[r]), _mm256_mul_pd(uy, ty[r])),
-                    _mm256_mul_pd(uz, tz[r]));
+                const __m256d dot =
+                    _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(ux, tx[r]), _mm256_mul_pd(uy, ty[r])),
+                                  _mm256_mul_pd(uz, tz[r]));
                 sum[r] = _mm256_add_pd(sum[r], _mm256_div_pd(dot, distance));
             }
         }

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "filament/constants.h"
-#include "filament/precision.h"
+#include "report/precision.h"
 
 namespace tavro::filament {
 

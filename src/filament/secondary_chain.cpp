@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "filament/constants.h"
-#include "filament/precision.h"
+#include "report/precision.h"
 
 namespace tavro::filament {
 

@@ -13,10 +13,12 @@ using Seconds = std::chrono::duration<double>;
 constexpr double kLongSweepSeconds = 2.0;
 constexpr double kFirstEstimateSeconds = 0.25;
 
-// Save cursor, make room below (scrolling if at the bottom), restore, go down.
-constexpr const char* kOpenLine = "\x1b" "D" "\x1b" "M" "\x1b" "7" "\x1b" "D" "\r";
-constexpr const char* kClearToEnd = "\x1b[K";
-constexpr const char* kCloseLine = "\r\x1b[K\x1b" "8";
+// Make room below the cursor (scrolling if it is on the last line) and come
+// back (index, reverse index), save the cursor, go down one line to its start.
+constexpr const char* kOpenLine = "\033D\033M\0337\033D\r";
+constexpr const char* kClearToEnd = "\033[K";
+// Clear the progress line and put the cursor back where it was saved.
+constexpr const char* kCloseLine = "\r\033[K\0338";
 
 }  // namespace
 

@@ -9,6 +9,7 @@ using report::Field;
 using report::Item;
 using report::Text;
 
+// clang-format off
 // Records 8 and 10 have no blank between "=" and the field; the others have one.
 constexpr Item kGeometryEchoWithElevation[] = {
     Text(" Primary coil inside diameter (inches)= "),  Field(10, 3), Break(),
@@ -43,6 +44,7 @@ constexpr Item kWireLengths[] = {
 };
 
 constexpr Item kCouplingRow[] = {Blanks(1), Field(16, 3), Field(16, 3), Field(16, 4)};
+// clang-format on
 
 }  // namespace
 
@@ -56,12 +58,12 @@ void WriteGeometryEcho(report::Outputs& out, const CoilInputs& inputs) {
                            V32(inputs.secondaryTurns), V32(inputs.secondaryWireDiameter)});
         return;
     }
-    report::WriteBoth(out, kGeometryEchoWithElevation,
-                      {V32(inputs.primaryInnerDiameter), V32(inputs.primaryOuterDiameter),
-                       V32(inputs.primaryTurns), V32(inputs.primaryHeight),
-                       V32(inputs.primaryWireDiameter), V32(inputs.secondaryDiameter),
-                       V32(inputs.secondaryHeight), V32(inputs.secondaryTurns),
-                       V32(inputs.secondaryWireDiameter)});
+    report::WriteBoth(
+        out, kGeometryEchoWithElevation,
+        {V32(inputs.primaryInnerDiameter), V32(inputs.primaryOuterDiameter),
+         V32(inputs.primaryTurns), V32(inputs.primaryHeight), V32(inputs.primaryWireDiameter),
+         V32(inputs.secondaryDiameter), V32(inputs.secondaryHeight), V32(inputs.secondaryTurns),
+         V32(inputs.secondaryWireDiameter)});
 }
 
 void WriteWireLengths(report::Outputs& out, float primaryFeet, float secondaryFeet) {

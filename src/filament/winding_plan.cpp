@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "filament/constants.h"
-#include "filament/precision.h"
 #include "filament/segment_store.h"
+#include "report/precision.h"
 
 namespace tavro::filament {
 namespace {

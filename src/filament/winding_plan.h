@@ -17,7 +17,7 @@ struct WindingPlan {
     float heightStepCm;       // primary: rise per piece; secondary: 0 (the rise follows the angle)
     int32_t segmentsPerTurn;  // from the chord rule
     float degreesPerSegment;  // 360 / segmentsPerTurn
-    int32_t segmentCount;     // trunc(segmentsPerTurn * turns); primary at most the store's capacity
+    int32_t segmentCount;  // trunc(segmentsPerTurn * turns); primary at most the store's capacity
 };
 
 // The primary as a conical helix: radius from inner to outer, height from 0

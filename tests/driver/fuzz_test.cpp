@@ -8,13 +8,13 @@
 // TAVRO_FUZZ_SEED widen or move the search.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,11 +124,25 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 // A number field shows digits, a point, a minus sign or asterisks, never the
-// words a general-purpose formatter uses for NaN and infinities.
+// words a general-purpose formatter uses for NaN and infinities ("nan",
+// "-inf"), which in this report's texts can only stand alone.
+bool ShowsNonFiniteWord(const std::string& text) {
+    auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+    auto letter = [&](char c) { return lower(c) >= 'a' && lower(c) <= 'z'; };
+    for (size_t i = 0; i + 3 <= text.size(); ++i) {
+        std::string word;
+        for (size_t k = i; k < i + 3; ++k) word.push_back(lower(text[k]));
+        if (word != "nan" && word != "inf") continue;
+        const bool startsWord = i == 0 || !letter(text[i - 1]);
+        const bool endsWord = i + 3 == text.size() || !letter(text[i + 3]);
+        if (startsWord && endsWord) return true;
+    }
+    return false;
+}
+
 void ExpectCleanText(const std::string& text, const std::string& where) {
-    static const std::regex nonFinite("(^|[ *.+0-9-])(nan|inf)(?![a-z])", std::regex::icase);
-    EXPECT_FALSE(std::regex_search(text, nonFinite)) << where << ":\n" << text;
-    for (unsigned char c : text) {
+    EXPECT_FALSE(ShowsNonFiniteWord(text)) << where << ":\n" << text;
+    for (char c : text) {
         const bool printable = c >= 0x20 && c < 0x7f;
         ASSERT_TRUE(printable || c == '\r' || c == '\n') << where << " holds byte " << int{c};
     }
@@ -142,7 +156,8 @@ TEST(Fuzz, RandomAnswersAndDefaultsNeverCrashOrShowGarbage) {
 
     const std::filesystem::path home = std::filesystem::current_path();
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tavro-fuzz-" + std::to_string(seed));
+        std::filesystem::temp_directory_path() /
+        ("tavro-fuzz-" + std::to_string(seed) + "-" + std::to_string(getpid()));
     AnswerGenerator generate(seed);
     const RunEnvironment environment{std::string("2"), false};
     int completed = 0;

@@ -1,6 +1,7 @@
 #include "driver/run_defaults.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,8 +20,8 @@ struct Loaded {
 Loaded LoadFrom(const std::string* content) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
-        ("tavro-defaults-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ("tavro-defaults-" + std::to_string(getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
     const std::filesystem::path path = dir / "tavro.ini";
     std::filesystem::remove(path);

@@ -1,0 +1,334 @@
+#include "filament/elevation_sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "filament/sweep_progress.h"
+#include "filament/wire_length.h"
+#include "report/format_fixed.h"
+
+namespace tavro::filament {
+namespace {
+
+TEST(PlanElevations, PassCountsAndDirection) {
+    struct Row {
+        const char* name;
+        float first, last, step;
+        int32_t passes;
+        float stepUsed;
+    };
+    const Row rows[] = {
+        {"0 to 10 by 0.5", 0, 10, 0.5f, 21, 0.5f},
+        // As a 32-bit real, 0.1 is a little more than a tenth: 10.99999985...
+        {"0 to 1 by 0.1: the last is not reached", 0, 1, 0.1f, 10, 0.1f},
+        {"0 to 1 by 0.3", 0, 1, 0.3f, 4, 0.3f},
+        {"step beyond the range: one pass", 0, 1, 5, 1, 5},
+        {"descending: step negated", 10, 0, 0.5f, 21, -0.5f},
+        {"first equal to last", 3, 3, 0.5f, 1, 0.5f},
+        {"first equal to last, negative step", 3, 3, -0.5f, 1, -0.5f},
+        {"negative step away from the last", 0, 10, -0.5f, -19, -0.5f},
+        {"descending with a negative step", 10, 0, -0.5f, -19, 0.5f},
+        {"zero step: no pass", 0, 10, 0, 0, 0},
+        {"zero step, first equal to last", 3, 3, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ElevationPlan plan = PlanElevations(row.first, row.last, row.step);
+        EXPECT_EQ(plan.passes, row.passes);
+        EXPECT_EQ(plan.step, row.stepUsed);
+    }
+}
+
+CoilInputs Coils(int32_t type, float inner, float outer, float height, float turns, float diameter,
+                 float secondaryHeight, float secondaryTurns, float first, float last) {
+    CoilInputs in{};
+    in.coilType = type;
+    in.primaryInnerDiameter = inner;
+    in.primaryOuterDiameter = outer;
+    in.primaryHeight = height;
+    in.primaryTurns = turns;
+    in.primaryWireDiameter = 0.25f;
+    in.secondaryDiameter = diameter;
+    in.secondaryHeight = secondaryHeight;
+    in.secondaryTurns = secondaryTurns;
+    in.secondaryWireDiameter = 0.0179f;
+    in.firstElevation = first;
+    in.lastElevation = last;
+    in.enteredInnerDiameter = inner;
+    in.enteredOuterDiameter = outer;
+    in.enteredHeight = height;
+    return in;
+}
+
+// A small pair of coils, quick to sum.
+CoilInputs Small(float first, float last) {
+    return Coils(kFlatSpiral, 6, 20, 0, 1.5f, 4.5f, 5, 4, first, last);
+}
+
+struct Sweep {
+    report::RecordCollector console;
+    report::RecordCollector file;
+    int32_t firstPassCalls = 0;
+    FirstPassLengths lengths{};
+    CoilInputs seenByFirstPass{};
+    size_t consoleRecordsBeforeFirstPass = 0;
+
+    void Run(CoilInputs& inputs, float step, SelfInductances self = {1, 1},
+             std::ostream* progress = nullptr) {
+        report::Outputs out{console, file};
+        RunElevationSweep(
+            inputs, step, out,
+            [&](const FirstPassLengths& measured) {
+                ++firstPassCalls;
+                lengths = measured;
+                seenByFirstPass = inputs;
+                consoleRecordsBeforeFirstPass = console.records.size();
+                return self;
+            },
+            SweepOptions{0, progress});
+    }
+
+    // Position and M of each row: the first 33 characters.
+    std::vector<std::string> PositionsAndM() const {
+        std::vector<std::string> columns;
+        for (const std::string& row : file.records) {
+            columns.push_back(row.substr(0, 33));
+        }
+        return columns;
+    }
+};
+
+struct Reference {
+    const char* name;
+    CoilInputs inputs;
+    float step;
+    SelfInductances printedSelf;
+    const char* primaryFeet;
+    const char* secondaryFeet;
+    std::vector<std::string> rows;  // as written, position, M and K
+};
+
+// Runs worked out independently of this program; M and the position must
+// match to the last printed digit. Lp and Ls here are only their printed
+// values, so K may differ by one in its last digit.
+const Reference kReferences[] = {
+    {"flat spiral, worked example",
+     Coils(kFlatSpiral, 6, 20, 0, 8, 4.5f, 20, 200, 0, 10),
+     0.5f,
+     {21.74f, 924.72f},
+     "     27.18",
+     "    235.63",
+     {
+         "             .000          19.227           .1356",
+         "             .500          17.362           .1225",
+         "            1.000          15.598           .1100",
+         "            1.500          13.984           .0986",
+         "            2.000          12.533           .0884",
+         "            2.500          11.240           .0793",
+         "            3.000          10.091           .0712",
+         "            3.500           9.074           .0640",
+         "            4.000           8.174           .0576",
+         "            4.500           7.378           .0520",
+         "            5.000           6.672           .0471",
+         "            5.500           6.047           .0426",
+         "            6.000           5.492           .0387",
+         "            6.500           4.999           .0353",
+         "            7.000           4.560           .0322",
+         "            7.500           4.168           .0294",
+         "            8.000           3.818           .0269",
+         "            8.500           3.504           .0247",
+         "            9.000           3.222           .0227",
+         "            9.500           2.969           .0209",
+         "           10.000           2.741           .0193",
+     }},
+    {"solenoid, descending",
+     Coils(kSolenoid, 12, 12, 4, 6, 4.5f, 20, 300, 4, -2),
+     1.0f,
+     {13.94f, 2080.61f},
+     "     18.84",
+     "    353.43",
+     {
+         "            4.000          14.811           .0870",
+         "            3.000          18.191           .1068",
+         "            2.000          21.833           .1282",
+         "            1.000          25.465           .1495",
+         "             .000          28.812           .1692",
+         "           -1.000          31.682           .1860",
+         "           -2.000          33.997           .1996",
+     }},
+    {"inverted cone, secondary reaching below",
+     Coils(kInvertedCone, 6, 30, 6, 12, 6.5f, 26, 1100, -2, 2),
+     0.5f,
+     {66.40f, 44443.57f},
+     "     56.46",
+     "   1871.87",
+     {
+         "           -2.000         381.887           .2223",
+         "           -1.500         371.261           .2161",
+         "           -1.000         358.989           .2090",
+         "            -.500         344.707           .2007",
+         "             .000         327.768           .1908",
+         "             .500         308.458           .1796",
+         "            1.000         289.857           .1687",
+         "            1.500         272.135           .1584",
+         "            2.000         255.313           .1486",
+     }},
+};
+
+TEST(ElevationSweep, ReproducesTheReferenceRuns) {
+    for (const Reference& reference : kReferences) {
+        SCOPED_TRACE(reference.name);
+        CoilInputs inputs = reference.inputs;
+        Sweep sweep;
+        sweep.Run(inputs, reference.step, reference.printedSelf);
+        ASSERT_EQ(sweep.file.records.size(), reference.rows.size());
+        EXPECT_EQ(sweep.console.records, sweep.file.records);
+        for (size_t i = 0; i < reference.rows.size(); ++i) {
+            SCOPED_TRACE(reference.rows[i]);
+            const std::string& row = sweep.file.records[i];
+            EXPECT_EQ(row.substr(0, 33), reference.rows[i].substr(0, 33));
+            EXPECT_NEAR(std::atof(row.substr(33).c_str()),
+                        std::atof(reference.rows[i].substr(33).c_str()), 1.01e-4);
+        }
+        EXPECT_EQ(sweep.firstPassCalls, 1);
+        const auto feet = [](float cm) {
+            return report::FormatFixed(report::V32(CentimetresToFeet(cm)), 10, 2);
+        };
+        EXPECT_EQ(feet(sweep.lengths.primaryWireLengthCm), reference.primaryFeet);
+        EXPECT_EQ(feet(sweep.lengths.secondaryWireLengthCm), reference.secondaryFeet);
+    }
+}
+
+// The first pass's work sees the dimensions back in inches and runs before
+// the first row; later rows use the Lp and Ls it returned.
+TEST(ElevationSweep, FirstPassWorkRunsOnceInInchesBeforeTheFirstRow) {
+    CoilInputs inputs = Small(0, 2);
+    const CoilInputs entered = inputs;
+    Sweep sweep;
+    sweep.Run(inputs, 0.5f, {4, 9});
+    EXPECT_EQ(sweep.firstPassCalls, 1);
+    EXPECT_EQ(sweep.consoleRecordsBeforeFirstPass, 0u);
+    ASSERT_EQ(sweep.file.records.size(), 5u);
+    for (const CoilInputs& seen : {sweep.seenByFirstPass, inputs}) {
+        EXPECT_NEAR(seen.primaryInnerDiameter, entered.primaryInnerDiameter, 1e-5);
+        EXPECT_NEAR(seen.primaryOuterDiameter, entered.primaryOuterDiameter, 1e-5);
+        EXPECT_NEAR(seen.primaryHeight, entered.primaryHeight, 1e-5);
+        EXPECT_NEAR(seen.secondaryDiameter, entered.secondaryDiameter, 1e-5);
+        EXPECT_NEAR(seen.secondaryHeight, entered.secondaryHeight, 1e-5);
+        EXPECT_EQ(seen.firstElevation, entered.firstElevation);
+        EXPECT_EQ(seen.lastElevation, entered.lastElevation);
+        EXPECT_EQ(seen.enteredInnerDiameter, entered.enteredInnerDiameter);
+    }
+    // K = M / sqrt(Lp Ls) = M / 6 on every row.
+    for (const std::string& row : sweep.file.records) {
+        SCOPED_TRACE(row);
+        const double M = std::atof(row.substr(17, 16).c_str());
+        EXPECT_NEAR(std::atof(row.substr(33).c_str()), M / 6, 1e-4);
+    }
+}
+
+TEST(ElevationSweep, RowsAtTheRunningElevations) {
+    struct Row {
+        const char* name;
+        float first, last, step;
+        std::vector<std::string> positions;
+    };
+    const Row rows[] = {
+        {"tenths: 32-bit running sum, last not reached",
+         0,
+         1,
+         0.1f,
+         {"             .000", "             .100", "             .200", "             .300",
+          "             .400", "             .500", "             .600", "             .700",
+          "             .800", "             .900"}},
+        {"descending below the primary",
+         1,
+         -1,
+         0.75f,
+         {"            1.000", "             .250", "            -.500"}},
+        {"first equal to last, negative step", -1.25f, -1.25f, -0.5f, {"           -1.250"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CoilInputs inputs = Small(row.first, row.last);
+        Sweep sweep;
+        sweep.Run(inputs, row.step);
+        std::vector<std::string> positions;
+        for (const std::string& record : sweep.file.records) {
+            positions.push_back(record.substr(0, 17));
+        }
+        EXPECT_EQ(positions, row.positions);
+        EXPECT_EQ(sweep.firstPassCalls, 1);
+    }
+}
+
+TEST(ElevationSweep, NoPassWritesNothingAndLeavesTheInputsAlone) {
+    for (const float step : {-0.5f, 0.0f}) {
+        SCOPED_TRACE(step);
+        CoilInputs inputs = Small(0, 10);
+        const CoilInputs entered = inputs;
+        Sweep sweep;
+        sweep.Run(inputs, step);
+        EXPECT_TRUE(sweep.console.records.empty());
+        EXPECT_TRUE(sweep.file.records.empty());
+        EXPECT_EQ(sweep.firstPassCalls, 0);
+        EXPECT_EQ(inputs.primaryInnerDiameter, entered.primaryInnerDiameter);
+        EXPECT_EQ(inputs.secondaryHeight, entered.secondaryHeight);
+    }
+}
+
+TEST(ElevationSweep, EmptyPrimaryGivesZeroOnEveryRow) {
+    CoilInputs inputs = Small(0, 1);
+    inputs.primaryTurns = 0;
+    Sweep sweep;
+    sweep.Run(inputs, 0.5f);
+    EXPECT_EQ(sweep.PositionsAndM(),
+              (std::vector<std::string>{"             .000            .000",
+                                        "             .500            .000",
+                                        "            1.000            .000"}));
+    EXPECT_EQ(sweep.lengths.primaryWireLengthCm, 0.0f);
+}
+
+// A short sweep on a terminal shows no progress, and progress never reaches
+// the report.
+TEST(ElevationSweep, ShortSweepShowsNoProgress) {
+    CoilInputs inputs = Small(0, 1);
+    std::ostringstream progress;
+    Sweep sweep;
+    sweep.Run(inputs, 0.5f, {1, 1}, &progress);
+    EXPECT_EQ(progress.str(), "");
+    EXPECT_EQ(sweep.file.records.size(), 3u);
+    EXPECT_EQ(sweep.console.records, sweep.file.records);
+}
+
+// Once the sweep has run a while and looks like taking more than about two
+// seconds, one line shows the pass and the share done; it is erased again,
+// and the cursor put back, before anything else is written.
+TEST(SweepProgress, LongSweepDrawsOneLineAndErasesIt) {
+    std::ostringstream out;
+    SweepProgress progress(&out, 4);
+    progress.StartPass(1);
+    progress.Update(0.01);
+    EXPECT_EQ(out.str(), "");  // too early to judge
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    progress.Update(0.1);  // 2.5 % done after 0.3 s: some 12 s in all
+    progress.Update(0.1);  // nothing new to show
+    progress.Hide();
+    EXPECT_EQ(out.str(),
+              "\033D\033M\0337\033D"
+              "\r Summing mutual inductance: pass 1 of 4, 2% done\033[K"
+              "\r\033[K\0338");
+    out.str("");
+    progress.StartPass(2);  // redrawn in place after being erased
+    EXPECT_NE(out.str().find("pass 2 of 4, 25% done"), std::string::npos);
+    EXPECT_EQ(out.str().rfind("\033D\033M", 0), 0u);
+}
+
+}  // namespace
+}  // namespace tavro::filament
