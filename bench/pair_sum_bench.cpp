@@ -186,32 +186,39 @@ __attribute__((target("avx2"))) double DividerRounds(int64_t rounds) {
 }
 constexpr double kPairsPerRound = 12 * 4;
 
-// The bound on `threads` cores at once: each runs the same rounds.
+// The bound on `threads` cores at once: each runs the same rounds and times
+// itself. The median of those times is the per-core figure, so that a thread
+// that the system happens to hold back does not count as the divider's speed.
 void DividerBound(benchmark::State& state, int32_t threads) {
     if (!__builtin_cpu_supports("avx2")) {
         state.SkipWithError("no AVX2 on this processor");
         return;
     }
     constexpr int64_t kRounds = 1 << 20;
-    double seconds = 0;
+    std::vector<double> perThread(static_cast<size_t>(threads));
+    std::vector<double> medians;
+    const auto timed = [&perThread](int32_t t) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(DividerRounds(kRounds));
+        perThread[static_cast<size_t>(t)] = Seconds(Clock::now() - start);
+    };
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         std::vector<std::thread> others;
         for (int32_t t = 1; t < threads; ++t) {
-            others.emplace_back([] { benchmark::DoNotOptimize(DividerRounds(kRounds)); });
+            others.emplace_back(timed, t);
         }
-        benchmark::DoNotOptimize(DividerRounds(kRounds));
+        timed(0);
         for (std::thread& other : others) {
             other.join();
         }
-        const double pass = Seconds(Clock::now() - start);
-        state.SetIterationTime(pass);
-        seconds += pass;
+        state.SetIterationTime(Seconds(Clock::now() - start));
+        std::nth_element(perThread.begin(), perThread.begin() + threads / 2, perThread.end());
+        medians.push_back(perThread[static_cast<size_t>(threads / 2)]);
     }
-    // Every core did all the rounds: per core, the wall time per round's terms.
+    std::sort(medians.begin(), medians.end());
     const double ns =
-        seconds * 1e9 /
-        (kPairsPerRound * static_cast<double>(kRounds) * static_cast<double>(state.iterations()));
+        medians[medians.size() / 2] * 1e9 / (kPairsPerRound * static_cast<double>(kRounds));
     gBound[threads] = ns;
     state.counters["threads"] = threads;
     state.counters["ns_per_pair_core"] = ns;

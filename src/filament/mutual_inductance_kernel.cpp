@@ -37,7 +37,11 @@ LaneSumFunction LaneSumFor(MutualInductanceKernel::Path path) {
     return &SumLanesPortable;
 }
 
-int32_t RoundUpToBlock(int32_t count) { return (count + kLaneBlock - 1) / kLaneBlock * kLaneBlock; }
+// Lane blocks for count pieces; lane numbers are 64-bit, so that a count near
+// the 32-bit limit rounds up without overflow.
+int32_t BlocksFor(int32_t count) {
+    return static_cast<int32_t>((int64_t{count} + kLaneBlock - 1) / kLaneBlock);
+}
 
 // Lane blocks per chunk: small enough that every thread gets many chunks, so
 // that the last ones even out the finishing times, and yet tens of thousands
@@ -71,8 +75,8 @@ void MutualInductanceKernel::AlignedDeleter::operator()(double* p) const {
     ::operator delete[](p, kBufferAlignment);
 }
 
-MutualInductanceKernel::Buffer MutualInductanceKernel::Allocate(int32_t count) {
-    const auto n = static_cast<std::size_t>(std::max(count, 1));
+MutualInductanceKernel::Buffer MutualInductanceKernel::Allocate(int64_t count) {
+    const auto n = static_cast<std::size_t>(std::max<int64_t>(count, 1));
     auto* p = static_cast<double*>(::operator new[](n * sizeof(double), kBufferAlignment));
     std::fill(p, p + n, 0.0);
     return Buffer(p);
@@ -124,7 +128,7 @@ void MutualInductanceKernel::PrepareAngles(const WindingPlan& secondary) {
 }
 
 void MutualInductanceKernel::Reserve(int32_t pieces, int32_t chunks) {
-    const int32_t lanes = RoundUpToBlock(pieces);
+    const int64_t lanes = int64_t{BlocksFor(pieces)} * kLaneBlock;
     if (lanes > laneCapacity_) {
         inner_ = Allocate(lanes);
         laneCapacity_ = lanes;
@@ -137,7 +141,7 @@ void MutualInductanceKernel::Reserve(int32_t pieces, int32_t chunks) {
     pieces_ = pieces;
 }
 
-void MutualInductanceKernel::PlaceBlock(const HelixPass& helix, int32_t laneBegin,
+void MutualInductanceKernel::PlaceBlock(const HelixPass& helix, int64_t laneBegin,
                                         LaneBlock& block) const {
     const double radius = helix.radiusCm;
     const double height = helix.heightCm;
@@ -160,7 +164,8 @@ void MutualInductanceKernel::PlaceBlock(const HelixPass& helix, int32_t laneBegi
         previousY = sines[a] * radius;
         previousZ = (turnFractions[a] * height) / turns + base;
     }
-    const int32_t count = std::clamp(pieces_ - laneBegin, 0, kLaneBlock);
+    const auto count =
+        static_cast<int32_t>(std::clamp<int64_t>(pieces_ - laneBegin, 0, kLaneBlock));
     for (int32_t lane = 0; lane < count; ++lane) {
         const auto a = static_cast<std::size_t>(laneBegin + lane);
         const double x = cosines[a] * radius;
@@ -193,7 +198,7 @@ double MutualInductanceKernel::Sum(const WindingPlan& primary, const SegmentStor
                                    float positionCm) {
     PrepareAngles(secondary);
     const int32_t pieces = angleCount_;
-    const int32_t blocks = RoundUpToBlock(pieces) / kLaneBlock;
+    const int32_t blocks = BlocksFor(pieces);
     const int32_t primaryCount = std::clamp(primary.segmentCount, 0, kSegmentStoreCapacity);
     const int32_t perChunk = BlocksPerChunk(blocks, primaryCount, pool_.Threads());
     const int32_t chunks = (blocks + perChunk - 1) / perChunk;
@@ -222,7 +227,7 @@ double MutualInductanceKernel::Sum(const WindingPlan& primary, const SegmentStor
         const int32_t blockEnd = std::min(position * perChunk + perChunk, blocks);
         LaneBlock block;
         for (int32_t b = position * perChunk; b < blockEnd; ++b) {
-            const int32_t laneBegin = b * kLaneBlock;
+            const int64_t laneBegin = int64_t{b} * kLaneBlock;
             PlaceBlock(helix, laneBegin, block);
             const SecondaryLanes lanes{block.mx, block.my, block.mz, block.dx, block.dy, block.dz};
             sumLanes_(primaryArrays, lanes, 0, kLaneBlock, inner + laneBegin);
@@ -236,9 +241,10 @@ double MutualInductanceKernel::Sum(const WindingPlan& primary, const SegmentStor
     double sum = 0.0;    // cm
     int32_t summed = 0;  // chunks added to the sum
     const auto addChunk = [&] {
-        const int32_t laneBegin = summed * perChunk * kLaneBlock;
-        const int32_t laneEnd = std::min(laneBegin + perChunk * kLaneBlock, pieces);
-        for (int32_t j = laneBegin; j < laneEnd; ++j) {
+        const int64_t laneBegin = int64_t{summed} * perChunk * kLaneBlock;
+        const int64_t laneEnd =
+            std::min<int64_t>(laneBegin + int64_t{perChunk} * kLaneBlock, pieces);
+        for (int64_t j = laneBegin; j < laneEnd; ++j) {
             sum = sum + inner[j];
         }
         ++summed;

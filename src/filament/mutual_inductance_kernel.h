@@ -59,7 +59,7 @@ private:
         void operator()(double* p) const;
     };
     using Buffer = std::unique_ptr<double[], AlignedDeleter>;
-    static Buffer Allocate(int32_t count);
+    static Buffer Allocate(int64_t count);
 
     // What places the secondary helix in one pass.
     struct HelixPass {
@@ -83,7 +83,7 @@ private:
     void Reserve(int32_t pieces, int32_t chunks);
     // The pieces of lanes laneBegin .. laneBegin + kLaneBlock - 1: the pieces
     // of the helix up to its count, copies of its last piece after that.
-    void PlaceBlock(const HelixPass& helix, int32_t laneBegin, LaneBlock& block) const;
+    void PlaceBlock(const HelixPass& helix, int64_t laneBegin, LaneBlock& block) const;
 
     Path path_;
     LaneSumFunction sumLanes_;
@@ -101,7 +101,7 @@ private:
 
     // One pass's sums over the primary, one per secondary piece, padded to
     // whole lane blocks.
-    int32_t laneCapacity_ = 0;
+    int64_t laneCapacity_ = 0;
     int32_t pieces_ = 0;
     Buffer inner_;
 

@@ -26,8 +26,8 @@ struct PrimaryArrays {
     int32_t count;
 };
 
-// The secondary pieces of one pass, one per lane (cm). The arrays are aligned
-// to 64 bytes and padded to a whole number of lane blocks.
+// Secondary pieces, one per lane (cm). The arrays are aligned to 32 bytes and
+// hold whole lane blocks.
 struct SecondaryLanes {
     const double* mx;
     const double* my;

@@ -2,19 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "support/collected_outputs.h"
+
 #include <string>
 #include <vector>
 
 namespace tavro::inductance {
 namespace {
 
-using Records = std::vector<std::string>;
-
-struct Both {
-    report::RecordCollector console;
-    report::RecordCollector file;
-    report::Outputs out{console, file};
-};
+using Both = testing::CollectedOutputs;
+using testing::ExpectOnBoth;
+using testing::Records;
 
 TEST(InductanceRecords, LpRecordsFollowTheResultsTitle) {
     Both both;
@@ -23,8 +21,7 @@ TEST(InductanceRecords, LpRecordsFollowTheResultsTitle) {
         " Calculational Results",
         " Primary coil inductance in microhenries:  Lp =           21.74",
     };
-    EXPECT_EQ(both.console.records, expected);
-    EXPECT_EQ(both.file.records, expected);
+    ExpectOnBoth(both, expected);
 }
 
 TEST(InductanceRecords, LsRecord) {
@@ -33,8 +30,7 @@ TEST(InductanceRecords, LsRecord) {
     const Records expected = {
         " Secondary coil inductance in microhenries:  Ls =        44443.57",
     };
-    EXPECT_EQ(both.console.records, expected);
-    EXPECT_EQ(both.file.records, expected);
+    ExpectOnBoth(both, expected);
 }
 
 }  // namespace

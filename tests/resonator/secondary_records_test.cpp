@@ -2,19 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "support/collected_outputs.h"
+
 #include <string>
 #include <vector>
 
 namespace tavro::resonator {
 namespace {
 
-using Records = std::vector<std::string>;
-
-struct Both {
-    report::RecordCollector console;
-    report::RecordCollector file;
-    report::Outputs out{console, file};
-};
+using Both = testing::CollectedOutputs;
+using testing::ExpectOnBoth;
+using testing::Records;
 
 TEST(SecondaryRecords, FigureOfMeritAndDcResistance) {
     Both both;
@@ -24,8 +22,7 @@ TEST(SecondaryRecords, FigureOfMeritAndDcResistance) {
         " Figure of Merit (square root of Ls/Lp) =     25.87",
         " DC secondary resistance in ohms:    123.77",
     };
-    EXPECT_EQ(both.console.records, expected);
-    EXPECT_EQ(both.file.records, expected);
+    ExpectOnBoth(both, expected);
 }
 
 // The self-capacitance record opens the explanation of the M/K table, whose
@@ -49,8 +46,7 @@ TEST(SecondaryRecords, SelfCapacitanceThroughTheCouplingTableHeader) {
         "",
         "           Position           M                K",
     };
-    EXPECT_EQ(both.console.records, expected);
-    EXPECT_EQ(both.file.records, expected);
+    ExpectOnBoth(both, expected);
     const std::string& header = both.file.records.back();
     EXPECT_EQ(header.find("Position") + 8, 19u);
     EXPECT_EQ(header.rfind('M') + 1, 31u);
