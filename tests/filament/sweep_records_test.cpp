@@ -2,17 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/collected_outputs.h"
+
 #include <string>
 #include <vector>
 
 namespace tavro::filament {
 namespace {
 
-struct Written {
-    report::RecordCollector console;
-    report::RecordCollector file;
-    report::Outputs out{console, file};
-};
+using Written = testing::CollectedOutputs;
+using testing::ExpectOnBoth;
 
 CoilInputs SpiralInputs() {
     CoilInputs in{};
@@ -44,8 +43,7 @@ TEST(GeometryEcho, FlatSpiralHasNoLastTurnElevation) {
         " Secondary coil wire diameter (inches)=      .0179",
         "",
     };
-    EXPECT_EQ(w.console.records, expected);
-    EXPECT_EQ(w.file.records, expected);
+    ExpectOnBoth(w, expected);
 }
 
 TEST(GeometryEcho, SolenoidAndConeShowTheirHeight) {
@@ -78,8 +76,7 @@ TEST(GeometryEcho, SolenoidAndConeShowTheirHeight) {
             " Secondary coil wire diameter (inches)=      .0126",
             "",
         };
-        EXPECT_EQ(w.console.records, expected);
-        EXPECT_EQ(w.file.records, expected);
+        ExpectOnBoth(w, expected);
     }
 }
 
@@ -90,8 +87,7 @@ TEST(WireLengths, BothInFeet) {
         " Primary coil wire length in feet =      27.18",
         " Secondary coil wire length in feet =     235.63",
     };
-    EXPECT_EQ(w.console.records, expected);
-    EXPECT_EQ(w.file.records, expected);
+    ExpectOnBoth(w, expected);
 }
 
 TEST(CouplingRow, PositionMAndKInTheirColumns) {
@@ -114,8 +110,7 @@ TEST(CouplingRow, PositionMAndKInTheirColumns) {
         SCOPED_TRACE(row.name);
         Written w;
         WriteCouplingRow(w.out, row.position, row.M, row.K);
-        EXPECT_EQ(w.console.records, std::vector<std::string>{row.text});
-        EXPECT_EQ(w.file.records, std::vector<std::string>{row.text});
+        ExpectOnBoth(w, {row.text});
         EXPECT_EQ(w.file.records[0].size(), 49u);
     }
 }
