@@ -199,8 +199,8 @@ std::optional<std::string_view> CheckAnswer(Question question, const CoilInputs&
         case Question::kOuterTurnHeight: {
             if (!std::isfinite(ToCm(in.primaryHeight))) return kTooLarge;
             DiscardSink console;
-            const float meanDiameter = Store32(
-                (double{in.primaryInnerDiameter} + double{in.primaryOuterDiameter}) / 2.0);
+            const float meanDiameter =
+                Store32((double{in.primaryInnerDiameter} + double{in.primaryOuterDiameter}) / 2.0);
             if (!std::isfinite(inductance::SolenoidInductance(meanDiameter, in.primaryHeight,
                                                               in.primaryTurns, console))) {
                 return kConeHeightUndefined;
@@ -215,8 +215,7 @@ std::optional<std::string_view> CheckAnswer(Question question, const CoilInputs&
         case Question::kSecondaryDiameter: {
             if (!std::isfinite(ToCm(in.secondaryDiameter))) return kTooLarge;
             if (!(in.secondaryDiameter > 0)) return kSecondaryDiameterNotPositive;
-            if (filament::PlanSecondary(ToCm(in.secondaryDiameter), 1.0f)
-                    .segmentsPerTurn == 0) {
+            if (filament::PlanSecondary(ToCm(in.secondaryDiameter), 1.0f).segmentsPerTurn == 0) {
                 return kSecondaryUndefined;
             }
             return std::nullopt;

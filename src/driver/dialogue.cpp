@@ -17,19 +17,19 @@ constexpr Item kOuterDiameter[] = {Text(" Specify outer primary diameter in inch
 constexpr Item kPrimaryTurns[] = {Text(" Specify number of primary coil turns of wire")};
 constexpr Item kOuterTurnHeight[] = {Text(" Specify outer turn height in inches")};
 constexpr Item kPrimaryWire[] = {Text(" Specify primary coil wire diameter in inches")};
-constexpr Item kSecondaryDiameter[] = {
-    Text(" Specify diameter of solenoidal secondary coil"), Text(" in inches")};
+constexpr Item kSecondaryDiameter[] = {Text(" Specify diameter of solenoidal secondary coil"),
+                                       Text(" in inches")};
 constexpr Item kSecondaryHeight[] = {Text(" Specify secondary height in inches")};
 constexpr Item kSecondaryTurns[] = {Text(" Specify number of turns of wire in secondary coil")};
 constexpr Item kSecondaryWire[] = {Text(" Specify secondary coil wire diameter in inches")};
 constexpr Item kFirstElevation[] = {
-    Text(" Specify elevation in inches for first iteration "), Break(),
-    Text(" A negative value means the bottom wire of the"), Break(),
+    Text(" Specify elevation in inches for first iteration "),  Break(),
+    Text(" A negative value means the bottom wire of the"),     Break(),
     Text(" secondary is below the bottom wire of the primary"),
 };
 constexpr Item kLastElevation[] = {
-    Text(" Specify elevation in inches for last iteration "), Break(),
-    Text(" A positive value means that the bottom wire of the"), Break(),
+    Text(" Specify elevation in inches for last iteration "),        Break(),
+    Text(" A positive value means that the bottom wire of the"),     Break(),
     Text(" secondary is above the bottom wire of the primary coil"),
 };
 
@@ -46,7 +46,8 @@ public:
             report::WriteRecords(console_, question);
             CoilInputs trial = inputs_;
             trial.*field = reader_.ReadConsoleReal(inputs_.*field);
-            if (trial.coilType == kSolenoid) trial.primaryOuterDiameter = trial.primaryInnerDiameter;
+            if (trial.coilType == kSolenoid)
+                trial.primaryOuterDiameter = trial.primaryInnerDiameter;
             const std::optional<std::string_view> refusal =
                 CheckAnswer(check, trial, elevationStep_);
             if (!refusal) {

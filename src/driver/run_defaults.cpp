@@ -44,7 +44,8 @@ bool ReadAll(RunDefaults& defaults, std::istream& in) {
 
 void LoadRunDefaults(RunDefaults& defaults, report::RecordSink& console, const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file.is_open() || !ReadAll(defaults, file)) report::WriteRecords(console, kDefaultsMessage);
+    if (!file.is_open() || !ReadAll(defaults, file))
+        report::WriteRecords(console, kDefaultsMessage);
 }
 
 std::array<double, 8> FillCtoroid(float maxTopCapacitance) {

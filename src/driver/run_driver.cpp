@@ -52,9 +52,9 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
               std::ostream& err, const RunEnvironment& environment) {
     report::Console console(out);
     report::ConsoleReader reader(in, console);
-    report::ResultsFile file(arguments.empty() ? std::nullopt
-                                               : std::optional<std::string>(arguments.front()),
-                             console, reader);
+    report::ResultsFile file(
+        arguments.empty() ? std::nullopt : std::optional<std::string>(arguments.front()), console,
+        reader);
     report::Outputs both{console, file};
 
     try {

@@ -14,25 +14,32 @@ constexpr std::string_view kMakersNotice =
     " Resonant transformer coupling calculator - free software, no warranty";
 
 constexpr Item kGreeting[] = {
-    Text(kTitle), Break(),
-    Text(kMakersNotice), Break(),
+    Text(kTitle),
     Break(),
-    Text(" Specify Primary Coil Parameters:"), Break(),
-    Text(" Select 3=flat spiral (pancake)"), Text(", 2=inverted cone (saucer), 1=solenoid "),
+    Text(kMakersNotice),
+    Break(),
+    Break(),
+    Text(" Specify Primary Coil Parameters:"),
+    Break(),
+    Text(" Select 3=flat spiral (pancake)"),
+    Text(", 2=inverted cone (saucer), 1=solenoid "),
 };
 
 constexpr Item kBanner[] = {Text(kTitle), Break(), Text(kMakersNotice)};
 
 constexpr Item kFileNameAdvice[] = {
-    Text(" Specify the file name for the output text data."), Break(),
+    Text(" Specify the file name for the output text data."),
+    Break(),
     Text(" Recommended naming convention:  result.dat   "),
 };
 
 constexpr Item kCalculationNotice[] = {
     Break(),
     Break(),
-    Text(" Extensive calculations are underway..."), Break(),
-    Text("  Please be patient.  This will take several minutes."), Break(),
+    Text(" Extensive calculations are underway..."),
+    Break(),
+    Text("  Please be patient.  This will take several minutes."),
+    Break(),
 };
 
 constexpr Item kSolenoidTitle[] = {Break(), Text(" Solenoidal Primary Coil Geometry")};
@@ -42,8 +49,10 @@ constexpr Item kSpiralTitle[] = {Break(), Text(" Flat Spiral Primary Coil Geomet
 constexpr Item kClosingMessage[] = {
     Break(),
     Break(),
-    Text(" Calculations completed."), Break(),
-    Text(" The results text file can now be reviewed with any"), Text(" text viewer."),
+    Text(" Calculations completed."),
+    Break(),
+    Text(" The results text file can now be reviewed with any"),
+    Text(" text viewer."),
 };
 
 }  // namespace

@@ -12,10 +12,10 @@ enum CoilType : int32_t { kSolenoid = 1, kInvertedCone = 2, kFlatSpiral = 3 };
 
 struct CoilInputs {
     int32_t coilType = 0;
-    float primaryInnerDiameter = 0;   // inches; a solenoid's diameter
-    float primaryOuterDiameter = 0;   // inches; equal to the inner for a solenoid
-    float primaryHeight = 0;          // inches; solenoid height, cone outer turn height, 0 for a spiral
-    float primaryTurns = 0;           // turns, as entered
+    float primaryInnerDiameter = 0;  // inches; a solenoid's diameter
+    float primaryOuterDiameter = 0;  // inches; equal to the inner for a solenoid
+    float primaryHeight = 0;  // inches; solenoid height, cone outer turn height, 0 for a spiral
+    float primaryTurns = 0;   // turns, as entered
     float primaryWireDiameter = 0;    // inches
     float secondaryDiameter = 0;      // inches
     float secondaryHeight = 0;        // inches, winding length
@@ -24,9 +24,9 @@ struct CoilInputs {
     float firstElevation = 0;         // inches, secondary bottom wire above the primary's
     float lastElevation = 0;          // inches
     // Copies taken right after the primary's shape questions; never converted.
-    float enteredInnerDiameter = 0;   // inches
-    float enteredOuterDiameter = 0;   // inches
-    float enteredHeight = 0;          // inches
+    float enteredInnerDiameter = 0;  // inches
+    float enteredOuterDiameter = 0;  // inches
+    float enteredHeight = 0;         // inches
 };
 
 }  // namespace tavro

@@ -49,7 +49,8 @@ std::string ResultsFile::AskForName() {
 
 void ResultsFile::Open() {
     std::string name;
-    if (argumentName_) name = Trimmed(std::string_view(*argumentName_).substr(0, kArgumentNameLimit));
+    if (argumentName_)
+        name = Trimmed(std::string_view(*argumentName_).substr(0, kArgumentNameLimit));
     if (name.empty()) name = AskForName();
     errno = 0;
     file_.open(name, std::ios::binary | std::ios::out | std::ios::trunc);

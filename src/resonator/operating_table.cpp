@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "resonator/proximity.h"
 #include "report/precision.h"
+#include "resonator/proximity.h"
 
 namespace tavro::resonator {
 namespace {

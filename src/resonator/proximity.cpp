@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <limits>
 
-#include "resonator/skin_effect.h"
 #include "report/precision.h"
+#include "resonator/skin_effect.h"
 
 namespace tavro::resonator {
 namespace {

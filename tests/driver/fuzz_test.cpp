@@ -29,8 +29,8 @@ public:
     explicit AnswerGenerator(uint32_t seed) : random_(seed) {}
 
     std::string Shape() {
-        static const std::vector<std::string> odd = {"0", "4", "-1", "2.0", "x", "", ",",
-                                                     "/", "2 junk", "+3", "99999999999"};
+        static const std::vector<std::string> odd = {"0", "4", "-1",     "2.0", "x",          "",
+                                                     ",", "/", "2 junk", "+3",  "99999999999"};
         if (Chance(0.15)) return Pick(odd);
         return std::to_string(Uniform(1, 3));
     }
@@ -38,8 +38,9 @@ public:
     // A length in inches: mostly a small coil, sometimes an edge.
     std::string Length() {
         static const std::vector<std::string> edges = {
-            "0", "-0", "-4", "1e-30", "1e-45", "1e30", "3e38", "-3e38", "1.5+1", "2D0", ".",
-            "abc", "1.5x", "", ",", "/", "2*3", "3*", "  7  rest", "1e", "1e39", "0.0001"};
+            "0",     "-0",  "-4",        "1e-30", "1e-45", "1e30",  "3e38", "-3e38",
+            "1.5+1", "2D0", ".",         "abc",   "1.5x",  "",      ",",    "/",
+            "2*3",   "3*",  "  7  rest", "1e",    "1e39",  "0.0001"};
         if (Chance(0.2)) return Pick(edges);
         return Number(0.5, 30.0);
     }
@@ -54,15 +55,14 @@ public:
     }
 
     std::string Wire() {
-        static const std::vector<std::string> edges = {"0", "-0.1", "1e-30", "5", "30", "",
-                                                       "wire"};
+        static const std::vector<std::string> edges = {"0", "-0.1", "1e-30", "5", "30", "", "wire"};
         if (Chance(0.2)) return Pick(edges);
         return Number(0.005, 0.3);
     }
 
     std::string Elevation() {
-        static const std::vector<std::string> edges = {"0", "-1e30", "1e30", "3e38", "-10",
-                                                       "", "q"};
+        static const std::vector<std::string> edges = {"0",   "-1e30", "1e30", "3e38",
+                                                       "-10", "",      "q"};
         if (Chance(0.15)) return Pick(edges);
         return Number(-6.0, 6.0);
     }
@@ -81,21 +81,23 @@ public:
         }
         out << "result.dat\n";
         std::string text = out.str();
-        if (Chance(0.1)) text.resize(static_cast<size_t>(Uniform(0, static_cast<int>(text.size()))));
+        if (Chance(0.1))
+            text.resize(static_cast<size_t>(Uniform(0, static_cast<int>(text.size()))));
         return text;
     }
 
     // A defaults file, or none.
     std::optional<std::string> Defaults() {
         if (Chance(0.3)) return std::nullopt;
-        static const std::vector<std::string> steps = {"0.5", "1.0", "2.5", "-0.5", "0", "",
-                                                       "abc", "1.5+3", "0.25"};
-        static const std::vector<std::string> capacitances = {"35.0", "70.0", "0", "-35.0",
-                                                              "-8.74", "35", "1e38", "x"};
+        static const std::vector<std::string> steps = {"0.5", "1.0", "2.5",   "-0.5", "0",
+                                                       "",    "abc", "1.5+3", "0.25"};
+        static const std::vector<std::string> capacitances = {"35.0",  "70.0", "0",    "-35.0",
+                                                              "-8.74", "35",   "1e38", "x"};
         static const std::vector<std::string> switches = {"0", "1", "65537", "-1", "2", "x", ""};
-        std::string text = Pick(steps) + "\n" + Pick(capacitances) + "\n" + Pick(switches) +
-                           "\n" + Pick(switches) + (Chance(0.8) ? "\n" : "");
-        if (Chance(0.1)) text.resize(static_cast<size_t>(Uniform(0, static_cast<int>(text.size()))));
+        std::string text = Pick(steps) + "\n" + Pick(capacitances) + "\n" + Pick(switches) + "\n" +
+                           Pick(switches) + (Chance(0.8) ? "\n" : "");
+        if (Chance(0.1))
+            text.resize(static_cast<size_t>(Uniform(0, static_cast<int>(text.size()))));
         return text;
     }
 
@@ -103,7 +105,9 @@ public:
 
 private:
     bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
-    int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    int Uniform(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random_);
+    }
     std::string Number(double low, double high) {
         std::ostringstream out;
         out << std::uniform_real_distribution<double>(low, high)(random_);
@@ -167,8 +171,8 @@ TEST(Fuzz, RandomAnswersAndDefaultsNeverCrashOrShowGarbage) {
         const std::string answers = generate.Answers();
         const std::optional<std::string> defaults = generate.Defaults();
         if (defaults) std::ofstream(dir / "tavro.ini", std::ios::binary) << *defaults;
-        SCOPED_TRACE("case " + std::to_string(i) + "\nanswers:\n" + answers +
-                     "\ntavro.ini:\n" + defaults.value_or("(none)"));
+        SCOPED_TRACE("case " + std::to_string(i) + "\nanswers:\n" + answers + "\ntavro.ini:\n" +
+                     defaults.value_or("(none)"));
 
         std::filesystem::current_path(dir);
         std::istringstream in(answers);
@@ -176,9 +180,9 @@ TEST(Fuzz, RandomAnswersAndDefaultsNeverCrashOrShowGarbage) {
         std::ostringstream err;
         // Mostly named on the command line; otherwise the name is asked for and
         // is whatever line comes next.
-        const std::vector<std::string> arguments =
-            generate.NameOnCommandLine() ? std::vector<std::string>{"result.dat"}
-                                         : std::vector<std::string>{};
+        const std::vector<std::string> arguments = generate.NameOnCommandLine()
+                                                       ? std::vector<std::string>{"result.dat"}
+                                                       : std::vector<std::string>{};
         const int status = RunDriver(arguments, in, out, err, environment);
         std::filesystem::current_path(home);
 

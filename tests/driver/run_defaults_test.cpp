@@ -32,10 +32,9 @@ Loaded LoadFrom(const std::string* content) {
     std::filesystem::remove_all(dir);
     if (!console.records.empty()) {
         EXPECT_EQ(console.records,
-                  (std::vector<std::string>{
-                      " Error reading (or locating) the file: tavro.ini",
-                      " It should be placed in the same folder as tavro.exe",
-                      " Default values will be used instead."}));
+                  (std::vector<std::string>{" Error reading (or locating) the file: tavro.ini",
+                                            " It should be placed in the same folder as tavro.exe",
+                                            " Default values will be used instead."}));
         loaded.message = true;
     }
     return loaded;
@@ -58,11 +57,10 @@ TEST(LoadRunDefaults, ReadsTheFourLinesOrSaysWhyNot) {
         {"two lines only", "1.0\n70.0\n", 1.0f, 70.0f, 0, 0, true},
         {"step without a point", "1\n35.0\n0\n0\n", 0.00000001f, 35.0f, 0, 0, false},
         {"capacitance without a point", "0.25\n35\n0\n0\n", 0.25f, 0.00000035f, 0, 0, false},
-        {"bad first line keeps everything built in", "abc\n70.0\n1\n1\n", 0.5f, 35.0f, 0, 0,
-         true},
+        {"bad first line keeps everything built in", "abc\n70.0\n1\n1\n", 0.5f, 35.0f, 0, 0, true},
         {"last line without its line end", "1.0\n70.0\n1\n1", 1.0f, 70.0f, 1, 0, true},
-        {"later lines change nothing", "1.0\n70.0\n65537\n11\n9\nxyz\n", 1.0f, 70.0f, 65537,
-         11, false},
+        {"later lines change nothing", "1.0\n70.0\n65537\n11\n9\nxyz\n", 1.0f, 70.0f, 65537, 11,
+         false},
         {"negative step taken as read", "-0.5\n35.0\n0\n0\n", -0.5f, 35.0f, 0, 0, false},
         {"a zero step cannot drive the sweep", "0.0\n70.0\n1\n1\n", 0.5f, 35.0f, 0, 0, true},
         {"a blank step reads as zero and is refused", "\n70.0\n1\n1\n", 0.5f, 35.0f, 0, 0, true},

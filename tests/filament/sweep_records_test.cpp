@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/collected_outputs.h"
-
 #include <string>
 #include <vector>
+
+#include "support/collected_outputs.h"
 
 namespace tavro::filament {
 namespace {

@@ -76,9 +76,9 @@ TEST(WriteBoth, AnUndefinedValueShowsAsterisksAndOneNoteOnTheConsole) {
     WriteBoth(out, kRow, {V64(1.5)});
     WriteBoth(out, kRow, {V64(std::numeric_limits<double>::infinity())});
     WriteBoth(out, kRow, {V64(std::numeric_limits<double>::quiet_NaN())});
-    EXPECT_EQ(console.records, (std::vector<std::string>{
-                                   " M =   1.500", " M =********", std::string(out.undefinedNote),
-                                   " M =********"}));
+    EXPECT_EQ(console.records,
+              (std::vector<std::string>{" M =   1.500", " M =********",
+                                        std::string(out.undefinedNote), " M =********"}));
     EXPECT_EQ(file.records,
               (std::vector<std::string>{" M =   1.500", " M =********", " M =********"}));
 }

@@ -65,8 +65,7 @@ TEST(FormatFixed, NonFiniteValuesFillTheFieldWithAsterisks) {
 }
 
 TEST(FormatFixed, ExtremeMagnitudesDoNotBreakTheRenderer) {
-    EXPECT_EQ(FormatFixed(V64(std::numeric_limits<double>::max()), 16, 8),
-              std::string(16, '*'));
+    EXPECT_EQ(FormatFixed(V64(std::numeric_limits<double>::max()), 16, 8), std::string(16, '*'));
     EXPECT_EQ(FormatFixed(V64(std::numeric_limits<double>::denorm_min()), 16, 8),
               "       .00000000");
     EXPECT_EQ(FormatFixed(V32(std::numeric_limits<float>::lowest()), 16, 2), std::string(16, '*'));

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/printed.h"
 #include "resonator/figure_of_merit.h"
+#include "support/printed.h"
 
 namespace tavro::resonator {
 namespace {

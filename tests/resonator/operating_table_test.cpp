@@ -9,10 +9,10 @@
 #include "filament/coil_inputs.h"
 #include "inductance/primary_inductance.h"
 #include "inductance/solenoid.h"
-#include "support/printed.h"
 #include "resonator/dc_resistance.h"
 #include "resonator/figure_of_merit.h"
 #include "resonator/medhurst.h"
+#include "support/printed.h"
 
 namespace tavro::resonator {
 namespace {

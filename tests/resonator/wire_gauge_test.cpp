@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "support/printed.h"
 #include "resonator/dc_resistance.h"
+#include "support/printed.h"
 
 namespace tavro::resonator {
 namespace {
