@@ -255,9 +255,18 @@ void TypicalSweep(benchmark::State& state) {
     }
 }
 
+// One thread, two (the smallest machine the program is built for) and every
+// core.
+std::vector<int32_t> ThreadCounts() {
+    std::vector<int32_t> counts = {1};
+    if (AllThreads() > 2) counts.push_back(2);
+    if (AllThreads() > 1) counts.push_back(AllThreads());
+    return counts;
+}
+
 void RegisterAll() {
 #if defined(__x86_64__)
-    for (const int32_t threads : {1, AllThreads()}) {
+    for (const int32_t threads : ThreadCounts()) {
         benchmark::RegisterBenchmark(
             ("DividerBound/" + std::to_string(threads)).c_str(),
             [threads](benchmark::State& state) { DividerBound(state, threads); })
@@ -274,7 +283,7 @@ void RegisterAll() {
         if (large) {
             literal->Iterations(1);
         }
-        for (const int32_t threads : {1, AllThreads()}) {
+        for (const int32_t threads : ThreadCounts()) {
             auto* kernel = benchmark::RegisterBenchmark(
                 (std::string("Kernel/") + coils.name + "/" + std::to_string(threads)).c_str(),
                 [&coils, threads](benchmark::State& state) { Kernel(state, coils, threads); });
