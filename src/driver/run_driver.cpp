@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <istream>
+#include <new>
 #include <ostream>
 #include <thread>
 
@@ -120,6 +121,13 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
     } catch (const report::RunTimeError& error) {
         console.Flush();
         report::WriteRunTimeErrorReport(err, error);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        // A secondary of very many turns needs memory in proportion.
+        console.Flush();
+        report::WriteRunTimeErrorReport(
+            err, report::RunTimeError("allocating memory for the calculation",
+                                      "not enough memory for coils of this many turns"));
         return 1;
     }
 }
