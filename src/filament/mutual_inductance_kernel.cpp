@@ -213,9 +213,9 @@ double MutualInductanceKernel::Sum(const WindingPlan& primary, const SegmentStor
     const uint32_t pass = passNumber_;
 
     const HelixPass helix{secondary.startRadiusCm, heightCm, turns, positionCm};
-    const PrimaryArrays primaryArrays{
-        store.mx.data(), store.my.data(), store.mz.data(), store.dx.data(),
-        store.dy.data(), store.dz.data(), primaryCount,
+    const SegmentArrays primaryArrays{
+        store.mx.data(), store.my.data(), store.mz.data(),
+        store.dx.data(), store.dy.data(), store.dz.data(),
     };
     double* const inner = inner_.get();
 
@@ -229,8 +229,8 @@ double MutualInductanceKernel::Sum(const WindingPlan& primary, const SegmentStor
         for (int32_t b = position * perChunk; b < blockEnd; ++b) {
             const int64_t laneBegin = int64_t{b} * kLaneBlock;
             PlaceBlock(helix, laneBegin, block);
-            const SecondaryLanes lanes{block.mx, block.my, block.mz, block.dx, block.dy, block.dz};
-            sumLanes_(primaryArrays, lanes, 0, kLaneBlock, inner + laneBegin);
+            const SegmentArrays lanes{block.mx, block.my, block.mz, block.dx, block.dy, block.dz};
+            sumLanes_(primaryArrays, primaryCount, lanes, 0, kLaneBlock, inner + laneBegin);
         }
         chunkDone_[static_cast<std::size_t>(position)].store(pass, std::memory_order_release);
     };

@@ -15,20 +15,10 @@ namespace tavro::filament {
 // to a whole number of blocks.
 constexpr int32_t kLaneBlock = 16;
 
-// The primary chain: midpoints and directions, count pieces each (cm).
-struct PrimaryArrays {
-    const double* mx;
-    const double* my;
-    const double* mz;
-    const double* dx;
-    const double* dy;
-    const double* dz;
-    int32_t count;
-};
-
-// Secondary pieces, one per lane (cm). The arrays are aligned to 32 bytes and
-// hold whole lane blocks.
-struct SecondaryLanes {
+// Pieces as six parallel arrays of midpoints and directions (cm): the
+// primary chain, or the secondary pieces one per lane (then aligned to 32
+// bytes and holding whole lane blocks).
+struct SegmentArrays {
     const double* mx;
     const double* my;
     const double* mz;
@@ -41,16 +31,19 @@ struct SecondaryLanes {
 // inner[j] = sum over primary i in order of dot_ij / d_ij, with
 // d = sqrt((gx*gx + gy*gy) + gz*gz) for the gap g = s_j - p_i between the
 // midpoints and dot = (ux*tx + uy*ty) + uz*tz of the two directions.
-using LaneSumFunction = void (*)(const PrimaryArrays& primary, const SecondaryLanes& secondary,
-                                 int32_t laneBegin, int32_t laneEnd, double* inner);
+using LaneSumFunction = void (*)(const SegmentArrays& primary, int32_t primaryCount,
+                                 const SegmentArrays& secondary, int32_t laneBegin, int32_t laneEnd,
+                                 double* inner);
 
-void SumLanesPortable(const PrimaryArrays& primary, const SecondaryLanes& secondary,
-                      int32_t laneBegin, int32_t laneEnd, double* inner);
+void SumLanesPortable(const SegmentArrays& primary, int32_t primaryCount,
+                      const SegmentArrays& secondary, int32_t laneBegin, int32_t laneEnd,
+                      double* inner);
 
 #if defined(__x86_64__)
 // Needs a CPU with AVX2 (checked at run time before it is chosen).
-void SumLanesAvx2(const PrimaryArrays& primary, const SecondaryLanes& secondary, int32_t laneBegin,
-                  int32_t laneEnd, double* inner);
+void SumLanesAvx2(const SegmentArrays& primary, int32_t primaryCount,
+                  const SegmentArrays& secondary, int32_t laneBegin, int32_t laneEnd,
+                  double* inner);
 #endif
 
 }  // namespace tavro::filament

@@ -15,8 +15,9 @@ namespace tavro::filament {
 
 static_assert(kLaneBlock == 16, "four registers of four lanes");
 
-void SumLanesAvx2(const PrimaryArrays& primary, const SecondaryLanes& secondary, int32_t laneBegin,
-                  int32_t laneEnd, double* inner) {
+void SumLanesAvx2(const SegmentArrays& primary, int32_t primaryCount,
+                  const SegmentArrays& secondary, int32_t laneBegin, int32_t laneEnd,
+                  double* inner) {
     constexpr int kRegisters = 4;
     for (int32_t block = laneBegin; block < laneEnd; block += kLaneBlock) {
         __m256d sx[kRegisters], sy[kRegisters], sz[kRegisters];
@@ -32,7 +33,7 @@ void SumLanesAvx2(const PrimaryArrays& primary, const SecondaryLanes& secondary,
             tz[r] = _mm256_load_pd(secondary.dz + lane);
             sum[r] = _mm256_setzero_pd();
         }
-        for (int32_t i = 0; i < primary.count; ++i) {
+        for (int32_t i = 0; i < primaryCount; ++i) {
             const __m256d px = _mm256_broadcast_sd(primary.mx + i);
             const __m256d py = _mm256_broadcast_sd(primary.my + i);
             const __m256d pz = _mm256_broadcast_sd(primary.mz + i);

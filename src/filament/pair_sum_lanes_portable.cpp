@@ -9,8 +9,9 @@
 
 namespace tavro::filament {
 
-void SumLanesPortable(const PrimaryArrays& primary, const SecondaryLanes& secondary,
-                      int32_t laneBegin, int32_t laneEnd, double* inner) {
+void SumLanesPortable(const SegmentArrays& primary, int32_t primaryCount,
+                      const SegmentArrays& secondary, int32_t laneBegin, int32_t laneEnd,
+                      double* inner) {
     for (int32_t block = laneBegin; block < laneEnd; block += kLaneBlock) {
         double sx[kLaneBlock], sy[kLaneBlock], sz[kLaneBlock];
         double tx[kLaneBlock], ty[kLaneBlock], tz[kLaneBlock];
@@ -24,7 +25,7 @@ void SumLanesPortable(const PrimaryArrays& primary, const SecondaryLanes& second
             tz[k] = secondary.dz[block + k];
             sum[k] = 0.0;
         }
-        for (int32_t i = 0; i < primary.count; ++i) {
+        for (int32_t i = 0; i < primaryCount; ++i) {
             const double px = primary.mx[i];
             const double py = primary.my[i];
             const double pz = primary.mz[i];
