@@ -22,7 +22,6 @@ namespace {
 
 using Refusal = std::optional<std::string_view>;
 
-constexpr float kCmPerInch = 2.54f;
 constexpr double kLargestCount = 2147483647.0;
 
 constexpr std::string_view kTooLarge =
@@ -74,9 +73,9 @@ public:
     void PutRecord(std::string_view) override {}
 };
 
-float ToCm(float inches) { return Store32(double{inches} * kCmPerInch); }
+float ToCm(float inches) { return filament::InchesToCentimetres(inches); }
 // The value the first pass sees: converted to centimetres and back.
-float Working(float inches) { return Store32(double{ToCm(inches)} / kCmPerInch); }
+float Working(float inches) { return filament::CentimetresToInches(ToCm(inches)); }
 bool Usable(float x) { return std::isfinite(x) && x != 0.0f; }
 // An inductance K can divide by: the secondary's is always positive once its
 // diameter and height are, so Lp must be positive too.

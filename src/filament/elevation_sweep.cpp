@@ -16,8 +16,8 @@
 namespace tavro::filament {
 namespace {
 
-void IntoCentimetres(float& length) { length = Store32(double{length} * kCmPerInch); }
-void IntoInches(float& length) { length = Store32(double{length} / kCmPerInch); }
+void IntoCentimetres(float& length) { length = InchesToCentimetres(length); }
+void IntoInches(float& length) { length = CentimetresToInches(length); }
 
 }  // namespace
 

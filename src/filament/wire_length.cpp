@@ -19,4 +19,8 @@ float CentimetresToFeet(float lengthCm) {
     return Store32((double{lengthCm} / kCmPerInch) / kInchesPerFoot);
 }
 
+float InchesToCentimetres(float lengthInches) { return Store32(double{lengthInches} * kCmPerInch); }
+
+float CentimetresToInches(float lengthCm) { return Store32(double{lengthCm} / kCmPerInch); }
+
 }  // namespace tavro::filament

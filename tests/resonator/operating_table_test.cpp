@@ -9,31 +9,33 @@
 #include "filament/coil_inputs.h"
 #include "inductance/primary_inductance.h"
 #include "inductance/solenoid.h"
+#include "report/precision.h"
 #include "resonator/dc_resistance.h"
 #include "resonator/figure_of_merit.h"
 #include "resonator/medhurst.h"
+#include "support/collected_outputs.h"
 #include "support/printed.h"
 
 namespace tavro::resonator {
 namespace {
 
-using Records = std::vector<std::string>;
+using Both = testing::CollectedOutputs;
+using testing::ExpectOnBoth;
 using testing::Printed;
-
-float Store(double x) { return static_cast<float>(x); }
+using testing::Records;
 
 // The secondary's wire length in feet as the first pass measures it: the ideal
 // helix over the real number of turns, from the dimensions in centimetres.
 float SecondaryWireFeet(const CoilInputs& coil) {
-    const float diameterCm = Store(double{coil.secondaryDiameter} * 2.54f);
-    const float heightCm = Store(double{coil.secondaryHeight} * 2.54f);
-    const float radiusCm = Store(diameterCm / 2.0);
-    const float circumference = Store(6.283185f * double{radiusCm});
-    const float pitch = Store(double{heightCm} / coil.secondaryTurns);
+    const float diameterCm = Store32(double{coil.secondaryDiameter} * 2.54f);
+    const float heightCm = Store32(double{coil.secondaryHeight} * 2.54f);
+    const float radiusCm = Store32(diameterCm / 2.0);
+    const float circumference = Store32(6.283185f * double{radiusCm});
+    const float pitch = Store32(double{heightCm} / coil.secondaryTurns);
     const float lengthCm =
-        Store(std::sqrt(double{circumference} * circumference + double{pitch} * pitch) *
-              coil.secondaryTurns);
-    return Store((lengthCm / 2.54f) / 12.0);
+        Store32(std::sqrt(double{circumference} * circumference + double{pitch} * pitch) *
+                coil.secondaryTurns);
+    return Store32((lengthCm / 2.54f) / 12.0);
 }
 
 // One of the end-to-end transcript runs, carried from its answers to the
@@ -133,12 +135,6 @@ Records Concat(Records a, const Records& b) {
 const char* const kDefaultCtoroid =
     " Ctoroid(pF)    .0     5.0    10.0    15.0    20.0    25.0    30.0    35.0";
 
-struct Both {
-    report::RecordCollector console;
-    report::RecordCollector file;
-    report::Outputs out{console, file};
-};
-
 // The first-pass values that feed the table, as the transcript runs print them.
 TEST(ReferenceRuns, FirstPassValues) {
     struct Case {
@@ -176,8 +172,7 @@ TEST(OperatingTable, FlatSpiralReferenceRun) {
         " Rac (ohms)   22.4    20.3    19.0    18.0    17.3    16.7    16.2    15.8",
     };
     const Records expected = Concat(Header(), rows);
-    EXPECT_EQ(both.file.records, expected);
-    EXPECT_EQ(both.console.records, expected);
+    ExpectOnBoth(both, expected);
 }
 
 TEST(OperatingTable, SolenoidReferenceRun) {
@@ -194,8 +189,7 @@ TEST(OperatingTable, SolenoidReferenceRun) {
         " Rac (ohms)   31.7    28.7    26.9    25.5    24.4    23.6    22.9    22.3",
     };
     const Records expected = Concat(Header(), rows);
-    EXPECT_EQ(both.file.records, expected);
-    EXPECT_EQ(both.console.records, expected);
+    ExpectOnBoth(both, expected);
 }
 
 // With the Lambda switch on, its explanation follows the header and its row
@@ -216,8 +210,7 @@ TEST(OperatingTable, InvertedConeReferenceRunWithLambda) {
         " Lambda     1123.5  1339.1  1524.5  1689.6  1840.0  1979.1  2108.9  2231.2",
     };
     const Records expected = Concat(Header(), rows);
-    EXPECT_EQ(both.file.records, expected);
-    EXPECT_EQ(both.console.records, expected);
+    ExpectOnBoth(both, expected);
 }
 
 TEST(OperatingTable, OnlyASwitchOfExactlyOneShowsLambda) {
