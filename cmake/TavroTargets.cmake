@@ -1,29 +1,57 @@
-# Build options shared by every target, and two helpers that build each library
+# Build settings shared by every target, and two helpers that build each library
 # and each test twice: once plain, once with the address and undefined-behaviour
 # sanitizers (suffix _asan), so that one build tree and one ctest run cover both.
 
+set(_tavro_gnu_like "$<OR:$<CXX_COMPILER_ID:GNU>,$<CXX_COMPILER_ID:Clang>,$<CXX_COMPILER_ID:AppleClang>>")
+if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang|MSVC")
+  message(WARNING "No exact floating-point flags known for ${CMAKE_CXX_COMPILER_ID}: "
+                  "results may differ from the reference runs")
+endif()
+
 # Floating point must stay exactly as written: no contraction into fused
-# multiply-adds, no reassociation. Every target gets these flags.
+# multiply-adds, no reassociation. These flags go on every target of the tree,
+# tests and benchmark included, whatever the build type.
+add_compile_options(
+  "$<${_tavro_gnu_like}:-ffp-contract=off;-fno-fast-math>"
+  "$<$<CXX_COMPILER_ID:MSVC>:/fp:precise>")
+
+# The warning set, for the program's own code (linked by every library and test).
 add_library(tavro_options INTERFACE)
 target_compile_options(tavro_options INTERFACE
-  -ffp-contract=off -fno-fast-math
-  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast)
+  "$<${_tavro_gnu_like}:-Wall;-Wextra;-Wpedantic;-Wshadow;-Wconversion;-Wsign-conversion;-Wold-style-cast>"
+  "$<$<CXX_COMPILER_ID:MSVC>:/W4>")
 if(TAVRO_WERROR)
-  target_compile_options(tavro_options INTERFACE -Werror)
+  target_compile_options(tavro_options INTERFACE
+    "$<${_tavro_gnu_like}:-Werror>" "$<$<CXX_COMPILER_ID:MSVC>:/WX>")
+endif()
+
+if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND (TAVRO_SANITIZE OR TAVRO_SANITIZED_TESTS))
+  message(STATUS "No sanitizers with ${CMAKE_CXX_COMPILER_ID}: sanitized builds are off")
+  set(TAVRO_SANITIZE OFF)
+  set(TAVRO_SANITIZED_TESTS OFF)
+endif()
+set(_tavro_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+if(TAVRO_SANITIZE)
+  # The whole tree sanitized: the plain targets are the checked ones.
+  add_compile_options(${_tavro_san} -D_GLIBCXX_ASSERTIONS)
+  add_link_options(${_tavro_san})
+  set(TAVRO_SANITIZED_TESTS OFF)
 endif()
 
 add_library(tavro_asan_options INTERFACE)
 target_link_libraries(tavro_asan_options INTERFACE tavro_options)
-set(_tavro_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 target_compile_options(tavro_asan_options INTERFACE ${_tavro_san} -D_GLIBCXX_ASSERTIONS)
 target_link_options(tavro_asan_options INTERFACE ${_tavro_san})
+
+# Generated headers (the version) live under the build tree.
+set(TAVRO_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 
 # tavro_library(NAME SOURCES ... [DEPS lib ...])
 # Creates NAME (plain) and, when sanitized tests are on, NAME_asan.
 function(tavro_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${TAVRO_GENERATED_DIR})
   target_link_libraries(${name} PUBLIC tavro_options ${ARG_DEPS})
   if(TAVRO_SANITIZED_TESTS)
     set(asan_deps "")
@@ -35,7 +63,7 @@ function(tavro_library name)
       endif()
     endforeach()
     add_library(${name}_asan STATIC ${ARG_SOURCES})
-    target_include_directories(${name}_asan PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name}_asan PUBLIC ${PROJECT_SOURCE_DIR}/src ${TAVRO_GENERATED_DIR})
     target_link_libraries(${name}_asan PUBLIC tavro_asan_options ${asan_deps})
   endif()
 endfunction()

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_driver.h"
+#include "driver/program.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
@@ -13,5 +13,5 @@ int main(int argc, char** argv) {
     tavro::driver::RunEnvironment environment;
     if (const char* threads = std::getenv("TAVRO_THREADS")) environment.threadsSetting = threads;
     environment.errorIsTerminal = isatty(STDERR_FILENO) != 0;
-    return tavro::driver::RunDriver(arguments, std::cin, std::cout, std::cerr, environment);
+    return tavro::driver::RunProgram(arguments, std::cin, std::cout, std::cerr, environment);
 }

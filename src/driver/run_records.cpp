@@ -1,5 +1,6 @@
 #include "driver/run_records.h"
 
+#include "driver/version.h"
 #include "filament/coil_inputs.h"
 
 namespace tavro::driver {
@@ -9,7 +10,7 @@ using report::Break;
 using report::Item;
 using report::Text;
 
-constexpr std::string_view kTitle = " Corvane V3.1";
+constexpr std::string_view kTitle = " Corvane V" TAVRO_VERSION;
 constexpr std::string_view kMakersNotice =
     " Resonant transformer coupling calculator - free software, no warranty";
 

@@ -93,7 +93,7 @@ TEST(GoldenFiles, FollowTheReportLayout) {
         for (const auto& file : std::filesystem::directory_iterator(dir.path())) {
             const std::string name = file.path().filename().string();
             if (StartsWith(name, "expected.") && name != "expected.console" &&
-                name != "expected.status") {
+                name != "expected.status" && name != "expected.stderr") {
                 CheckLayout(file.path());
                 ++checked;
             }

@@ -1,14 +1,19 @@
 # Runs the real executable on one transcript case and compares, byte for byte,
-# what it wrote to standard output, every file it left in its working
-# directory, and its exit status.
+# what it wrote to standard output and standard error, every file it left in
+# its working directory, and its exit status.
 #
-#   cmake -DPROGRAM=<exe> -DCASE_DIR=<dir> -DWORK_DIR=<scratch> -P run_case.cmake
+#   cmake -DPROGRAM=<exe> -DCASE_DIR=<dir> -DWORK_DIR=<scratch>
+#         -DEXAMPLES_DIR=<examples/> -P run_case.cmake
 #
 # A case folder holds: args (one argument per line, may be empty), stdin,
-# optionally tavro.ini (copied into the working directory), expected.console,
-# expected.status, and expected.<name> for each file the run must leave.
-# With expected.status 1, standard error must begin with a line end, then a
-# line beginning "run-time error ", then a line beginning "- ".
+# optionally tavro.ini (copied into the working directory), before.<name> for
+# each file that is there before the run, expected.console, expected.status,
+# and expected.<name> for each file the run must leave. A file `examples` may
+# name files of examples/ that stand in for the case's own, one pair a line:
+# "cone.answers stdin", "tavro.ini tavro.ini".
+# Standard error: with expected.stderr, exactly that; otherwise, with
+# expected.status 1, a line end, then a line beginning "run-time error ",
+# then a line beginning "- "; otherwise nothing.
 
 foreach(var PROGRAM CASE_DIR WORK_DIR)
   if(NOT DEFINED ${var})
@@ -16,11 +21,32 @@ foreach(var PROGRAM CASE_DIR WORK_DIR)
   endif()
 endforeach()
 
+set(stdin_file "${CASE_DIR}/stdin")
+set(ini_file "${CASE_DIR}/tavro.ini")
+if(EXISTS "${CASE_DIR}/examples")
+  file(STRINGS "${CASE_DIR}/examples" pairs)
+  foreach(pair IN LISTS pairs)
+    string(REGEX MATCH "^([^ ]+) ([^ ]+)$" matched "${pair}")
+    if(CMAKE_MATCH_2 STREQUAL "stdin")
+      set(stdin_file "${EXAMPLES_DIR}/${CMAKE_MATCH_1}")
+    elseif(CMAKE_MATCH_2 STREQUAL "tavro.ini")
+      set(ini_file "${EXAMPLES_DIR}/${CMAKE_MATCH_1}")
+    else()
+      message(FATAL_ERROR "case ${CASE_NAME}: cannot use '${pair}' from examples/")
+    endif()
+  endforeach()
+endif()
+
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
-if(EXISTS "${CASE_DIR}/tavro.ini")
-  file(COPY "${CASE_DIR}/tavro.ini" DESTINATION "${WORK_DIR}")
+if(EXISTS "${ini_file}")
+  configure_file("${ini_file}" "${WORK_DIR}/tavro.ini" COPYONLY)
 endif()
+file(GLOB before_files RELATIVE "${CASE_DIR}" "${CASE_DIR}/before.*")
+foreach(before IN LISTS before_files)
+  string(REGEX REPLACE "^before\\." "" name "${before}")
+  configure_file("${CASE_DIR}/${before}" "${WORK_DIR}/${name}" COPYONLY)
+endforeach()
 
 set(arguments "")
 if(EXISTS "${CASE_DIR}/args")
@@ -30,7 +56,7 @@ endif()
 execute_process(
   COMMAND "${PROGRAM}" ${arguments}
   WORKING_DIRECTORY "${WORK_DIR}"
-  INPUT_FILE "${CASE_DIR}/stdin"
+  INPUT_FILE "${stdin_file}"
   OUTPUT_FILE "${WORK_DIR}/../${CASE_NAME}.stdout"
   ERROR_FILE "${WORK_DIR}/../${CASE_NAME}.stderr"
   RESULT_VARIABLE status
@@ -54,7 +80,7 @@ endif()
 
 # Every file the run must leave, and no other.
 file(GLOB expected_files RELATIVE "${CASE_DIR}" "${CASE_DIR}/expected.*")
-list(REMOVE_ITEM expected_files expected.console expected.status)
+list(REMOVE_ITEM expected_files expected.console expected.status expected.stderr)
 set(wanted "")
 foreach(expected IN LISTS expected_files)
   string(REGEX REPLACE "^expected\\." "" name "${expected}")
@@ -76,11 +102,21 @@ if(left)
   string(APPEND failures "the run left unexpected files: ${left}\n")
 endif()
 
-if("${expected_status}" STREQUAL "1")
-  file(READ "${WORK_DIR}/../${CASE_NAME}.stderr" stderr_text)
+file(READ "${WORK_DIR}/../${CASE_NAME}.stderr" stderr_text)
+if(EXISTS "${CASE_DIR}/expected.stderr")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+    "${WORK_DIR}/../${CASE_NAME}.stderr" "${CASE_DIR}/expected.stderr"
+    RESULT_VARIABLE differs)
+  if(differs)
+    string(APPEND failures "standard error differs from expected.stderr "
+           "(diff ${WORK_DIR}/../${CASE_NAME}.stderr ${CASE_DIR}/expected.stderr)\n")
+  endif()
+elseif("${expected_status}" STREQUAL "1")
   if(NOT stderr_text MATCHES "^\r?\nrun-time error [^\n]*\n- ")
     string(APPEND failures "standard error lacks the run-time error report:\n${stderr_text}\n")
   endif()
+elseif(NOT stderr_text STREQUAL "")
+  string(APPEND failures "unexpected text on standard error:\n${stderr_text}\n")
 endif()
 
 if(failures)

@@ -1,0 +1,220 @@
+#include "driver/command_line.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+
+#include "driver/version.h"
+
+namespace tavro::driver {
+namespace {
+
+// What is wrong with an option's value, or nothing when it was stored.
+using StoreResult = std::optional<std::string>;
+
+struct OptionRow {
+    char shortName;              // '\0': long form only
+    std::string_view longName;   // without the leading "--"
+    std::string_view valueName;  // empty: a flag that takes no value
+    std::string_view help;       // one sentence for --help, wrapped there
+    StoreResult (*store)(CommandLine& line, std::string_view value);
+};
+
+// An argument quoted in a message, kept to one line.
+std::string Quoted(std::string_view text) {
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    return quoted + "'";
+}
+
+StoreResult StoreThreads(CommandLine& line, std::string_view value) {
+    const bool digits = !value.empty() && std::all_of(value.begin(), value.end(),
+                                                      [](char c) { return c >= '0' && c <= '9'; });
+    int32_t threads = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
+    if (digits && error == std::errc::result_out_of_range) {
+        return "number of threads too large: " + Quoted(value);
+    }
+    if (!digits || error != std::errc() || end != value.data() + value.size() || threads < 1) {
+        return "invalid number of threads: " + Quoted(value) +
+               " (a positive whole number is needed)";
+    }
+    line.threadsSetting = std::string(value);
+    return std::nullopt;
+}
+
+constexpr OptionRow kOptions[] = {
+    {'h', "help", "", "show this help and exit",
+     [](CommandLine& line, std::string_view) -> StoreResult {
+         line.showHelp = true;
+         return std::nullopt;
+     }},
+    {'V', "version", "", "show the version and exit",
+     [](CommandLine& line, std::string_view) -> StoreResult {
+         line.showVersion = true;
+         return std::nullopt;
+     }},
+    {'\0', "threads", "N",
+     "sum the mutual inductance on N threads (default: TAVRO_THREADS, else every core); the "
+     "results are the same for any N",
+     StoreThreads},
+};
+
+const OptionRow* FindLong(std::string_view name) {
+    for (const OptionRow& row : kOptions) {
+        if (row.longName == name) return &row;
+    }
+    return nullptr;
+}
+
+const OptionRow* FindShort(char name) {
+    for (const OptionRow& row : kOptions) {
+        if (row.shortName != '\0' && row.shortName == name) return &row;
+    }
+    return nullptr;
+}
+
+// `text` in lines of at most `width` characters, every line after the first
+// indented by `indent` blanks.
+std::string Wrapped(std::string_view text, size_t indent, size_t width) {
+    std::string wrapped;
+    size_t column = indent;
+    while (!text.empty()) {
+        const size_t blank = text.find(' ');
+        const std::string_view word = text.substr(0, blank);
+        text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+        if (column > indent && column + 1 + word.size() > width) {
+            wrapped += '\n';
+            wrapped.append(indent, ' ');
+            column = indent;
+        } else if (column > indent) {
+            wrapped += ' ';
+            ++column;
+        }
+        wrapped += word;
+        column += word.size();
+    }
+    return wrapped;
+}
+
+constexpr size_t kHelpColumn = 24;
+constexpr size_t kHelpWidth = 79;
+
+// One option's lines in --help: "  -h, --help            show this help ...".
+std::string HelpRow(const OptionRow& row) {
+    std::string text = row.shortName != '\0' ? std::string("  -") + row.shortName + ", " : "      ";
+    text.append("--").append(row.longName);
+    if (!row.valueName.empty()) text.append("=").append(row.valueName);
+    if (text.size() + 1 >= kHelpColumn) {
+        text += '\n';
+        text.append(kHelpColumn, ' ');
+    } else {
+        text.append(kHelpColumn - text.size(), ' ');
+    }
+    return text.append(Wrapped(row.help, kHelpColumn, kHelpWidth)).append("\n");
+}
+
+}  // namespace
+
+std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::string> arguments) {
+    CommandLine line;
+    bool optionsEnded = false;
+    auto operand = [&](const std::string& argument) {
+        if (!line.resultsFileName) line.resultsFileName = argument;
+    };
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            operand(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument[1] == '-') {
+            const size_t equals = argument.find('=');
+            const std::string_view name = std::string_view(argument).substr(2, equals - 2);
+            const OptionRow* row = FindLong(name);
+            if (row == nullptr) return UsageError{"unrecognized option " + Quoted(argument)};
+            const std::string spelled = "--" + std::string(name);
+            std::string_view value;
+            if (row->valueName.empty()) {
+                if (equals != std::string::npos) {
+                    return UsageError{"option " + Quoted(spelled) + " doesn't allow an argument"};
+                }
+            } else if (equals != std::string::npos) {
+                value = std::string_view(argument).substr(equals + 1);
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
+                return UsageError{"option " + Quoted(spelled) + " requires an argument"};
+            }
+            if (StoreResult error = row->store(line, value)) return UsageError{*error};
+        } else {
+            // One or more short options: "-h", "-hV"; a short option with a
+            // value takes the rest of the argument or the next one.
+            for (size_t j = 1; j < argument.size(); ++j) {
+                const OptionRow* row = FindShort(argument[j]);
+                if (row == nullptr) {
+                    return UsageError{"invalid option -- " + Quoted(argument.substr(j, 1))};
+                }
+                std::string_view value;
+                if (!row->valueName.empty()) {
+                    if (j + 1 < argument.size()) {
+                        value = std::string_view(argument).substr(j + 1);
+                    } else if (i + 1 < arguments.size()) {
+                        value = arguments[++i];
+                    } else {
+                        return UsageError{"option requires an argument -- " +
+                                          Quoted(argument.substr(j, 1))};
+                    }
+                    j = argument.size();
+                }
+                if (StoreResult error = row->store(line, value)) return UsageError{*error};
+                if (line.showHelp || line.showVersion) return line;
+            }
+        }
+        if (line.showHelp || line.showVersion) return line;
+    }
+    return line;
+}
+
+std::string HelpText() {
+    std::string text =
+        "Usage: tavro [OPTION]... [RESULTS_FILE]\n"
+        "Work out the mutual inductance and the coupling between the primary and the\n"
+        "secondary of an air-cored resonant transformer over a range of heights, and the\n"
+        "resonator's operating figures. The coils are described in a dialogue on\n"
+        "standard input; the results go to standard output and to RESULTS_FILE, which is\n"
+        "asked for when not given. An existing file of that name is replaced.\n"
+        "\n"
+        "Options:\n";
+    for (const OptionRow& row : kOptions) text += HelpRow(row);
+    text +=
+        "  --                    end the options (for a RESULTS_FILE beginning with -)\n"
+        "\n"
+        "Environment:\n"
+        "  TAVRO_THREADS         threads for the sum when --threads is not given\n"
+        "\n"
+        "Files:\n"
+        "  tavro.ini             settings, read from the current directory when present\n"
+        "\n"
+        "Exit status:\n"
+        "  0  the run completed, or the help or the version was shown\n"
+        "  1  run-time error: an answer that cannot be read, the end of the input, or a\n"
+        "     results file that cannot be written\n"
+        "  2  usage error: an unknown option or a missing or bad option value\n"
+        "\n"
+        "Example:\n"
+        "  tavro result.dat < examples/spiral.answers\n"
+        "\n"
+        "Full documentation: man tavro\n";
+    return text;
+}
+
+std::string VersionLine() { return "tavro (Corvane) V" TAVRO_VERSION "\n"; }
+
+}  // namespace tavro::driver

@@ -1,0 +1,42 @@
+#pragma once
+// The command line, `tavro [OPTION]... [RESULTS_FILE]`, in the GNU style:
+// options may stand before or after the file name, a long option takes its
+// value as `--name=VALUE` or `--name VALUE`, short flags may be grouped
+// (`-hV`), and `--` ends the options.
+//
+// To add an option: a field in `CommandLine`, a row in the option table in
+// command_line.cpp (the help text is made from it), and a paragraph in the
+// manual page.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+namespace tavro::driver {
+
+struct CommandLine {
+    bool showHelp = false;     // -h, --help
+    bool showVersion = false;  // -V, --version
+    // --threads N, checked to be a positive whole number; overrides
+    // TAVRO_THREADS.
+    std::optional<std::string> threadsSetting;
+    // The first operand. Further operands are ignored, as they always were.
+    std::optional<std::string> resultsFileName;
+};
+
+// What is wrong with the command line, in one line without the program name:
+// "unrecognized option '--frobnicate'".
+struct UsageError {
+    std::string message;
+};
+
+// `arguments`: the arguments after the program name. Reading stops at
+// --help or --version, as nothing else is done then.
+std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::string> arguments);
+
+// The text of --help and the line of --version, each ending with a line end.
+std::string HelpText();
+std::string VersionLine();
+
+}  // namespace tavro::driver

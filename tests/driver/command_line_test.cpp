@@ -1,0 +1,120 @@
+#include "driver/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "driver/program.h"
+
+namespace tavro::driver {
+namespace {
+
+std::variant<CommandLine, UsageError> Parse(std::vector<std::string> arguments) {
+    return ParseCommandLine(arguments);
+}
+
+struct Accepted {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::optional<std::string> resultsFileName;
+    std::optional<std::string> threadsSetting;
+    bool help = false;
+    bool version = false;
+};
+
+TEST(CommandLine, AcceptsTheGnuForms) {
+    const Accepted cases[] = {
+        {"nothing", {}, std::nullopt, std::nullopt},
+        {"bare name", {"out.dat"}, "out.dat", std::nullopt},
+        {"later operands ignored", {"a.dat", "b.dat"}, "a.dat", std::nullopt},
+        {"lone dash is a name", {"-"}, "-", std::nullopt},
+        {"empty name kept for the prompt", {""}, "", std::nullopt},
+        {"threads, separate value", {"--threads", "4", "out.dat"}, "out.dat", "4"},
+        {"threads, joined value", {"--threads=12"}, std::nullopt, "12"},
+        {"option after the name", {"out.dat", "--threads", "1"}, "out.dat", "1"},
+        {"last threads wins", {"--threads=2", "--threads=3"}, std::nullopt, "3"},
+        {"leading zeros are a whole number", {"--threads=007"}, std::nullopt, "007"},
+        {"-- ends the options", {"--", "-x.dat", "--help"}, "-x.dat", std::nullopt},
+        {"-- then a second --", {"--", "--"}, "--", std::nullopt},
+        {"help", {"--help", "--bogus"}, std::nullopt, std::nullopt, true},
+        {"short flags grouped", {"-hV"}, std::nullopt, std::nullopt, true},
+        {"help ends the reading", {"-hx"}, std::nullopt, std::nullopt, true},
+        {"version first", {"-V", "--threads=0"}, std::nullopt, std::nullopt, false, true},
+    };
+    for (const Accepted& row : cases) {
+        SCOPED_TRACE(row.name);
+        const auto parsed = Parse(row.arguments);
+        ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
+            << std::get<UsageError>(parsed).message;
+        const CommandLine& line = std::get<CommandLine>(parsed);
+        EXPECT_EQ(line.resultsFileName, row.resultsFileName);
+        EXPECT_EQ(line.threadsSetting, row.threadsSetting);
+        EXPECT_EQ(line.showHelp, row.help);
+        EXPECT_EQ(line.showVersion, row.version);
+    }
+}
+
+TEST(CommandLine, RefusesWithOneLineNamingTheFault) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"--frobnicate"}, "unrecognized option '--frobnicate'"},
+        {{"--threads-max=2"}, "unrecognized option '--threads-max=2'"},
+        {{"--thr", "2"}, "unrecognized option '--thr'"},
+        {{"-x", "--help"}, "invalid option -- 'x'"},
+        {{"--threads"}, "option '--threads' requires an argument"},
+        {{"--help=yes"}, "option '--help' doesn't allow an argument"},
+        {{"--threads", "0"}, "invalid number of threads: '0' (a positive whole number is needed)"},
+        {{"--threads="}, "invalid number of threads: '' (a positive whole number is needed)"},
+        {{"--threads=-1"}, "invalid number of threads: '-1' (a positive whole number is needed)"},
+        {{"--threads=+3"}, "invalid number of threads: '+3' (a positive whole number is needed)"},
+        {{"--threads=2.5"}, "invalid number of threads: '2.5' (a positive whole number is needed)"},
+        {{"--threads= 2"}, "invalid number of threads: ' 2' (a positive whole number is needed)"},
+        {{"--threads=0x10"},
+         "invalid number of threads: '0x10' (a positive whole number is needed)"},
+        {{"--threads", "2\n"},
+         "invalid number of threads: '2?' (a positive whole number is needed)"},
+        {{"--threads=2147483648"}, "number of threads too large: '2147483648'"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.message);
+        const auto parsed = Parse(row.arguments);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+        EXPECT_EQ(std::get<UsageError>(parsed).message, row.message);
+    }
+}
+
+TEST(CommandLine, HelpListsEveryOptionWithinEightyColumns) {
+    const std::string help = HelpText();
+    for (const char* option : {"-h, --help", "-V, --version", "--threads=N", "Exit status:"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+}
+
+TEST(Program, UsageErrorWritesOnlyToStandardErrorAndReadsNothing) {
+    std::istringstream in("3\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string> arguments{"--bogus"};
+    EXPECT_EQ(RunProgram(arguments, in, out, err, RunEnvironment{}), kUsageErrorStatus);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "tavro: unrecognized option '--bogus'\nTry 'tavro --help'.\n");
+    EXPECT_EQ(in.tellg(), 0);
+}
+
+TEST(Program, HelpThatCannotBeWrittenIsARunTimeError) {
+    std::istringstream in;
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    std::ostringstream err;
+    const std::vector<std::string> arguments{"--help"};
+    EXPECT_EQ(RunProgram(arguments, in, out, err, RunEnvironment{}), 1);
+    EXPECT_EQ(err.str().rfind("\nrun-time error ", 0), 0u) << err.str();
+}
+
+}  // namespace
+}  // namespace tavro::driver
