@@ -229,8 +229,8 @@ struct NullSink : tavro::report::RecordSink {
     void PutRecord(std::string_view) override {}
 };
 
-// The typical coils over 0 to 10 inches in steps of 0.5: 21 passes, every
-// core, as the program runs them.
+// The typical coils over 0 to 10 inches in steps of 0.5: 21 passes, on the
+// default thread count, as the program runs them.
 void TypicalSweep(benchmark::State& state) {
     NullSink console;
     NullSink file;
@@ -251,7 +251,7 @@ void TypicalSweep(benchmark::State& state) {
             [](const tavro::filament::FirstPassLengths&) {
                 return tavro::filament::SelfInductances{27.0f, 4700.0f};
             },
-            tavro::filament::SweepOptions{AllThreads(), nullptr});
+            tavro::filament::SweepOptions{{}, nullptr});
     }
 }
 

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     tavro::driver::RunEnvironment environment;
     if (const char* threads = std::getenv("TAVRO_THREADS")) environment.threadsSetting = threads;
+    if (const char* bind = std::getenv("TAVRO_BIND")) environment.bindSetting = bind;
     environment.errorIsTerminal = isatty(STDERR_FILENO) != 0;
     return tavro::driver::RunProgram(arguments, std::cin, std::cout, std::cerr, environment);
 }

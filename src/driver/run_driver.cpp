@@ -1,10 +1,8 @@
 #include "driver/run_driver.h"
 
-#include <charconv>
 #include <istream>
 #include <new>
 #include <ostream>
-#include <thread>
 
 #include "driver/dialogue.h"
 #include "driver/run_defaults.h"
@@ -12,6 +10,7 @@
 #include "filament/coil_inputs.h"
 #include "filament/elevation_sweep.h"
 #include "filament/sweep_records.h"
+#include "filament/thread_count.h"
 #include "filament/wire_length.h"
 #include "inductance/inductance_records.h"
 #include "inductance/primary_inductance.h"
@@ -33,18 +32,15 @@ namespace {
 constexpr std::string_view kNoPassNote =
     " No elevation was swept, so Lp and Ls are unknown: asterisks mark what depends on them.";
 
-// TAVRO_THREADS: a positive whole number of threads; anything else (or
-// nothing) means every core.
-int32_t ThreadCount(const std::optional<std::string>& setting) {
-    int32_t threads = 0;
-    if (setting) {
-        const char* begin = setting->data();
-        const char* end = begin + setting->size();
-        auto [ptr, ec] = std::from_chars(begin, end, threads);
-        if (ec != std::errc() || ptr != end) threads = 0;
+// TAVRO_THREADS: a whole number of threads; anything else (or nothing) means
+// the default. TAVRO_BIND=0: threads not kept on one processor each.
+filament::ThreadSetting ThreadSettingOf(const RunEnvironment& environment) {
+    filament::ThreadSetting setting;
+    if (environment.threadsSetting) {
+        setting.count = filament::ParseThreadCount(*environment.threadsSetting).value_or(0);
     }
-    if (threads < 1) threads = static_cast<int32_t>(std::thread::hardware_concurrency());
-    return threads < 1 ? 1 : threads;
+    setting.bind = filament::ParseBindSetting(environment.bindSetting);
+    return setting;
 }
 
 }  // namespace
@@ -101,7 +97,7 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
             resonator::WriteSelfCapacitance(both, secondary.selfCapacitancePf);
             return filament::SelfInductances{Lp, Ls};
         };
-        const filament::SweepOptions options{ThreadCount(environment.threadsSetting),
+        const filament::SweepOptions options{ThreadSettingOf(environment),
                                              environment.errorIsTerminal ? &err : nullptr};
         filament::RunElevationSweep(inputs, defaults.elevationStep, both, firstPass, options);
         if (!swept) both.undefinedNote = kNoPassNote;

@@ -11,6 +11,7 @@ namespace tavro::driver {
 struct RunEnvironment {
     std::optional<std::string> threadsSetting;  // TAVRO_THREADS, when set
     bool errorIsTerminal = false;               // standard error shows progress
+    std::optional<std::string> bindSetting;     // TAVRO_BIND, when set
 };
 
 // `arguments`: the command-line arguments after the program name; the first,

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "filament/constants.h"
 #include "filament/mutual_inductance_kernel.h"
@@ -36,11 +39,9 @@ void RunElevationSweep(CoilInputs& inputs, float elevationStep, report::Outputs&
     }
 
     auto store = std::make_unique<SegmentStore>();
-    MutualInductanceKernel kernel(options.threads);
+    // Made on the first pass, when the sizes of the chains are known.
+    std::optional<MutualInductanceKernel> kernel;
     SweepProgress progress(options.progress, plan.passes);
-    if (options.progress != nullptr) {
-        kernel.SetProgressHook([&progress](double passFraction) { progress.Update(passFraction); });
-    }
 
     FirstPassLengths lengths{0, 0};
     SelfInductances self{0, 0};
@@ -70,9 +71,22 @@ void RunElevationSweep(CoilInputs& inputs, float elevationStep, report::Outputs&
                 secondary.startRadiusCm, inputs.secondaryHeight, inputs.secondaryTurns);
         }
 
+        if (!kernel) {
+            const std::vector<int> processors = AllowedProcessors();
+            const int32_t threads =
+                SweepThreadCount(options.threads.count, static_cast<int32_t>(processors.size()),
+                                 plan.passes, primary.segmentCount, secondary.segmentCount);
+            kernel.emplace(
+                threads, MutualInductanceKernel::FastestPath(),
+                options.threads.bind ? std::span<const int>(processors) : std::span<const int>());
+            if (options.progress != nullptr) {
+                kernel->SetProgressHook(
+                    [&progress](double passFraction) { progress.Update(passFraction); });
+            }
+        }
         progress.StartPass(elevationCounter);
-        const double M = kernel.Sum(primary, *store, secondary, inputs.secondaryHeight,
-                                    inputs.secondaryTurns, position);
+        const double M = kernel->Sum(primary, *store, secondary, inputs.secondaryHeight,
+                                     inputs.secondaryTurns, position);
         progress.Hide();
 
         IntoInches(inputs.primaryInnerDiameter);

@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "filament/coil_inputs.h"
+#include "filament/thread_count.h"
 #include "report/record.h"
 
 namespace tavro::filament {
@@ -30,7 +31,7 @@ struct SelfInductances {
 using FirstPassWork = std::function<SelfInductances(const FirstPassLengths&)>;
 
 struct SweepOptions {
-    int32_t threads;         // for the double sum, the calling thread included; < 1: all cores
+    ThreadSetting threads;   // for the double sum
     std::ostream* progress;  // non-null only when standard error is a terminal
 };
 

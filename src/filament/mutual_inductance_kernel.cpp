@@ -7,19 +7,13 @@
 #include <thread>
 
 #include "filament/constants.h"
+#include "filament/thread_count.h"
 #include "report/precision.h"
 
 namespace tavro::filament {
 namespace {
 
 constexpr std::align_val_t kBufferAlignment{64};
-
-int32_t ResolveThreads(int32_t threads) {
-    if (threads >= 1) {
-        return threads;
-    }
-    return std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
-}
 
 // The AVX2 loop only where the processor has it.
 MutualInductanceKernel::Path Available(MutualInductanceKernel::Path path) {
@@ -66,8 +60,11 @@ MutualInductanceKernel::Path MutualInductanceKernel::FastestPath() {
     return Path::kPortable;
 }
 
-MutualInductanceKernel::MutualInductanceKernel(int32_t threads, Path path)
-    : path_(Available(path)), sumLanes_(LaneSumFor(path_)), pool_(ResolveThreads(threads)) {}
+MutualInductanceKernel::MutualInductanceKernel(int32_t threads, Path path,
+                                               std::span<const int> processors)
+    : path_(Available(path)),
+      sumLanes_(LaneSumFor(path_)),
+      pool_(std::clamp(threads, 1, kMaxThreads), processors) {}
 
 MutualInductanceKernel::~MutualInductanceKernel() = default;
 

@@ -30,10 +30,12 @@ public:
     // AVX2 when this processor has it, else the portable loop.
     static Path FastestPath();
 
-    // threads counts the calling thread (1: no worker thread); below 1 means
-    // one per hardware thread. Asked for AVX2 on a processor without it, the
-    // kernel takes the portable loop.
-    explicit MutualInductanceKernel(int32_t threads, Path path = FastestPath());
+    // threads counts the calling thread (1, or below: no worker thread; held
+    // to kMaxThreads). Asked for AVX2 on a processor without it, the kernel
+    // takes the portable loop. With processors given, each thread is kept on
+    // one of them (see WorkerPool).
+    explicit MutualInductanceKernel(int32_t threads, Path path = FastestPath(),
+                                    std::span<const int> processors = {});
     ~MutualInductanceKernel();
     MutualInductanceKernel(const MutualInductanceKernel&) = delete;
     MutualInductanceKernel& operator=(const MutualInductanceKernel&) = delete;

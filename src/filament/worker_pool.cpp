@@ -1,6 +1,12 @@
 #include "filament/worker_pool.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <chrono>
+#include <system_error>
+
+#include "filament/thread_count.h"
 
 namespace tavro::filament {
 namespace {
@@ -9,6 +15,17 @@ namespace {
 // looks out for the next one this long before it goes to sleep, which saves
 // the tens of microseconds that waking a sleeping thread takes.
 constexpr std::chrono::microseconds kWorkerSpin{200};
+
+// The processors in the order the pool's threads take them, the calling
+// thread first: the one it is running on first, when it is among them.
+std::vector<int> BindingOrder(std::span<const int> processors) {
+    std::vector<int> order(processors.begin(), processors.end());
+    const int current = sched_getcpu();
+    if (const auto here = std::find(order.begin(), order.end(), current); here != order.end()) {
+        std::rotate(order.begin(), here, here + 1);
+    }
+    return order;
+}
 
 }  // namespace
 
@@ -20,9 +37,27 @@ void SpinPause() {
 #endif
 }
 
-WorkerPool::WorkerPool(int32_t threads) {
+WorkerPool::WorkerPool(int32_t threads, std::span<const int> processors) {
+    const std::vector<int> order = threads > 1 ? BindingOrder(processors) : std::vector<int>{};
+    const auto processorFor = [&order](int32_t t) {
+        return order.empty() ? -1 : order[static_cast<size_t>(t) % order.size()];
+    };
+    workers_.reserve(static_cast<size_t>(std::max(threads - 1, 0)));
     for (int32_t t = 1; t < threads; ++t) {
-        workers_.emplace_back([this] { WorkerLoop(); });
+        try {
+            workers_.emplace_back([this, processor = processorFor(t)] { WorkerLoop(processor); });
+        } catch (const std::system_error&) {
+            break;  // the system gives no more threads: the ones started do the work
+        }
+    }
+    // Bound only now, so that the workers start with the caller's full mask
+    // and keep it should their own binding be refused.
+    if (!workers_.empty() && !order.empty()) {
+        std::vector<int> own = AllowedProcessors();
+        const int processor = processorFor(0);
+        if (KeepThisThreadOn(std::span<const int>(&processor, 1))) {
+            callerProcessors_ = std::move(own);
+        }
     }
 }
 
@@ -32,6 +67,9 @@ WorkerPool::~WorkerPool() {
     generation_.notify_all();
     for (std::thread& worker : workers_) {
         worker.join();
+    }
+    if (!callerProcessors_.empty()) {
+        KeepThisThreadOn(callerProcessors_);
     }
 }
 
@@ -96,7 +134,10 @@ void WorkerPool::Finish() {
     }
 }
 
-void WorkerPool::WorkerLoop() {
+void WorkerPool::WorkerLoop(int processor) {
+    if (processor >= 0) {
+        KeepThisThreadOn(std::span<const int>(&processor, 1));
+    }
     using Clock = std::chrono::steady_clock;
     uint32_t seen = 0;
     for (;;) {

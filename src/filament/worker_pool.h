@@ -5,10 +5,17 @@
 // delays only the chunk it holds, not a fixed share of the job. The job ends
 // when its last chunk is done; workers that have not yet woken up simply find
 // nothing left to take.
+//
+// Given processors to run on, the pool keeps each of its threads on one of
+// them, in turn, so that N threads on N allowed processors use all N (left
+// to itself, the system may keep new threads on the core that started them).
+// The calling thread takes the processor it is running on, when that is one
+// of them, and gets its own mask back when the pool ends.
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -16,8 +23,10 @@ namespace tavro::filament {
 
 class WorkerPool {
 public:
-    // threads counts the calling thread: 1 starts no worker at all.
-    explicit WorkerPool(int32_t threads);
+    // threads counts the calling thread: 1 starts no worker at all. A worker
+    // the system refuses to start is done without: the pool then has fewer
+    // threads, down to the calling thread alone. No processors: no binding.
+    explicit WorkerPool(int32_t threads, std::span<const int> processors = {});
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -35,12 +44,15 @@ public:
              const std::function<void()>& onceAllTaken);
 
 private:
-    void WorkerLoop();
+    void WorkerLoop(int processor);
     // A chunk of the job of the given generation, or -1 when none is left.
     int32_t Claim(uint32_t generation);
     void Finish();
 
     std::vector<std::thread> workers_;
+    // The calling thread's processors before the pool bound it; empty when
+    // it was not bound.
+    std::vector<int> callerProcessors_;
     // The job's generation in the high 32 bits, chunks not yet taken in the
     // low 32. A worker takes a chunk only of the generation it woke up for.
     std::atomic<uint64_t> claims_{0};

@@ -163,7 +163,7 @@ TEST(Fuzz, RandomAnswersAndDefaultsNeverCrashOrShowGarbage) {
         std::filesystem::temp_directory_path() /
         ("tavro-fuzz-" + std::to_string(seed) + "-" + std::to_string(getpid()));
     AnswerGenerator generate(seed);
-    const RunEnvironment environment{std::string("2"), false};
+    const RunEnvironment environment{std::string("2"), false, {}};
     int completed = 0;
     for (int i = 0; i < cases; ++i) {
         std::filesystem::remove_all(dir);

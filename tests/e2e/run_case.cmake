@@ -5,6 +5,9 @@
 #   cmake -DPROGRAM=<exe> -DCASE_DIR=<dir> -DWORK_DIR=<scratch>
 #         -DEXAMPLES_DIR=<examples/> -P run_case.cmake
 #
+# With -DADDRESS_LIMIT_KB=<n> the program runs under `ulimit -v n` (and an
+# 8 MB stack size), which leaves room for only a few thread stacks.
+#
 # A case folder holds: args (one argument per line, may be empty), stdin,
 # optionally tavro.ini (copied into the working directory), before.<name> for
 # each file that is there before the run, expected.console, expected.status,
@@ -53,8 +56,15 @@ if(EXISTS "${CASE_DIR}/args")
   file(STRINGS "${CASE_DIR}/args" arguments)
 endif()
 
+set(command "${PROGRAM}" ${arguments})
+if(DEFINED ADDRESS_LIMIT_KB)
+  set(command sh -c
+    "ulimit -s 8192 2>/dev/null || : && ulimit -v ${ADDRESS_LIMIT_KB} && exec \"$0\" \"$@\""
+    ${command})
+endif()
+
 execute_process(
-  COMMAND "${PROGRAM}" ${arguments}
+  COMMAND ${command}
   WORKING_DIRECTORY "${WORK_DIR}"
   INPUT_FILE "${stdin_file}"
   OUTPUT_FILE "${WORK_DIR}/../${CASE_NAME}.stdout"

@@ -91,7 +91,7 @@ struct Sweep {
                 consoleRecordsBeforeFirstPass = console.records.size();
                 return self;
             },
-            SweepOptions{0, progress});
+            SweepOptions{{}, progress});
     }
 
     // Position and M of each row: the first 33 characters.

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "filament/constants.h"
 #include "filament/mutual_inductance_literal.h"
 #include "filament/primary_chain.h"
 #include "filament/secondary_chain.h"
+#include "filament/thread_count.h"
 #include "filament/winding_plan.h"
 #include "report/precision.h"
 
@@ -160,11 +160,10 @@ TEST_F(KernelTest, CoincidingMidpointsGiveANonFiniteSum) {
     }
 }
 
-TEST(KernelThreads, BelowOneMeansEveryHardwareThread) {
-    const MutualInductanceKernel kernel(0);
-    EXPECT_GE(kernel.Threads(), 1);
-    EXPECT_EQ(static_cast<unsigned>(kernel.Threads()),
-              std::max(1u, std::thread::hardware_concurrency()));
+TEST(KernelThreads, CountHeldBetweenOneAndTheCap) {
+    EXPECT_EQ(MutualInductanceKernel(0).Threads(), 1);
+    EXPECT_EQ(MutualInductanceKernel(-5).Threads(), 1);
+    EXPECT_EQ(MutualInductanceKernel(100000).Threads(), kMaxThreads);
 }
 
 }  // namespace

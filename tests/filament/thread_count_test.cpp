@@ -1,0 +1,161 @@
+#include "filament/thread_count.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "filament/worker_pool.h"
+
+namespace tavro::filament {
+namespace {
+
+TEST(ThreadCount, ParsedAsAWholePositiveNumberHeldToTheCap) {
+    const struct {
+        const char* text;
+        std::optional<int32_t> count;
+    } kCases[] = {
+        {"1", 1},
+        {"4", 4},
+        {"0012", 12},
+        {"256", 256},
+        {"257", kMaxThreads},
+        {"99999", kMaxThreads},
+        {"99999999999999999999999", kMaxThreads},
+        {"0", std::nullopt},
+        {"000", std::nullopt},
+        {"", std::nullopt},
+        {"-3", std::nullopt},
+        {"+3", std::nullopt},
+        {" 3", std::nullopt},
+        {"3 ", std::nullopt},
+        {"3x", std::nullopt},
+        {"2.5", std::nullopt},
+        {"all", std::nullopt},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        EXPECT_EQ(ParseThreadCount(c.text), c.count);
+    }
+}
+
+TEST(ThreadCount, BindingIsOnUnlessSetToZero) {
+    EXPECT_TRUE(ParseBindSetting(std::nullopt));
+    EXPECT_TRUE(ParseBindSetting("1"));
+    EXPECT_TRUE(ParseBindSetting(""));
+    EXPECT_TRUE(ParseBindSetting("00"));
+    EXPECT_FALSE(ParseBindSetting("0"));
+}
+
+TEST(ThreadCount, SetCountsStandAndTheDefaultFollowsProcessorsAndWork) {
+    constexpr int32_t kMax = INT32_MAX;
+    const struct {
+        const char* name;
+        int32_t countSet, allowed, passes, primary, secondary;
+        int32_t threads;
+    } kCases[] = {
+        {"a set count, even on a tiny run", 3, 1, 1, 100, 440, 3},
+        {"a set count past the processors", 16, 2, 21, 500, 44000, 16},
+        {"a set count past the cap", 300, 4, 21, 500, 44000, kMaxThreads},
+        {"typical run, four processors", 0, 4, 21, 500, 44000, 4},
+        {"typical run, one processor", 0, 1, 21, 500, 44000, 1},
+        {"a tiny run starts no worker", 0, 15, 1, 100, 440, 1},
+        {"work for exactly two threads", 0, 15, 2, 1024, 2048, 2},
+        {"just short of work for two", 0, 15, 2, 1024, 2047, 1},
+        {"one thread per lane block of a pass", 0, 15, 100000, 8190, 33, 3},
+        {"no pass, no primary, no secondary", 0, 8, 0, 0, 0, 1},
+        {"negative counts", 0, 8, -3, -1, -7, 1},
+        {"a sweep past every 64-bit count", 0, 8, kMax, 8190, kMax, 8},
+        {"more processors than the cap", 0, 1000, kMax, 8190, kMax, kMaxThreads},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SweepThreadCount(c.countSet, c.allowed, c.passes, c.primary, c.secondary),
+                  c.threads);
+    }
+    // Processors unknown: the hardware's count, still held by the work.
+    const auto hardware = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+    EXPECT_EQ(SweepThreadCount(0, 0, kMax, 8190, kMax), std::min(hardware, kMaxThreads));
+    EXPECT_EQ(SweepThreadCount(0, 0, 1, 100, 440), 1);
+}
+
+// Restores the calling thread's processors at the end of a test.
+class ProcessorsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        original_ = AllowedProcessors();
+        ASSERT_FALSE(original_.empty());
+    }
+    void TearDown() override { EXPECT_TRUE(KeepThisThreadOn(original_)); }
+
+    std::vector<int> original_;
+};
+
+TEST_F(ProcessorsTest, AllowedProcessorsFollowTheMask) {
+    const int last = original_.back();
+    ASSERT_TRUE(KeepThisThreadOn(std::vector<int>{last}));
+    EXPECT_EQ(AllowedProcessors(), std::vector<int>{last});
+    EXPECT_EQ(sched_getcpu(), last);
+    EXPECT_TRUE(KeepThisThreadOn(original_));
+    EXPECT_EQ(AllowedProcessors(), original_);
+    EXPECT_FALSE(KeepThisThreadOn(std::vector<int>{}));
+}
+
+// Every chunk runs on one of the pool's processors, the calling thread stays
+// on one of them while the pool lives and gets its own mask back after.
+TEST_F(ProcessorsTest, BoundPoolKeepsEveryThreadOnItsProcessors) {
+    if (original_.size() < 2) {
+        GTEST_SKIP() << "needs two allowed processors";
+    }
+    const std::vector<int> two{original_[0], original_[1]};
+    for (const int32_t threads : {2, 5}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        std::vector<std::atomic<int>> ranOn(400);
+        {
+            WorkerPool pool(threads, two);
+            EXPECT_EQ(pool.Threads(), threads);
+            const std::vector<int> caller = AllowedProcessors();
+            ASSERT_EQ(caller.size(), 1u);
+            EXPECT_TRUE(caller[0] == two[0] || caller[0] == two[1]);
+            for (int round = 0; round < 5; ++round) {
+                pool.Run(static_cast<int32_t>(ranOn.size()),
+                         [&](int32_t c) {
+                             ranOn[static_cast<size_t>(c)].store(sched_getcpu());
+                             volatile double x = 1;
+                             for (int i = 0; i < 20000; ++i) {
+                                 x = x * 1.0000001;
+                             }
+                         },
+                         {}, {});
+            }
+        }
+        std::set<int> used;
+        for (const std::atomic<int>& cpu : ranOn) {
+            used.insert(cpu.load());
+        }
+        EXPECT_TRUE(std::includes(two.begin(), two.end(), used.begin(), used.end()));
+        EXPECT_EQ(AllowedProcessors(), original_);
+    }
+}
+
+TEST_F(ProcessorsTest, UnboundPoolLeavesTheCallerAlone) {
+    {
+        WorkerPool pool(3);
+        EXPECT_EQ(pool.Threads(), 3);
+        EXPECT_EQ(AllowedProcessors(), original_);
+    }
+    {
+        WorkerPool single(1, original_);
+        EXPECT_EQ(AllowedProcessors(), original_);
+    }
+}
+
+}  // namespace
+}  // namespace tavro::filament
