@@ -52,7 +52,7 @@ using tavro::filament::SegmentStore;
 using tavro::filament::WindingPlan;
 using Clock = std::chrono::steady_clock;
 
-float Cm(float inches) { return static_cast<float>(double{inches} * tavro::filament::kCmPerInch); }
+float Cm(float inches) { return static_cast<float>(double{inches} * tavro::kCmPerInch); }
 
 // A flat spiral primary and a solenoid secondary standing at its base.
 struct Coils {

@@ -45,14 +45,33 @@ target_link_options(tavro_asan_options INTERFACE ${_tavro_san})
 
 # Generated headers (the version) live under the build tree.
 set(TAVRO_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+# Each library exposes only its own folder of src/: a link in the build tree
+# puts src/FOLDER on an include path of its own, so "FOLDER/x.h" is found only
+# by the library itself and by what links it. The build thereby enforces the
+# direction of the dependencies.
+function(_tavro_include_root folder out)
+  set(root ${PROJECT_BINARY_DIR}/include/${folder})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+# The shared types and precision helpers of src/common/: header-only, used by
+# every library.
+_tavro_include_root(common _tavro_common_root)
+add_library(tavro_common INTERFACE)
+target_include_directories(tavro_common INTERFACE ${_tavro_common_root})
 
 # tavro_library(NAME SOURCES ... [DEPS lib ...])
-# Creates NAME (plain) and, when sanitized tests are on, NAME_asan.
+# Creates NAME (plain) and, when sanitized tests are on, NAME_asan, from the
+# sources of the current folder of src/.
 function(tavro_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  _tavro_include_root(${folder} root)
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${TAVRO_GENERATED_DIR})
-  target_link_libraries(${name} PUBLIC tavro_options ${ARG_DEPS})
+  target_include_directories(${name} PUBLIC ${root} ${TAVRO_GENERATED_DIR})
+  target_link_libraries(${name} PUBLIC tavro_options tavro_common ${ARG_DEPS})
   if(TAVRO_SANITIZED_TESTS)
     set(asan_deps "")
     foreach(dep IN LISTS ARG_DEPS)
@@ -63,8 +82,8 @@ function(tavro_library name)
       endif()
     endforeach()
     add_library(${name}_asan STATIC ${ARG_SOURCES})
-    target_include_directories(${name}_asan PUBLIC ${PROJECT_SOURCE_DIR}/src ${TAVRO_GENERATED_DIR})
-    target_link_libraries(${name}_asan PUBLIC tavro_asan_options ${asan_deps})
+    target_include_directories(${name}_asan PUBLIC ${root} ${TAVRO_GENERATED_DIR})
+    target_link_libraries(${name}_asan PUBLIC tavro_asan_options tavro_common ${asan_deps})
   endif()
 endfunction()
 

@@ -4,6 +4,8 @@
 #include <limits>
 #include <memory>
 
+#include "common/precision.h"
+#include "common/units.h"
 #include "filament/elevation_sweep.h"
 #include "filament/primary_chain.h"
 #include "filament/segment_store.h"
@@ -12,7 +14,6 @@
 #include "inductance/primary_inductance.h"
 #include "inductance/solenoid.h"
 #include "inductance/spiral.h"
-#include "report/precision.h"
 #include "report/record.h"
 #include "resonator/dc_resistance.h"
 #include "resonator/medhurst.h"
@@ -73,9 +74,9 @@ public:
     void PutRecord(std::string_view) override {}
 };
 
-float ToCm(float inches) { return filament::InchesToCentimetres(inches); }
+float ToCm(float inches) { return InchesToCentimetres(inches); }
 // The value the first pass sees: converted to centimetres and back.
-float Working(float inches) { return filament::CentimetresToInches(ToCm(inches)); }
+float Working(float inches) { return CentimetresToInches(ToCm(inches)); }
 bool Usable(float x) { return std::isfinite(x) && x != 0.0f; }
 // An inductance K can divide by: the secondary's is always positive once its
 // diameter and height are, so Lp must be positive too.

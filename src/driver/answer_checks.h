@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "filament/coil_inputs.h"
+#include "common/coil_inputs.h"
 
 namespace tavro::driver {
 

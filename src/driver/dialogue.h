@@ -2,7 +2,7 @@
 // The dialogue: the primary's shape, the dimensions of both coils and the
 // range of elevations, asked at the console one question at a time.
 
-#include "filament/coil_inputs.h"
+#include "common/coil_inputs.h"
 #include "report/console.h"
 #include "report/console_input.h"
 

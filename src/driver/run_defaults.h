@@ -1,21 +1,15 @@
 #pragma once
-// The run settings that the dialogue does not ask for, with their built-in
-// values, and the small defaults file that may override them.
+// The small defaults file that may override the run settings
+// (common/run_defaults.h), and the top capacitances formed from them.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "common/run_defaults.h"
 #include "report/record.h"
 
 namespace tavro::driver {
-
-struct RunDefaults {
-    float elevationStep = 0.5f;       // inches between successive elevations
-    float maxTopCapacitance = 35.0f;  // picofarads, the largest added top capacitance
-    int32_t toroidTableSwitch = 0;    // table written when its low 16 bits equal 1
-    int32_t lambdaSwitch = 0;         // quarter-wavelength line and row when it equals 1
-};
 
 inline constexpr const char* kDefaultsFileName = "tavro.ini";
 

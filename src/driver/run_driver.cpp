@@ -4,10 +4,11 @@
 #include <new>
 #include <ostream>
 
+#include "common/coil_inputs.h"
+#include "driver/calculation.h"
 #include "driver/dialogue.h"
 #include "driver/run_defaults.h"
 #include "driver/run_records.h"
-#include "filament/coil_inputs.h"
 #include "filament/elevation_sweep.h"
 #include "filament/sweep_records.h"
 #include "filament/thread_count.h"
@@ -71,7 +72,7 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
         bool swept = false;
         float Lp = 0;
         float Ls = 0;
-        resonator::SecondaryCharacteristics secondary;
+        SecondaryCharacteristics secondary;
         auto firstPass = [&](const filament::FirstPassLengths& lengths) {
             swept = true;
             filament::WriteGeometryEcho(both, inputs);

@@ -1,7 +1,7 @@
 #include "driver/run_records.h"
 
+#include "common/coil_inputs.h"
 #include "driver/version.h"
-#include "filament/coil_inputs.h"
 
 namespace tavro::driver {
 namespace {

@@ -4,13 +4,12 @@
 
 #include <cstdint>
 
+#include "common/units.h"
+
 namespace tavro::filament {
 
-constexpr float kCmPerInch = 2.54f;
-constexpr float kTwoPi = 6.283185f;
 constexpr double kRadiansPerDegree = 0.017453293;
 constexpr float kDegreesPerTurn = 360.0f;
-constexpr float kInchesPerFoot = 12.0f;
 // Sagitta (gap between chord and arc at its middle) as a fraction of the
 // radius: it fixes how many straight pieces make up one turn.
 constexpr float kPrimarySagittaFraction = 0.002f;     // 50 pieces per turn

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "common/precision.h"
+#include "common/units.h"
 #include "filament/constants.h"
 #include "filament/mutual_inductance_kernel.h"
 #include "filament/primary_chain.h"
@@ -14,7 +16,6 @@
 #include "filament/sweep_records.h"
 #include "filament/winding_plan.h"
 #include "filament/wire_length.h"
-#include "report/precision.h"
 
 namespace tavro::filament {
 namespace {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <ostream>
 
-#include "filament/coil_inputs.h"
+#include "common/coil_inputs.h"
 #include "filament/thread_count.h"
 #include "report/record.h"
 

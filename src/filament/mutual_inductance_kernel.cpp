@@ -6,9 +6,9 @@
 #include <new>
 #include <thread>
 
+#include "common/precision.h"
 #include "filament/constants.h"
 #include "filament/thread_count.h"
-#include "report/precision.h"
 
 namespace tavro::filament {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "common/precision.h"
 #include "filament/constants.h"
-#include "report/precision.h"
 
 namespace tavro::filament {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "common/precision.h"
 #include "filament/constants.h"
-#include "report/precision.h"
 
 namespace tavro::filament {
 

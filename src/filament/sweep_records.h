@@ -3,7 +3,7 @@
 // lengths of the first pass, and the row of position, M and K of every pass.
 // Each goes to the console and then to the results file.
 
-#include "filament/coil_inputs.h"
+#include "common/coil_inputs.h"
 #include "report/record.h"
 
 namespace tavro::filament {

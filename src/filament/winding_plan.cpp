@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "common/precision.h"
 #include "filament/constants.h"
 #include "filament/segment_store.h"
-#include "report/precision.h"
 
 namespace tavro::filament {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "common/precision.h"
 #include "filament/constants.h"
-#include "report/precision.h"
 
 namespace tavro::filament {
 
@@ -18,9 +18,5 @@ float SecondaryWireLength(float radiusCm, float heightCm, float turns) {
 float CentimetresToFeet(float lengthCm) {
     return Store32((double{lengthCm} / kCmPerInch) / kInchesPerFoot);
 }
-
-float InchesToCentimetres(float lengthInches) { return Store32(double{lengthInches} * kCmPerInch); }
-
-float CentimetresToInches(float lengthCm) { return Store32(double{lengthCm} / kCmPerInch); }
 
 }  // namespace tavro::filament

@@ -1,6 +1,5 @@
 #pragma once
-// The two wire lengths of the report, and the unit conversions the sweep
-// applies to the coil dimensions in place.
+// The two wire lengths of the report.
 
 namespace tavro::filament {
 
@@ -12,10 +11,5 @@ float SecondaryWireLength(float radiusCm, float heightCm, float turns);
 
 // (length / 2.54) / 12, in that order, as a 32-bit real.
 float CentimetresToFeet(float lengthCm);
-
-// length x 2.54 and length / 2.54, each stored as a 32-bit real: one round
-// trip can move a value by its last bit, and the sweep makes one per pass.
-float InchesToCentimetres(float lengthInches);
-float CentimetresToInches(float lengthCm);
 
 }  // namespace tavro::filament

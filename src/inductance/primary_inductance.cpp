@@ -1,9 +1,9 @@
 #include "inductance/primary_inductance.h"
 
+#include "common/precision.h"
 #include "inductance/cone.h"
 #include "inductance/solenoid.h"
 #include "inductance/spiral.h"
-#include "report/precision.h"
 
 namespace tavro::inductance {
 

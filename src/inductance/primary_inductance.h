@@ -1,7 +1,7 @@
 #pragma once
 // The primary's self-inductance by its shape.
 
-#include "filament/coil_inputs.h"
+#include "common/coil_inputs.h"
 #include "report/record.h"
 
 namespace tavro::inductance {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "report/precision.h"
+#include "common/precision.h"
+#include "common/units.h"
 
 namespace tavro::inductance {
 namespace {
 
-constexpr float kMetresPerInch = 0.0254f;
 constexpr float kPi = 3.1415927f;
 constexpr float kThreePi = 9.424778f;
 constexpr float kMicrohenriesPerHenry = 1000000.0f;

@@ -1,6 +1,6 @@
 #include "resonator/dc_resistance.h"
 
-#include "report/precision.h"
+#include "common/precision.h"
 #include "resonator/wire_gauge.h"
 
 namespace tavro::resonator {

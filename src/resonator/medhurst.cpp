@@ -2,14 +2,14 @@
 
 #include <cstddef>
 
-#include "report/precision.h"
+#include "common/precision.h"
+#include "common/units.h"
 
 namespace tavro::resonator {
 namespace {
 
 constexpr float kSquatFactor = 1.0f;  // below the table's last ratio
 constexpr float kTallSlope = 1.2f;    // above its first: (ratio / 10) x 1.2
-constexpr float kCmPerInch = 2.54f;
 
 }  // namespace
 

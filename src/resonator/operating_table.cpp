@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "report/precision.h"
+#include "common/precision.h"
+#include "common/units.h"
 #include "resonator/proximity.h"
 
 namespace tavro::resonator {
@@ -17,7 +18,6 @@ constexpr size_t kColumns = 8;
 using Row = std::array<float, kColumns>;
 
 constexpr float kHenryFaradPerMicroPico = 1e-18f;  // microhenries x picofarads -> H x F
-constexpr float kTwoPi = 6.283185f;
 constexpr float kHzPerKhz = 1000.0f;
 constexpr float kRadPerSecondPerKhz = 6283.185f;  // 2 pi x 1000
 constexpr float kHenriesPerMicrohenry = 1e-6f;
@@ -27,7 +27,6 @@ constexpr float kMicroPerPico = 1e6f;             // sqrt(uH / pF) -> ohms
 constexpr float kTwoPiKiloMicro = 0.0062831854f;  // 2 pi x 1000 x 1e-6: omega L from kHz and uH
 constexpr float kSpeedOfLight = 3e8f;             // metres per second
 constexpr float kInchesPerMetre = 39.36f;
-constexpr float kInchesPerFoot = 12.0f;
 constexpr float kQuarter = 4.0f;
 
 constexpr report::Item kHeader[] = {

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "common/secondary_characteristics.h"
 #include "report/record.h"
-#include "resonator/secondary_characteristics.h"
 
 namespace tavro::resonator {
 

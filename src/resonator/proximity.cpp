@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <limits>
 
-#include "report/precision.h"
+#include "common/precision.h"
 #include "resonator/skin_effect.h"
 
 namespace tavro::resonator {

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstddef>
 
-#include "report/precision.h"
+#include "common/precision.h"
+#include "common/units.h"
 
 namespace tavro::resonator {
 namespace {
 
-constexpr float kCmPerInch = 2.54f;
 constexpr float kCopperSkinConstant = 0.2142f;  // per (cm sqrt(Hz)), for copper
 
 }  // namespace

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "report/precision.h"
+#include "common/precision.h"
+#include "common/units.h"
 
 namespace tavro::resonator {
 namespace {
@@ -21,7 +22,6 @@ constexpr int32_t kSmallestOutsideDiameter = 4;   // inches
 constexpr int32_t kLargestOutsideDiameter = 100;  // inches
 constexpr int32_t kOutsideDiameterStep = 2;       // inches
 
-constexpr float kCmPerInch = 2.54f;
 constexpr float kThinTorus = 0.25f;  // circle diameter over outside diameter
 constexpr float kRingLogScale = 8.0f;
 constexpr float kRingScale = 1.8f;         // picofarads per centimetre

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "report/precision.h"
+#include "common/precision.h"
 
 namespace tavro::resonator {
 namespace {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "common/precision.h"
 #include "filament/constants.h"
 #include "filament/mutual_inductance_literal.h"
 #include "filament/primary_chain.h"
 #include "filament/secondary_chain.h"
 #include "filament/thread_count.h"
 #include "filament/winding_plan.h"
-#include "report/precision.h"
 
 namespace tavro::filament {
 namespace {

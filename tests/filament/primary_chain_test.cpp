@@ -5,9 +5,9 @@
 #include <cmath>
 #include <memory>
 
+#include "common/precision.h"
 #include "filament/constants.h"
 #include "filament/winding_plan.h"
-#include "report/precision.h"
 
 namespace tavro::filament {
 namespace {

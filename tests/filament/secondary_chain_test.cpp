@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "common/precision.h"
 #include "filament/constants.h"
 #include "filament/winding_plan.h"
-#include "report/precision.h"
 
 namespace tavro::filament {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "common/precision.h"
 #include "filament/constants.h"
 #include "filament/segment_store.h"
-#include "report/precision.h"
 
 namespace tavro::filament {
 namespace {

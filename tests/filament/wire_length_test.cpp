@@ -5,11 +5,11 @@
 #include <cmath>
 #include <memory>
 
+#include "common/precision.h"
 #include "filament/constants.h"
 #include "filament/primary_chain.h"
 #include "filament/winding_plan.h"
 #include "report/format_fixed.h"
-#include "report/precision.h"
 
 namespace tavro::filament {
 namespace {

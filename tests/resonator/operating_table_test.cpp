@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "filament/coil_inputs.h"
+#include "common/coil_inputs.h"
+#include "common/precision.h"
 #include "inductance/primary_inductance.h"
 #include "inductance/solenoid.h"
-#include "report/precision.h"
 #include "resonator/dc_resistance.h"
 #include "resonator/figure_of_merit.h"
 #include "resonator/medhurst.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace tavro::resonator {
+namespace tavro {
 
 // Zero until the first pass fills it; a run without a pass keeps the zeros.
 struct SecondaryCharacteristics {
@@ -15,4 +15,4 @@ struct SecondaryCharacteristics {
     float selfCapacitancePf = 0;    // Medhurst, one end grounded
 };
 
-}  // namespace tavro::resonator
+}  // namespace tavro
