@@ -1,11 +1,9 @@
 #include "driver/command_line.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cstdint>
 #include <string_view>
 
 #include "driver/version.h"
+#include "filament/thread_count.h"
 
 namespace tavro::driver {
 namespace {
@@ -29,15 +27,9 @@ std::string Quoted(std::string_view text) {
     return quoted + "'";
 }
 
+// The same reading as TAVRO_THREADS; here a value it cannot take is refused.
 StoreResult StoreThreads(CommandLine& line, std::string_view value) {
-    const bool digits = !value.empty() && std::all_of(value.begin(), value.end(),
-                                                      [](char c) { return c >= '0' && c <= '9'; });
-    int32_t threads = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
-    if (digits && error == std::errc::result_out_of_range) {
-        return "number of threads too large: " + Quoted(value);
-    }
-    if (!digits || error != std::errc() || end != value.data() + value.size() || threads < 1) {
+    if (!filament::ParseThreadCount(value)) {
         return "invalid number of threads: " + Quoted(value) +
                " (a positive whole number is needed)";
     }
@@ -57,8 +49,8 @@ constexpr OptionRow kOptions[] = {
          return std::nullopt;
      }},
     {'\0', "threads", "N",
-     "sum the mutual inductance on N threads (default: TAVRO_THREADS, else every core); the "
-     "results are the same for any N",
+     "sum the mutual inductance on N threads, at most 256 (default: TAVRO_THREADS, else "
+     "one per processor); the results are the same for any N",
      StoreThreads},
 };
 

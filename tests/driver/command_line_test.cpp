@@ -35,6 +35,10 @@ TEST(CommandLine, AcceptsTheGnuForms) {
         {"option after the name", {"out.dat", "--threads", "1"}, "out.dat", "1"},
         {"last threads wins", {"--threads=2", "--threads=3"}, std::nullopt, "3"},
         {"leading zeros are a whole number", {"--threads=007"}, std::nullopt, "007"},
+        {"beyond the cap is still a whole number",
+         {"--threads=99999999999"},
+         std::nullopt,
+         "99999999999"},
         {"-- ends the options", {"--", "-x.dat", "--help"}, "-x.dat", std::nullopt},
         {"-- then a second --", {"--", "--"}, "--", std::nullopt},
         {"help", {"--help", "--bogus"}, std::nullopt, std::nullopt, true},
@@ -76,7 +80,6 @@ TEST(CommandLine, RefusesWithOneLineNamingTheFault) {
          "invalid number of threads: '0x10' (a positive whole number is needed)"},
         {{"--threads", "2\n"},
          "invalid number of threads: '2?' (a positive whole number is needed)"},
-        {{"--threads=2147483648"}, "number of threads too large: '2147483648'"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.message);
