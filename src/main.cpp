@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "driver/program.h"
+#include "report/standard_streams.h"
 
 int main(int argc, char** argv) {
+    tavro::report::EnsureStandardDescriptors();
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     tavro::driver::RunEnvironment environment;

@@ -111,9 +111,12 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
         if (resonator::ToroidTableEnabled(defaults.toroidTableSwitch)) {
             resonator::WriteToroidTable(file);
         }
+        // Every record on disk before the run says it is complete; the file
+        // takes its name only once the console, too, has all its text.
+        file.Close();
         WriteClosingMessage(console);
         console.WriteStop();
-        file.Close();
+        file.Commit();
         return 0;
     } catch (const report::RunTimeError& error) {
         console.Flush();

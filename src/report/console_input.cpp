@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "report/line_input.h"
+#include "report/quoted_text.h"
 #include "report/run_error.h"
 
 namespace tavro::report {
@@ -21,7 +23,12 @@ size_t SkipDigits(std::string_view s, size_t i) {
     return i;
 }
 
-std::string Quoted(std::string_view item) { return "\"" + std::string(item) + "\""; }
+// A repeat count: digits only, and not all of them zero. Its value is never
+// used, so any length of digits stands.
+bool IsRepeatCount(std::string_view count) {
+    if (count.empty() || SkipDigits(count, 0) != count.size()) return false;
+    return count.find_first_not_of('0') != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -86,7 +93,17 @@ std::optional<float> ParseRealItem(std::string_view item) {
 
 std::optional<std::string> ConsoleReader::ReadLine() {
     std::string line;
-    if (!std::getline(in_, line)) return std::nullopt;
+    switch (ReadBoundedLine(in_, line)) {
+        case LineRead::kEnd:
+            return std::nullopt;
+        case LineRead::kTooLong:
+            throw RunTimeError(std::string(kReadOperation), "a line of the input is longer than " +
+                                                                std::to_string(kLineLengthLimit) +
+                                                                " characters");
+        case LineRead::kLine:
+        case LineRead::kLastLine:
+            break;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }
@@ -109,11 +126,9 @@ std::optional<std::string> ConsoleReader::ReadItem() {
         std::string_view item = s.substr(start, end - start);
         const size_t star = item.find('*');
         if (star != std::string_view::npos) {
-            std::string_view count = item.substr(0, star);
-            std::optional<int32_t> repeat = ParseIntegerItem(count);
-            if (count.empty() || !IsDigit(count.front()) || !repeat || *repeat < 1) {
+            if (!IsRepeatCount(item.substr(0, star))) {
                 throw RunTimeError(std::string(kReadOperation),
-                                   "bad repeat count in " + Quoted(item));
+                                   "bad repeat count in " + QuotedText(item));
             }
             item = item.substr(star + 1);
             if (item.empty()) return std::nullopt;
@@ -128,7 +143,7 @@ int32_t ConsoleReader::ReadConsoleInteger(int32_t current) {
     std::optional<int32_t> value = ParseIntegerItem(*item);
     if (!value) {
         throw RunTimeError(std::string(kReadOperation),
-                           "not a whole number in the 32-bit range: " + Quoted(*item));
+                           "not a whole number in the 32-bit range: " + QuotedText(*item));
     }
     return *value;
 }
@@ -139,7 +154,7 @@ float ConsoleReader::ReadConsoleReal(float current) {
     std::optional<float> value = ParseRealItem(*item);
     if (!value) {
         throw RunTimeError(std::string(kReadOperation),
-                           "not a number in the 32-bit real range: " + Quoted(*item));
+                           "not a number in the 32-bit real range: " + QuotedText(*item));
     }
     return *value;
 }

@@ -3,20 +3,23 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "report/line_input.h"
+
 namespace tavro::report {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The field's characters: at most `width` from the start of the line, cut at
-// a comma, with every blank removed.
+// a comma, with every blank removed. A tab is not a blank here: it is other
+// content, since the columns it seems to fill are not the ones counted.
 std::string FieldText(std::string_view line, int32_t width) {
     std::string_view field = line.substr(0, static_cast<size_t>(width));
     const size_t comma = field.find(',');
     if (comma != std::string_view::npos) field = field.substr(0, comma);
     std::string text;
     for (char c : field) {
-        if (c != ' ' && c != '\t') text.push_back(c);
+        if (c != ' ') text.push_back(c);
     }
     return text;
 }
@@ -81,7 +84,8 @@ std::optional<int32_t> ReadFixedInteger(std::string_view line) {
 
 std::optional<std::string> FixedRecordReader::NextRecord() {
     std::string line;
-    if (!std::getline(in_, line) || in_.eof()) return std::nullopt;  // no line end
+    // The end of the file before a line end, or a line too long to hold.
+    if (ReadBoundedLine(in_, line) != LineRead::kLine) return std::nullopt;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }

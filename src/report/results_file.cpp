@@ -1,8 +1,8 @@
 #include "report/results_file.h"
 
-#include <cerrno>
 #include <cstring>
 
+#include "report/quoted_text.h"
 #include "report/run_error.h"
 
 namespace tavro::report {
@@ -10,6 +10,8 @@ namespace {
 
 constexpr size_t kArgumentNameLimit = 80;
 constexpr size_t kTypedNameLimit = 81;
+// A name is quoted whole in a report: it is never longer than this.
+constexpr size_t kQuotedNameLimit = kTypedNameLimit;
 
 std::string Trimmed(std::string_view s) {
     const size_t first = s.find_first_not_of(" \t");
@@ -18,15 +20,30 @@ std::string Trimmed(std::string_view s) {
     return std::string(s.substr(first, last - first + 1));
 }
 
+// The kept characters of a name: at most `limit` bytes, cut before a UTF-8
+// character that would not fit whole, then without leading and trailing
+// blanks.
+std::string KeptName(std::string_view name, size_t limit) {
+    return Trimmed(CutOnCharacterBoundary(name, limit));
+}
+
 }  // namespace
 
 void ResultsFile::PutRecord(std::string_view record) {
-    if (!file_.is_open()) Open();
-    file_ << record << "\r\n";
+    if (!file_.IsOpen()) Open();
+    Check(file_.Write(record), "writing");
+    Check(file_.Write("\r\n"), "writing");
 }
 
-void ResultsFile::Close() {
-    if (file_.is_open()) file_.close();
+void ResultsFile::Close() { Check(file_.Close(), "writing"); }
+
+void ResultsFile::Commit() { Check(file_.Commit(), "saving"); }
+
+void ResultsFile::Check(int cause, std::string_view operation) const {
+    if (cause == 0) return;
+    throw RunTimeError(
+        std::string(operation) + " the results file " + QuotedText(name_, kQuotedNameLimit),
+        std::strerror(cause));
 }
 
 std::string ResultsFile::AskForName() {
@@ -35,30 +52,25 @@ std::string ResultsFile::AskForName() {
         // and each repeat, starts on a fresh line.
         console_.EndPendingLine();
         console_.WriteRaw("File name missing or blank - please enter file name\r\nUNIT 1? ");
-        console_.Flush();
         console_.MarkLinePending();
         std::optional<std::string> line = reader_.ReadLine();
         if (!line) {
             throw RunTimeError("reading the results file name from the console (standard input)",
                                "the input ended before a file name was given");
         }
-        std::string name = Trimmed(std::string_view(*line).substr(0, kTypedNameLimit));
+        std::string name = KeptName(*line, kTypedNameLimit);
         if (!name.empty()) return name;
     }
 }
 
 void ResultsFile::Open() {
-    std::string name;
-    if (argumentName_)
-        name = Trimmed(std::string_view(*argumentName_).substr(0, kArgumentNameLimit));
-    if (name.empty()) name = AskForName();
-    errno = 0;
-    file_.open(name, std::ios::binary | std::ios::out | std::ios::trunc);
-    if (!file_.is_open()) {
-        const int cause = errno;
-        throw RunTimeError("opening the results file \"" + name + "\"",
-                           cause != 0 ? std::strerror(cause) : "the file cannot be created");
+    if (argumentName_) name_ = KeptName(*argumentName_, kArgumentNameLimit);
+    if (name_.empty()) name_ = AskForName();
+    if (name_.find('\0') != std::string::npos) {
+        throw RunTimeError("opening the results file " + QuotedText(name_, kQuotedNameLimit),
+                           "a file name cannot hold a NUL byte");
     }
+    Check(file_.Open(name_), "opening");
 }
 
 }  // namespace tavro::report

@@ -29,7 +29,7 @@ float GaugeOhmsPer1000Ft(int32_t gauge) {
 
 int32_t NearestGauge(float wireDiameterInches) {
     float bestDifference = kNoMatch;  // inches
-    int32_t bestGauge = kThinnestGauge;
+    int32_t bestGauge = 0;            // none yet
     for (int32_t gauge = kThickestGauge; gauge <= kThinnestGauge; ++gauge) {
         const double difference = std::fabs(double{wireDiameterInches} - GaugeDiameter(gauge));
         if (difference < bestDifference) {  // strictly: a tie keeps the thicker gauge
@@ -37,7 +37,10 @@ int32_t NearestGauge(float wireDiameterInches) {
             bestGauge = gauge;
         }
     }
-    return bestGauge;
+    if (bestGauge != 0) return bestGauge;
+    // Every gauge is 1e30 in or more away: a wire that thick is beyond gauge
+    // 1 like any other thick wire (anything else is beyond gauge 40).
+    return wireDiameterInches > GaugeDiameter(kThickestGauge) ? kThickestGauge : kThinnestGauge;
 }
 
 }  // namespace tavro::resonator

@@ -78,6 +78,16 @@ TEST(LoadRunDefaults, ReadsTheFourLinesOrSaysWhyNot) {
     }
 }
 
+// A line longer than can be held (a file without line ends) is unreadable,
+// so the file cannot fill the memory.
+TEST(LoadRunDefaults, ALineTooLongToHoldIsUnreadable) {
+    const std::string content = "1.0\n" + std::string(70000, ' ') + "70.0\n1\n1\n";
+    const Loaded loaded = LoadFrom(&content);
+    EXPECT_TRUE(loaded.message);
+    EXPECT_EQ(loaded.defaults.elevationStep, 1.0f);
+    EXPECT_EQ(loaded.defaults.maxTopCapacitance, 35.0f);
+}
+
 TEST(FillCtoroid, SevenEqualStepsUpToTheLargest) {
     EXPECT_EQ(FillCtoroid(35.0f), (std::array<double, 8>{0, 5, 10, 15, 20, 25, 30, 35}));
     EXPECT_EQ(FillCtoroid(70.0f), (std::array<double, 8>{0, 10, 20, 30, 40, 50, 60, 70}));

@@ -7,6 +7,7 @@
 #include "report/console.h"
 #include "report/console_input.h"
 #include "report/fixed_input.h"
+#include "report/line_input.h"
 #include "report/run_error.h"
 
 namespace tavro::report {
@@ -23,7 +24,7 @@ struct Answers {
 TEST(ConsoleInput, RealAnswers) {
     struct Case {
         const char* name;
-        const char* input;
+        std::string input;
         float expected;
     };
     const Case cases[] = {
@@ -39,6 +40,10 @@ TEST(ConsoleInput, RealAnswers) {
         {"comma ends the item", "3.25,4\n", 3.25f},
         {"slash ends the item", "3.25/\n", 3.25f},
         {"repeat count", "3*2.5\n", 2.5f},
+        {"repeat count past 2^31", "2147483648*3\n", 3.0f},
+        {"repeat count of any length", "000099999999999999999999*0.5\n", 0.5f},
+        {"tab before the answer and after it", "\t4.5\tinches\n", 4.5f},
+        {"longest line taken", "2" + std::string(kLineLengthLimit - 1, ' ') + "\n", 2.0f},
         {"leading comma keeps the value", " ,5\n", 9.0f},
         {"slash keeps the value", "/\n", 9.0f},
         {"repeat with no value keeps it", "4*\n", 9.0f},
@@ -79,7 +84,7 @@ TEST(ConsoleInput, IntegerAnswers) {
 TEST(ConsoleInput, BadAnswersEndTheRun) {
     struct Case {
         const char* name;
-        const char* input;
+        std::string input;
         bool integer;
     };
     const Case cases[] = {
@@ -96,6 +101,9 @@ TEST(ConsoleInput, BadAnswersEndTheRun) {
         {"beyond the 32-bit real range", "1e39\n", false},
         {"bad repeat count", "x*3\n", false},
         {"zero repeat count", "0*3\n", false},
+        {"zeros for a repeat count", "000*3\n", false},
+        {"signed repeat count", "+2*3\n", false},
+        {"line too long", "2" + std::string(kLineLengthLimit, ' ') + "\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +114,33 @@ TEST(ConsoleInput, BadAnswersEndTheRun) {
             EXPECT_THROW(a.reader.ReadConsoleReal(0), RunTimeError);
         }
     }
+}
+
+std::string ReasonFor(const std::string& input) {
+    Answers a(input);
+    try {
+        a.reader.ReadConsoleReal(0);
+    } catch (const RunTimeError& error) {
+        return error.reason();
+    }
+    return "(accepted)";
+}
+
+// The report quotes what was typed, but never sends control bytes to the
+// terminal or floods it with a long answer.
+TEST(ConsoleInput, ABadAnswerIsQuotedShortAndEscaped) {
+    const std::string prefix = "not a number in the 32-bit real range: ";
+    EXPECT_EQ(ReasonFor("1\x1b[2J\a\n"), prefix + "\"1\\x1b[2J\\x07\"");
+    EXPECT_EQ(ReasonFor(std::string("4\0"
+                                    "5\n",
+                                    4)),
+              prefix + "\"4\\x005\"");
+    EXPECT_EQ(ReasonFor("5\xc2\xb5m\n"), prefix + "\"5\xc2\xb5m\"");
+    EXPECT_EQ(ReasonFor("x" + std::string(60000, 'y') + "\n"),
+              prefix + "\"x" + std::string(39, 'y') + "\"...");
+    EXPECT_EQ(ReasonFor("3\x9b"
+                        "1m*4\n"),
+              "bad repeat count in \"3\\x9b1m*4\"");
 }
 
 TEST(ConsoleInput, EachAnswerStartsOnANewLine) {
@@ -138,6 +173,8 @@ TEST(FixedInput, RealFields) {
         {"sign straight after the digits fails", "1.5+3", std::nullopt},
         {"lower-case exponent fails", "1.5e1", std::nullopt},
         {"two points fail", "1.2.3", std::nullopt},
+        {"a tab is other content", "0.5\t", std::nullopt},
+        {"a tab past the field is ignored", "0.5             \t;", 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,11 +198,19 @@ TEST(FixedInput, IntegerFields) {
         {"comma ends", "1,2", 1},
         {"point fails", "1.0", std::nullopt},
         {"letters fail", "x", std::nullopt},
+        {"a tab is other content", "\t1", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ReadFixedInteger(c.line), c.expected);
     }
+}
+
+TEST(FixedInput, ALineTooLongToHoldFails) {
+    std::istringstream in("0.5\n" + std::string(kLineLengthLimit + 1, '9') + "\n1\n");
+    FixedRecordReader reader(in);
+    EXPECT_EQ(reader.NextRecord(), "0.5");
+    EXPECT_EQ(reader.NextRecord(), std::nullopt);
 }
 
 TEST(FixedInput, ALastLineWithoutItsLineEndFails) {

@@ -37,6 +37,12 @@ TEST(NearestGauge, WiresBeyondTheRangeTakeTheEndGauges) {
     EXPECT_EQ(NearestGauge(0.5f), 1);
     EXPECT_EQ(NearestGauge(0.001f), 40);
     EXPECT_EQ(NearestGauge(0.0f), 40);
+    // So far from every gauge that no difference is below the search's
+    // starting 1e30: still the thickest, or the thinnest for a negative wire.
+    EXPECT_EQ(NearestGauge(9.9e29f), 1);
+    EXPECT_EQ(NearestGauge(1e30f), 1);
+    EXPECT_EQ(NearestGauge(3e38f), 1);
+    EXPECT_EQ(NearestGauge(-1e30f), 40);
 }
 
 TEST(NearestGauge, ReferenceWires) {

@@ -1,0 +1,377 @@
+// The real program under a failing machine and a hostile user: a full disk,
+// a file-size limit, closed standard descriptors, signals, two runs at once,
+// odd results-file names. Each test starts the executable in a fresh
+// directory with real descriptors and checks its status, what it reported and
+// what it left on disk. Every test runs against the plain and the sanitized
+// executable.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The worked spiral example and the results file it must write.
+const fs::path kCase = fs::path(TAVRO_E2E_DIR) / "spiral-worked-example";
+const std::string kEarlier = "an earlier run's results\r\n";
+
+// Where a standard descriptor of the program goes.
+struct Stream {
+    enum Kind { kFile, kClosed } kind = kFile;
+    std::string path;  // kFile: a path, /dev/full or /dev/null
+};
+Stream File(std::string path) { return {Stream::kFile, std::move(path)}; }
+Stream Closed() { return {Stream::kClosed, {}}; }
+
+// How the program is started: by default the worked example's answers and
+// argument, with its output and errors kept beside the working directory.
+struct Launch {
+    std::vector<std::string> arguments = {"result.dat"};
+    Stream in, out, err;
+    std::optional<rlim_t> fileSizeLimit;  // bytes; SIGXFSZ is then ignored
+    bool unprivileged = false;            // as root, run as nobody
+
+    Launch& Arguments(std::vector<std::string> words) {
+        return arguments = std::move(words), *this;
+    }
+    Launch& In(Stream s) { return in = std::move(s), *this; }
+    Launch& Out(Stream s) { return out = std::move(s), *this; }
+    Launch& Err(Stream s) { return err = std::move(s), *this; }
+    Launch& FileSizeLimit(rlim_t bytes) { return fileSizeLimit = bytes, *this; }
+    Launch& Unprivileged() { return unprivileged = true, *this; }
+};
+
+struct Finished {
+    int status = -1;  // exit status, or -1 when ended by a signal
+    int signal = 0;
+};
+
+class ProgramFaults : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        root_ =
+            fs::temp_directory_path() / ("tavro-faults-" + std::to_string(getpid()) + "-" + name);
+        fs::remove_all(root_);
+        dir_ = root_ / "run";
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(root_);
+    }
+
+    // Starts the program in dir_; the caller waits for it.
+    pid_t Start(Launch launch) {
+        if (launch.in.path.empty() && launch.in.kind == Stream::kFile)
+            launch.in.path = (kCase / "stdin").string();
+        if (launch.out.path.empty() && launch.out.kind == Stream::kFile)
+            launch.out.path = (root_ / "out.txt").string();
+        if (launch.err.path.empty() && launch.err.kind == Stream::kFile)
+            launch.err.path = (root_ / "err.txt").string();
+        std::vector<std::string> words = {GetParam()};
+        words.insert(words.end(), launch.arguments.begin(), launch.arguments.end());
+        const pid_t pid = fork();
+        if (pid != 0) return pid;
+        // The child: nothing here may return.
+        const Stream* streams[] = {&launch.in, &launch.out, &launch.err};
+        for (int fd = 0; fd <= 2; ++fd) {
+            if (streams[fd]->kind != Stream::kFile) continue;
+            const int flags = fd == 0 ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+            const int opened = open(streams[fd]->path.c_str(), flags, 0666);
+            if (opened < 0) _exit(120);
+            if (opened != fd) {
+                dup2(opened, fd);
+                close(opened);
+            }
+        }
+        for (int fd = 0; fd <= 2; ++fd) {
+            if (streams[fd]->kind == Stream::kClosed) close(fd);
+        }
+        if (launch.fileSizeLimit) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{*launch.fileSizeLimit, *launch.fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (launch.unprivileged && geteuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            if (nobody == nullptr || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+                _exit(121);
+        }
+        if (chdir(dir_.c_str()) != 0) _exit(122);
+        setenv("TAVRO_THREADS", "2", 1);
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(123);
+    }
+
+    static Finished Wait(pid_t pid) {
+        int raw = 0;
+        waitpid(pid, &raw, 0);
+        Finished finished;
+        if (WIFEXITED(raw)) finished.status = WEXITSTATUS(raw);
+        if (WIFSIGNALED(raw)) finished.signal = WTERMSIG(raw);
+        return finished;
+    }
+
+    Finished Run(Launch launch) { return Wait(Start(std::move(launch))); }
+
+    // The names the run left in its directory.
+    std::vector<std::string> Left() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string Out() const { return ReadFile(root_ / "out.txt"); }
+    std::string Err() const { return ReadFile(root_ / "err.txt"); }
+
+    fs::path root_;
+    fs::path dir_;
+};
+
+std::string Expected() { return ReadFile(kCase / "expected.result.dat"); }
+
+// The worked example, but with many elevations: the sweep runs for minutes.
+std::string LongSweepAnswers() { return "3\n6\n20\n8\n0.25\n4.5\n20\n200\n0.0179\n0\n100000\n"; }
+
+TEST_P(ProgramFaults, AResultsFileOnAFullDiskIsAReportedFailure) {
+    const Finished finished = Run(Launch().Arguments({"/dev/full"}));
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(Err(),
+              "\nrun-time error writing the results file \"/dev/full\"\n"
+              "- No space left on device\n");
+    EXPECT_EQ(Out().find("Calculations completed"), std::string::npos);
+}
+
+TEST_P(ProgramFaults, AFileCutByASizeLimitLeavesTheEarlierFile) {
+    WriteFile(dir_ / "result.dat", kEarlier);
+    const Finished finished = Run(Launch().Out(File("/dev/null")).FileSizeLimit(1000));
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(Err(),
+              "\nrun-time error writing the results file \"result.dat\"\n"
+              "- File too large\n");
+    EXPECT_EQ(ReadFile(dir_ / "result.dat"), kEarlier);
+    EXPECT_EQ(Left(), std::vector<std::string>{"result.dat"});
+}
+
+TEST_P(ProgramFaults, ACompleteRunReplacesTheEarlierFileWhole) {
+    WriteFile(dir_ / "result.dat", kEarlier);
+    ASSERT_EQ(chmod((dir_ / "result.dat").c_str(), 0640), 0);
+    const Finished finished = Run(Launch());
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_EQ(Out(), ReadFile(kCase / "expected.console"));
+    EXPECT_EQ(ReadFile(dir_ / "result.dat"), Expected());
+    EXPECT_EQ(Left(), std::vector<std::string>{"result.dat"});
+    struct stat info = {};
+    ASSERT_EQ(stat((dir_ / "result.dat").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST_P(ProgramFaults, StandardOutputOnAFullDiskIsAReportedFailure) {
+    WriteFile(dir_ / "result.dat", kEarlier);
+    const Finished finished = Run(Launch().Out(File("/dev/full")));
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(Err(),
+              "\nrun-time error writing to the console (standard output)\n"
+              "- No space left on device\n");
+    EXPECT_EQ(ReadFile(dir_ / "result.dat"), kEarlier);
+    EXPECT_EQ(Left(), std::vector<std::string>{"result.dat"});
+}
+
+// A closed standard output must not become the results file's descriptor,
+// which would take the console text; every console write fails instead.
+TEST_P(ProgramFaults, AClosedStandardOutputIsAReportedFailure) {
+    const Finished finished = Run(Launch().Out(Closed()));
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(Err(),
+              "\nrun-time error writing to the console (standard output)\n"
+              "- Bad file descriptor\n");
+    EXPECT_TRUE(Left().empty());
+}
+
+// With standard error closed and a failure after the results file was
+// opened, the error report goes nowhere, and certainly not into a file.
+TEST_P(ProgramFaults, AClosedStandardErrorTakesNoFile) {
+    WriteFile(dir_ / "result.dat", kEarlier);
+    const Finished finished = Run(Launch().Out(File("/dev/full")).Err(Closed()));
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(ReadFile(dir_ / "result.dat"), kEarlier);
+    EXPECT_EQ(Left(), std::vector<std::string>{"result.dat"});
+}
+
+TEST_P(ProgramFaults, AClosedStandardInputEndsTheRunAtTheFirstAnswer) {
+    const Finished finished = Run(Launch().In(Closed()));
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(Err(),
+              "\nrun-time error reading from the console (standard input)\n"
+              "- the input ended while an answer was awaited\n");
+    EXPECT_TRUE(Left().empty());
+}
+
+TEST_P(ProgramFaults, AnInterruptedRunLeavesTheEarlierFileAndNoTemporary) {
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        WriteFile(dir_ / "result.dat", kEarlier);
+        WriteFile(root_ / "long.txt", LongSweepAnswers());
+        const pid_t pid = Start(Launch().In(File((root_ / "long.txt").string())));
+        // Wait until the sweep is under way with its temporary file open.
+        bool started = false;
+        for (int i = 0; i < 600 && !started; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            started = Left().size() == 2;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        kill(pid, signalNumber);
+        const Finished finished = Wait(pid);
+        EXPECT_TRUE(started);
+        // A shell shows these as statuses 130 and 143.
+        EXPECT_EQ(finished.signal, signalNumber);
+        EXPECT_EQ(ReadFile(dir_ / "result.dat"), kEarlier);
+        EXPECT_EQ(Left(), std::vector<std::string>{"result.dat"});
+    }
+}
+
+// Two runs on one name at once: the name ends up holding one whole run.
+TEST_P(ProgramFaults, TwoRunsAtOnceLeaveOneWholeFile) {
+    const Launch cone =
+        Launch()
+            .In(File((fs::path(TAVRO_E2E_DIR) / "cone-table-and-lambda" / "stdin").string()))
+            .Out(File("/dev/null"))
+            .Err(File("/dev/null"));
+    ASSERT_EQ(Run(cone).status, 0);
+    const std::string coneAlone = ReadFile(dir_ / "result.dat");
+    fs::remove(dir_ / "result.dat");
+
+    const pid_t first = Start(Launch().Out(File("/dev/null")));
+    const pid_t second = Start(cone);
+    EXPECT_EQ(Wait(first).status, 0);
+    EXPECT_EQ(Wait(second).status, 0);
+    const std::string left = ReadFile(dir_ / "result.dat");
+    EXPECT_TRUE(left == Expected() || left == coneAlone);
+    EXPECT_EQ(Left(), std::vector<std::string>{"result.dat"});
+}
+
+TEST_P(ProgramFaults, AFifoIsWrittenDirectly) {
+    ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = ReadFile(dir_ / "pipe"); });
+    const Finished finished = Run(Launch().Arguments({"pipe"}));
+    reader.join();
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_EQ(received, Expected());
+    EXPECT_EQ(Left(), std::vector<std::string>{"pipe"});
+}
+
+// An existing file that may not be written fails where the file is opened,
+// after the file-name advice, as a plain write would.
+TEST_P(ProgramFaults, AnUnwritableFileFailsWhereItIsOpened) {
+    WriteFile(dir_ / "result.dat", kEarlier);
+    ASSERT_EQ(chmod((dir_ / "result.dat").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    const Finished finished = Run(Launch().Unprivileged());
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(Err(),
+              "\nrun-time error opening the results file \"result.dat\"\n"
+              "- Permission denied\n");
+    const std::string out = Out();
+    const std::string advice = "Recommended naming convention:  result.dat   ";
+    ASSERT_GE(out.size(), advice.size());
+    EXPECT_EQ(out.substr(out.size() - advice.size()), advice);
+    EXPECT_EQ(ReadFile(dir_ / "result.dat"), kEarlier);
+    EXPECT_EQ(Left(), std::vector<std::string>{"result.dat"});
+}
+
+TEST_P(ProgramFaults, ANameWithANulByteCannotBeUsed) {
+    std::string answers = ReadFile(kCase / "stdin");
+    answers += std::string("res\0ult.dat\n", 12);
+    WriteFile(root_ / "answers.txt", answers);
+    const Finished finished =
+        Run(Launch().Arguments({}).In(File((root_ / "answers.txt").string())));
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(Err(),
+              "\nrun-time error opening the results file \"res\\x00ult.dat\"\n"
+              "- a file name cannot hold a NUL byte\n");
+    EXPECT_TRUE(Left().empty());
+}
+
+// 79 ASCII characters and a two-byte character: the 80-character cut would
+// fall inside it, so the name keeps the 79.
+TEST_P(ProgramFaults, ALongNameIsCutOnACharacterBoundary) {
+    const std::string kept(79, 'r');
+    const Finished finished = Run(Launch().Arguments({kept + "\xc3\xa9" + ".dat"}));
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_EQ(Left(), std::vector<std::string>{kept});
+    EXPECT_EQ(ReadFile(dir_ / kept), Expected());
+}
+
+TEST_P(ProgramFaults, AnEndlessAnswerLineIsRefusedWithinBoundedMemory) {
+    const pid_t pid = Start(Launch().In(File("/dev/zero")));
+    // An unbounded read would run until the memory is gone: give it a while.
+    Finished finished;
+    for (int i = 0; i < 400; ++i) {
+        int raw = 0;
+        if (waitpid(pid, &raw, WNOHANG) == pid) {
+            finished.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (finished.status == -1) {
+        kill(pid, SIGKILL);
+        Wait(pid);
+    }
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(Err(),
+              "\nrun-time error reading from the console (standard input)\n"
+              "- a line of the input is longer than 65536 characters\n");
+}
+
+std::vector<std::string> Programs() {
+    std::vector<std::string> programs = {TAVRO_PROGRAM};
+#ifdef TAVRO_ASAN_PROGRAM
+    programs.push_back(TAVRO_ASAN_PROGRAM);
+#endif
+    return programs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Executables, ProgramFaults, testing::ValuesIn(Programs()),
+                         [](const testing::TestParamInfo<std::string>& param) {
+                             return param.index == 0 ? std::string("plain")
+                                                     : std::string("sanitized");
+                         });
+
+}  // namespace
