@@ -190,6 +190,7 @@ std::string HelpText() {
         "\n"
         "Environment:\n"
         "  TAVRO_THREADS         threads for the sum when --threads is not given\n"
+        "  TAVRO_BIND            0: the sum's threads not kept one to a processor\n"
         "\n"
         "Files:\n"
         "  tavro.ini             settings, read from the current directory when present\n"
