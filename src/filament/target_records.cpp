@@ -1,0 +1,47 @@
+#include "filament/target_records.h"
+
+#include <string>
+
+#include "report/format_fixed.h"
+
+namespace tavro::filament {
+namespace {
+
+using report::Field;
+using report::Item;
+using report::Text;
+
+// The target with its leading zero: 0.1500.
+std::string TargetText(float targetK) {
+    std::string text = report::FormatFixed(report::V32(targetK), 6, 4);
+    if (text[0] == ' ') text[0] = '0';
+    return text;
+}
+
+}  // namespace
+
+void WriteTargetSearch(report::RecordSink& console, const TargetSearch& search) {
+    const std::string target = TargetText(search.targetK);
+    console.PutRecord("");
+    if (!search.crossings.empty()) {
+        const std::string label = " Elevation for K = " + target + ":";
+        const Item layout[] = {Text(label), Field(10, 3), Text(" in (M ="), Field(8, 3),
+                               Text(" uH)")};
+        for (const CouplingRow& row : search.crossings) {
+            report::WriteRecords(console, layout,
+                                 {report::V32(row.positionInches), report::V64(row.M)});
+        }
+        return;
+    }
+    if (!search.lowestK || !search.highestK) {
+        const std::string record = " K = " + target + " is not reached: no elevation gave a K.";
+        console.PutRecord(record);
+        return;
+    }
+    const std::string label = " K = " + target + " is not reached: the swept K runs from";
+    const Item layout[] = {Text(label), Field(7, 4), Text(" to"), Field(7, 4)};
+    report::WriteRecords(console, layout,
+                         {report::V32(*search.lowestK), report::V32(*search.highestK)});
+}
+
+}  // namespace tavro::filament

@@ -1,0 +1,162 @@
+#include "report/json_view.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <span>
+
+#include "report/shortest_decimal.h"
+
+namespace tavro::report {
+namespace {
+
+// JSON numbers are read as doubles. A 32-bit value goes in as the double
+// nearest its shortest float text, so that the text written is that one
+// (0.1f is written 0.1) and reads back, as a float, to the same bits.
+template <typename Real>
+Json Numbers(std::span<const Real> values) {
+    Json list = Json::array();
+    for (Real v : values) list.push_back(JsonNumber(v));
+    return list;
+}
+
+Json RowJson(const CouplingRow& row) {
+    return Json{{"elevation_in", JsonNumber(row.positionInches)},
+                {"M_uH", JsonNumber(row.M)},
+                {"K", JsonNumber(row.K)}};
+}
+
+const char* ShapeName(int32_t coilType) {
+    switch (coilType) {
+        case kSolenoid:
+            return "solenoid";
+        case kInvertedCone:
+            return "inverted cone";
+        case kFlatSpiral:
+            return "flat spiral";
+        default:
+            return "unknown";
+    }
+}
+
+Json InputsJson(const CoilInputs& c) {
+    return Json{
+        {"coil_type", c.coilType},
+        {"primary_shape", ShapeName(c.coilType)},
+        {"primary_inner_diameter_in", JsonNumber(c.primaryInnerDiameter)},
+        {"primary_outer_diameter_in", JsonNumber(c.primaryOuterDiameter)},
+        {"primary_height_in", JsonNumber(c.primaryHeight)},
+        {"primary_turns", JsonNumber(c.primaryTurns)},
+        {"primary_wire_diameter_in", JsonNumber(c.primaryWireDiameter)},
+        {"secondary_diameter_in", JsonNumber(c.secondaryDiameter)},
+        {"secondary_height_in", JsonNumber(c.secondaryHeight)},
+        {"secondary_turns", JsonNumber(c.secondaryTurns)},
+        {"secondary_wire_diameter_in", JsonNumber(c.secondaryWireDiameter)},
+        {"first_elevation_in", JsonNumber(c.firstElevation)},
+        {"last_elevation_in", JsonNumber(c.lastElevation)},
+    };
+}
+
+Json FirstPassJson(const FirstPassResults& f) {
+    const SecondaryCharacteristics& s = f.secondary;
+    return Json{
+        {"lp_uH", JsonNumber(f.Lp)},
+        {"ls_uH", JsonNumber(f.Ls)},
+        {"figure_of_merit", JsonNumber(s.figureOfMerit)},
+        {"primary_wire_length_cm", JsonNumber(f.primaryWireLengthCm)},
+        {"secondary_wire_length_cm", JsonNumber(f.secondaryWireLengthCm)},
+        {"primary_wire_length_ft", JsonNumber(f.primaryWireFeet)},
+        {"secondary_wire_length_ft", JsonNumber(f.secondaryWireFeet)},
+        {"secondary_wire_gauge_awg", s.gauge},
+        {"gauge_diameter_in", JsonNumber(s.gaugeDiameterInches)},
+        {"gauge_ohms_per_1000_ft", JsonNumber(s.ohmsPer1000Ft)},
+        {"dc_resistance_ohm", JsonNumber(s.dcResistanceOhms)},
+        {"self_capacitance_pF", JsonNumber(s.selfCapacitancePf)},
+    };
+}
+
+Json OperatingJson(const OperatingTable& t) {
+    Json table{
+        {"ctoroid_pF", Numbers<double>(t.Ctoroid)}, {"fres_kHz", Numbers<float>(t.Fres)},
+        {"cpri_nF", Numbers<float>(t.Cpri)},        {"zpri_ohm", Numbers<float>(t.Zpri)},
+        {"zsec_ohm", Numbers<float>(t.Zsec)},       {"qsec", Numbers<float>(t.Qsec)},
+        {"rac_ohm", Numbers<float>(t.Rac)},
+    };
+    if (t.showLambda) table["lambda_ft"] = Numbers<float>(t.Lambda);
+    return table;
+}
+
+Json ToroidJson(const ToroidTable& t) {
+    Json rows = Json::array();
+    for (const ToroidTable::Row& row : t.rows) {
+        rows.push_back(Json{{"outside_diameter_in", JsonNumber(row.outsideDiameterInches)},
+                            {"capacitance_pF", Numbers<double>(row.picofarads)}});
+    }
+    return Json{{"circle_diameters_in", Numbers<double>(t.circleDiametersInches)},
+                {"rows", std::move(rows)}};
+}
+
+Json MessageJson(const RunMessage& m) {
+    return Json{
+        {"source", m.source == RunMessage::Source::kPrimaryInductance ? "primary_inductance"
+                                                                      : "secondary_inductance"},
+        {"x", JsonNumber(m.x)},
+        {"text", m.record}};
+}
+
+Json TargetJson(const TargetSearch& t) {
+    Json crossings = Json::array();
+    for (const CouplingRow& row : t.crossings) crossings.push_back(RowJson(row));
+    Json range = nullptr;
+    if (t.lowestK && t.highestK) {
+        range = Json{{"lowest_K", JsonNumber(*t.lowestK)}, {"highest_K", JsonNumber(*t.highestK)}};
+    }
+    return Json{{"target_K", JsonNumber(t.targetK)},
+                {"crossings", std::move(crossings)},
+                {"swept_K_range", std::move(range)},
+                {"extra_passes", t.extraPasses}};
+}
+
+}  // namespace
+
+Json JsonNumber(float x) {
+    if (!std::isfinite(x)) return nullptr;
+    return std::strtod(ShortestDecimal(x).c_str(), nullptr);
+}
+
+Json JsonNumber(double x) {
+    if (!std::isfinite(x)) return nullptr;
+    return x;
+}
+
+Json ResultsJson(const JsonRun& run) {
+    const RunResults& r = run.results;
+    Json document{
+        {"program", Json{{"name", "Corvane"}, {"version", run.version}}},
+        {"inputs", InputsJson(run.entered)},
+        {"settings", Json{{"elevation_step_in", JsonNumber(run.defaults.elevationStep)},
+                          {"max_top_capacitance_pF", JsonNumber(run.defaults.maxTopCapacitance)},
+                          {"toroid_table_switch", run.defaults.toroidTableSwitch},
+                          {"lambda_switch", run.defaults.lambdaSwitch},
+                          {"elevation_step_used_in", JsonNumber(r.elevationStep)},
+                          {"passes", r.passes}}},
+        {"first_pass", r.firstPass ? FirstPassJson(*r.firstPass) : Json(nullptr)},
+    };
+    Json sweep = Json::array();
+    for (const CouplingRow& row : r.rows) sweep.push_back(RowJson(row));
+    document["sweep"] = std::move(sweep);
+    document["operating"] = OperatingJson(r.operating);
+    document["toroid_table"] = r.toroid ? ToroidJson(*r.toroid) : Json(nullptr);
+    Json messages = Json::array();
+    for (const RunMessage& m : r.messages) messages.push_back(MessageJson(m));
+    document["messages"] = std::move(messages);
+    if (run.target != nullptr) document["target_k"] = TargetJson(*run.target);
+    return document;
+}
+
+void WriteJson(std::ostream& out, const Json& document) {
+    // Invalid UTF-8 in a text (a name typed in another encoding) is replaced,
+    // never a reason to lose the file.
+    out << document.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
+}  // namespace tavro::report

@@ -1,0 +1,373 @@
+#include "report/svg_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "report/shortest_decimal.h"
+
+namespace tavro::report {
+namespace {
+
+// The frame of the plot area, in pixels of the 800 x 500 picture.
+constexpr double kWidth = 800;
+constexpr double kHeight = 500;
+constexpr double kLeft = 90;
+constexpr double kRight = 710;
+constexpr double kTop = 84;
+constexpr double kBottom = 420;
+
+constexpr const char* kKColour = "#1f4e9c";
+constexpr const char* kMColour = "#b03a2e";
+constexpr const char* kTargetColour = "#1e7b34";
+
+// A coordinate to a hundredth of a pixel, '.' as the point whatever the
+// locale.
+std::string Px(double x) {
+    const long long hundredths = std::llround(x * 100);
+    const long long magnitude = std::llabs(hundredths);
+    std::string text(hundredths < 0 ? 1 : 0, '-');
+    text += std::to_string(magnitude / 100);
+    const long long fraction = magnitude % 100;
+    if (fraction != 0) {
+        text += '.';
+        text += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
+    }
+    return text;
+}
+
+// n times ten to the power e, written out in full.
+std::string ScaledInteger(long long n, int e) {
+    std::string digits = std::to_string(std::llabs(n));
+    std::string sign = n < 0 ? "-" : "";
+    if (e >= 0) return sign + digits + std::string(static_cast<size_t>(e), '0');
+    const auto decimals = static_cast<size_t>(-e);
+    if (digits.size() <= decimals) digits.insert(0, decimals - digits.size() + 1, '0');
+    std::string text =
+        digits.substr(0, digits.size() - decimals) + "." + digits.substr(digits.size() - decimals);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return n == 0 ? "0" : sign + text;
+}
+
+// Ticks at round numbers: multiples of step = unit × 10^exponent with unit 1,
+// 2 or 5, from first × step to last × step, covering the data.
+struct Axis {
+    int unit;
+    int exponent;
+    long long first;
+    long long last;
+    double Step() const { return unit * std::pow(10.0, exponent); }
+    double Low() const { return static_cast<double>(first) * Step(); }
+    double High() const { return static_cast<double>(last) * Step(); }
+    std::string Label(long long k) const { return ScaledInteger(k * unit, exponent); }
+};
+
+Axis RoundAxis(double low, double high, double emptySpan) {
+    if (!(high > low)) {
+        const double pad = low != 0 ? std::fabs(low) * 0.1 : emptySpan;
+        low -= pad;
+        high += pad;
+    }
+    const double rough = (high - low) / 5;
+    int exponent = static_cast<int>(std::floor(std::log10(rough)));
+    const double scaled = rough / std::pow(10.0, exponent);
+    int unit = scaled <= 1 ? 1 : scaled <= 2 ? 2 : scaled <= 5 ? 5 : 10;
+    if (unit == 10) {
+        unit = 1;
+        ++exponent;
+    }
+    Axis axis{unit, exponent, 0, 0};
+    const double step = axis.Step();
+    // A hair of slack, so that a value lying on a tick does not add one more.
+    axis.first = static_cast<long long>(std::floor(low / step + 1e-9));
+    axis.last = static_cast<long long>(std::ceil(high / step - 1e-9));
+    if (axis.last <= axis.first) axis.last = axis.first + 1;
+    return axis;
+}
+
+// Maps a value of an axis onto the pixels from `from` (the axis's low end)
+// to `to`.
+struct Scale {
+    double low, high, from, to;
+    double operator()(double v) const { return from + (v - low) / (high - low) * (to - from); }
+};
+
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string Number(float x) { return ShortestDecimal(x); }
+
+// The title's two lines: the primary's shape, then both coils' main
+// dimensions as entered.
+std::string Heading(const CoilInputs& c) {
+    switch (c.coilType) {
+        case kSolenoid:
+            return "K and M against elevation: solenoidal primary";
+        case kInvertedCone:
+            return "K and M against elevation: inverted cone primary";
+        case kFlatSpiral:
+            return "K and M against elevation: flat spiral primary";
+        default:
+            return "K and M against elevation";
+    }
+}
+
+std::string Dimensions(const CoilInputs& c) {
+    std::string primary;
+    if (c.coilType == kSolenoid) {
+        primary = "Primary " + Number(c.enteredInnerDiameter) + " in diameter, " +
+                  Number(c.enteredHeight) + " in high";
+    } else {
+        primary = "Primary " + Number(c.enteredInnerDiameter) + " to " +
+                  Number(c.enteredOuterDiameter) + " in diameter";
+        if (c.coilType == kInvertedCone) primary += ", " + Number(c.enteredHeight) + " in high";
+    }
+    primary += ", " + Number(c.primaryTurns) + " turns";
+    return primary + "; secondary " + Number(c.secondaryDiameter) + " in diameter, " +
+           Number(c.secondaryHeight) + " in high, " + Number(c.secondaryTurns) + " turns";
+}
+
+// Three decimals, for the found elevations and the marks' tooltips.
+std::string Fixed(double x, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return ScaledInteger(std::llround(x * scale), -decimals);
+}
+
+class SvgText {
+public:
+    void Line(double x1, double y1, double x2, double y2, std::string_view attributes) {
+        text_ += "<line x1=\"" + Px(x1) + "\" y1=\"" + Px(y1) + "\" x2=\"" + Px(x2) + "\" y2=\"" +
+                 Px(y2) + "\" " + std::string(attributes) + "/>\n";
+    }
+    void Label(double x, double y, std::string_view anchor, std::string_view attributes,
+               std::string_view text) {
+        text_ += "<text x=\"" + Px(x) + "\" y=\"" + Px(y) + "\" text-anchor=\"" +
+                 std::string(anchor) + "\"" + (attributes.empty() ? "" : " ") +
+                 std::string(attributes) + ">" + Escaped(text) + "</text>\n";
+    }
+    void Raw(std::string_view text) { text_ += text; }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// One series' line, broken where a value is undefined.
+void Polylines(SvgText& svg, const std::vector<std::pair<double, double>>& points,
+               const std::vector<bool>& defined, std::string_view attributes) {
+    std::string run;
+    int count = 0;
+    auto flush = [&] {
+        if (count > 1) {
+            svg.Raw("<polyline points=\"" + run + "\" fill=\"none\" " + std::string(attributes) +
+                    "/>\n");
+        }
+        run.clear();
+        count = 0;
+    };
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (!defined[i]) {
+            flush();
+            continue;
+        }
+        if (count > 0) run += ' ';
+        run += Px(points[i].first) + "," + Px(points[i].second);
+        ++count;
+    }
+    flush();
+}
+
+}  // namespace
+
+void WritePlotSvg(std::ostream& out, const CoilInputs& entered, std::span<const CouplingRow> rows,
+                  const TargetSearch* target) {
+    // The ranges: elevations, K and M of the finite values, with 0 on both
+    // value axes and the target K on the left one.
+    double eLow = INFINITY, eHigh = -INFINITY, kLow = 0, kHigh = 0, mLow = 0, mHigh = 0;
+    for (const CouplingRow& row : rows) {
+        if (std::isfinite(row.positionInches)) {
+            eLow = std::min(eLow, double{row.positionInches});
+            eHigh = std::max(eHigh, double{row.positionInches});
+        }
+        if (std::isfinite(row.K)) {
+            kLow = std::min(kLow, double{row.K});
+            kHigh = std::max(kHigh, double{row.K});
+        }
+        if (std::isfinite(row.M)) {
+            mLow = std::min(mLow, row.M);
+            mHigh = std::max(mHigh, row.M);
+        }
+    }
+    if (!(eLow <= eHigh)) eLow = eHigh = 0;
+    if (target != nullptr) {
+        kLow = std::min(kLow, double{target->targetK});
+        kHigh = std::max(kHigh, double{target->targetK});
+    }
+    const Axis eAxis = RoundAxis(eLow, eHigh, 1);
+    const Axis kAxis = RoundAxis(kLow, kHigh, 0.1);
+    const Axis mAxis = RoundAxis(mLow, mHigh, 1);
+    const Scale x{eAxis.Low(), eAxis.High(), kLeft, kRight};
+    const Scale yK{kAxis.Low(), kAxis.High(), kBottom, kTop};
+    const Scale yM{mAxis.Low(), mAxis.High(), kBottom, kTop};
+
+    const std::string heading = Heading(entered);
+    const std::string dimensions = Dimensions(entered);
+    SvgText svg;
+    svg.Raw(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+        "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"800\" height=\"500\" "
+        "viewBox=\"0 0 800 500\" font-family=\"DejaVu Sans, Arial, sans-serif\" "
+        "font-size=\"13\">\n");
+    svg.Raw("<title>" + Escaped(heading) + "</title>\n<desc>" + Escaped(dimensions) + "</desc>\n");
+    svg.Raw("<rect x=\"0\" y=\"0\" width=\"" + Px(kWidth) + "\" height=\"" + Px(kHeight) +
+            "\" fill=\"#ffffff\"/>\n");
+    svg.Label(kWidth / 2, 24, "middle", "font-size=\"17\" font-weight=\"bold\"", heading);
+    svg.Label(kWidth / 2, 44, "middle", "", dimensions);
+
+    // Legend, centred above the plot area.
+    svg.Raw("<g class=\"legend\">\n");
+    svg.Line(250, 64, 280, 64, std::string("stroke=\"") + kKColour + "\" stroke-width=\"2\"");
+    svg.Raw("<circle cx=\"265\" cy=\"64\" r=\"3.5\" fill=\"" + std::string(kKColour) + "\"/>\n");
+    svg.Label(286, 68, "start", "", "K (left axis)");
+    svg.Line(
+        420, 64, 450, 64,
+        std::string("stroke=\"") + kMColour + "\" stroke-width=\"2\" stroke-dasharray=\"6,4\"");
+    svg.Raw("<rect x=\"432\" y=\"61\" width=\"6\" height=\"6\" fill=\"" + std::string(kMColour) +
+            "\"/>\n");
+    svg.Label(456, 68, "start", "", "M (right axis)");
+    svg.Raw("</g>\n");
+
+    // Grid and ticks.
+    svg.Raw("<g class=\"grid\" stroke=\"#d9d9d9\" stroke-width=\"1\">\n");
+    for (long long k = eAxis.first; k <= eAxis.last; ++k) {
+        const double px = x(static_cast<double>(k) * eAxis.Step());
+        svg.Line(px, kTop, px, kBottom, "");
+    }
+    for (long long k = kAxis.first; k <= kAxis.last; ++k) {
+        const double py = yK(static_cast<double>(k) * kAxis.Step());
+        svg.Line(kLeft, py, kRight, py, "");
+    }
+    svg.Raw("</g>\n");
+    svg.Raw("<rect x=\"" + Px(kLeft) + "\" y=\"" + Px(kTop) + "\" width=\"" + Px(kRight - kLeft) +
+            "\" height=\"" + Px(kBottom - kTop) +
+            "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"/>\n");
+
+    svg.Raw("<g class=\"elevation-axis\">\n");
+    for (long long k = eAxis.first; k <= eAxis.last; ++k) {
+        const double px = x(static_cast<double>(k) * eAxis.Step());
+        svg.Line(px, kBottom, px, kBottom + 5, "stroke=\"#000000\"");
+        svg.Label(px, kBottom + 20, "middle", "", eAxis.Label(k));
+    }
+    svg.Label((kLeft + kRight) / 2, kBottom + 45, "middle", "font-size=\"14\"",
+              "Elevation of the secondary's bottom wire above the primary's (in)");
+    svg.Raw("</g>\n<g class=\"k-axis\">\n");
+    for (long long k = kAxis.first; k <= kAxis.last; ++k) {
+        const double py = yK(static_cast<double>(k) * kAxis.Step());
+        svg.Line(kLeft - 5, py, kLeft, py, "stroke=\"#000000\"");
+        svg.Label(kLeft - 8, py + 4.5, "end", "", kAxis.Label(k));
+    }
+    svg.Raw("<text x=\"0\" y=\"0\" text-anchor=\"middle\" font-size=\"14\" fill=\"" +
+            std::string(kKColour) + "\" transform=\"translate(24," + Px((kTop + kBottom) / 2) +
+            ") rotate(-90)\">Coefficient of coupling K (no unit)</text>\n");
+    svg.Raw("</g>\n<g class=\"m-axis\">\n");
+    for (long long k = mAxis.first; k <= mAxis.last; ++k) {
+        const double py = yM(static_cast<double>(k) * mAxis.Step());
+        svg.Line(kRight, py, kRight + 5, py, "stroke=\"#000000\"");
+        svg.Label(kRight + 8, py + 4.5, "start", "", mAxis.Label(k));
+    }
+    svg.Raw("<text x=\"0\" y=\"0\" text-anchor=\"middle\" font-size=\"14\" fill=\"" +
+            std::string(kMColour) + "\" transform=\"translate(778," + Px((kTop + kBottom) / 2) +
+            ") rotate(90)\">Mutual inductance M (\xC2\xB5H)</text>\n");
+    svg.Raw("</g>\n");
+
+    // The target line and the elevations found for it, under the data.
+    if (target != nullptr) {
+        const double py = yK(target->targetK);
+        svg.Raw("<g class=\"target\">\n");
+        svg.Line(kLeft, py, kRight, py,
+                 std::string("stroke=\"") + kTargetColour +
+                     "\" stroke-width=\"1.5\" stroke-dasharray=\"2,3\"");
+        svg.Label(kRight - 4, py - 5, "end", std::string("fill=\"") + kTargetColour + "\"",
+                  "target K = " + Fixed(target->targetK, 4));
+        for (const CouplingRow& found : target->crossings) {
+            const double px = x(found.positionInches);
+            svg.Line(px, py, px, kBottom,
+                     std::string("stroke=\"") + kTargetColour + "\" stroke-dasharray=\"2,3\"");
+            svg.Raw("<path class=\"crossing\" d=\"M" + Px(px) + "," + Px(py - 6) + " L" +
+                    Px(px + 6) + "," + Px(py) + " L" + Px(px) + "," + Px(py + 6) + " L" +
+                    Px(px - 6) + "," + Px(py) + " Z\" fill=\"" + kTargetColour + "\"><title>" +
+                    Fixed(found.positionInches, 3) + " in</title></path>\n");
+            svg.Label(px + 8, py + 16, "start", std::string("fill=\"") + kTargetColour + "\"",
+                      Fixed(found.positionInches, 3) + " in");
+        }
+        svg.Raw("</g>\n");
+    }
+
+    // The data: M first, so that K, the main quantity, lies on top.
+    std::vector<std::pair<double, double>> mPoints, kPoints;
+    std::vector<bool> mDefined, kDefined;
+    for (const CouplingRow& row : rows) {
+        const bool placed = std::isfinite(row.positionInches);
+        mPoints.emplace_back(x(row.positionInches), yM(row.M));
+        mDefined.push_back(placed && std::isfinite(row.M));
+        kPoints.emplace_back(x(row.positionInches), yK(row.K));
+        kDefined.push_back(placed && std::isfinite(row.K));
+    }
+    svg.Raw("<g class=\"m-series\">\n");
+    Polylines(
+        svg, mPoints, mDefined,
+        std::string("stroke=\"") + kMColour + "\" stroke-width=\"2\" stroke-dasharray=\"6,4\"");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!mDefined[i]) continue;
+        svg.Raw("<rect class=\"m-point\" x=\"" + Px(mPoints[i].first - 3) + "\" y=\"" +
+                Px(mPoints[i].second - 3) + "\" width=\"6\" height=\"6\" fill=\"" + kMColour +
+                "\"><title>" + Fixed(rows[i].positionInches, 3) +
+                " in: M = " + Fixed(rows[i].M, 3) + " \xC2\xB5H</title></rect>\n");
+    }
+    svg.Raw("</g>\n<g class=\"k-series\">\n");
+    Polylines(svg, kPoints, kDefined,
+              std::string("stroke=\"") + kKColour + "\" stroke-width=\"2\"");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!kDefined[i]) continue;
+        svg.Raw("<circle class=\"k-point\" cx=\"" + Px(kPoints[i].first) + "\" cy=\"" +
+                Px(kPoints[i].second) + "\" r=\"3.5\" fill=\"" + kKColour + "\"><title>" +
+                Fixed(rows[i].positionInches, 3) + " in: K = " + Fixed(rows[i].K, 4) +
+                "</title></circle>\n");
+    }
+    svg.Raw("</g>\n");
+    if (rows.empty()) {
+        svg.Label((kLeft + kRight) / 2, (kTop + kBottom) / 2, "middle", "font-size=\"15\"",
+                  "No elevation was swept");
+    }
+    svg.Raw("</svg>\n");
+    out << svg.Text();
+}
+
+}  // namespace tavro::report
