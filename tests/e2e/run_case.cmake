@@ -74,19 +74,22 @@ execute_process(
 
 set(failures "")
 
+# Appends to `failures` when file `actual` differs from `expected`, naming it `what`.
+function(compare_bytes actual expected what)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${actual}" "${expected}"
+    RESULT_VARIABLE differs)
+  if(differs)
+    set(failures "${failures}${what} differs (diff ${actual} ${expected})\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
 file(READ "${CASE_DIR}/expected.status" expected_status)
 string(STRIP "${expected_status}" expected_status)
 if(NOT "${status}" STREQUAL "${expected_status}")
   string(APPEND failures "exit status ${status}, expected ${expected_status}\n")
 endif()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
-  "${WORK_DIR}/../${CASE_NAME}.stdout" "${CASE_DIR}/expected.console"
-  RESULT_VARIABLE differs)
-if(differs)
-  string(APPEND failures "console output differs from expected.console "
-         "(diff ${WORK_DIR}/../${CASE_NAME}.stdout ${CASE_DIR}/expected.console)\n")
-endif()
+compare_bytes("${WORK_DIR}/../${CASE_NAME}.stdout" "${CASE_DIR}/expected.console" "console output")
 
 # Every file the run must leave, and no other.
 file(GLOB expected_files RELATIVE "${CASE_DIR}" "${CASE_DIR}/expected.*")
@@ -98,12 +101,7 @@ foreach(expected IN LISTS expected_files)
   if(NOT EXISTS "${WORK_DIR}/${name}")
     string(APPEND failures "the run left no file ${name}\n")
   else()
-    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
-      "${WORK_DIR}/${name}" "${CASE_DIR}/${expected}" RESULT_VARIABLE differs)
-    if(differs)
-      string(APPEND failures "file ${name} differs from ${expected} "
-             "(diff ${WORK_DIR}/${name} ${CASE_DIR}/${expected})\n")
-    endif()
+    compare_bytes("${WORK_DIR}/${name}" "${CASE_DIR}/${expected}" "file ${name}")
   endif()
 endforeach()
 file(GLOB left RELATIVE "${WORK_DIR}" "${WORK_DIR}/*")
@@ -114,13 +112,7 @@ endif()
 
 file(READ "${WORK_DIR}/../${CASE_NAME}.stderr" stderr_text)
 if(EXISTS "${CASE_DIR}/expected.stderr")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
-    "${WORK_DIR}/../${CASE_NAME}.stderr" "${CASE_DIR}/expected.stderr"
-    RESULT_VARIABLE differs)
-  if(differs)
-    string(APPEND failures "standard error differs from expected.stderr "
-           "(diff ${WORK_DIR}/../${CASE_NAME}.stderr ${CASE_DIR}/expected.stderr)\n")
-  endif()
+  compare_bytes("${WORK_DIR}/../${CASE_NAME}.stderr" "${CASE_DIR}/expected.stderr" "standard error")
 elseif("${expected_status}" STREQUAL "1")
   if(NOT stderr_text MATCHES "^\r?\nrun-time error [^\n]*\n- ")
     string(APPEND failures "standard error lacks the run-time error report:\n${stderr_text}\n")
