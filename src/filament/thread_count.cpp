@@ -96,12 +96,13 @@ int32_t SweepThreadCount(int32_t countSet, int32_t allowedProcessors, int32_t pa
         allowedProcessors = static_cast<int32_t>(std::thread::hardware_concurrency());
     }
     // In double: the count of terms of a sweep may pass the 64-bit range.
-    const double terms = static_cast<double>(std::max(passes, 0)) * std::max(primaryPieces, 0) *
-                         std::max(secondaryPieces, 0);
+    const double passTerms =
+        static_cast<double>(std::max(primaryPieces, 0)) * std::max(secondaryPieces, 0);
+    const double terms = static_cast<double>(std::max(passes, 0)) * passTerms;
     const double blocks = std::ceil(std::max(secondaryPieces, 0) / static_cast<double>(kLaneBlock));
-    const double threads =
-        std::min({static_cast<double>(allowedProcessors), std::floor(terms / kTermsPerThread),
-                  blocks, static_cast<double>(kMaxThreads)});
+    const double threads = std::min(
+        {static_cast<double>(allowedProcessors), std::floor(terms / kTermsPerThread),
+         std::floor(passTerms / kPassTermsPerThread), blocks, static_cast<double>(kMaxThreads)});
     return threads < 1 ? 1 : static_cast<int32_t>(threads);
 }
 

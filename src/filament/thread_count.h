@@ -24,6 +24,10 @@ inline constexpr int32_t kMaxThreads = 256;
 // about 2 ms of summing on one core.
 inline constexpr int64_t kTermsPerThread = int64_t{1} << 21;
 
+// Pair terms of one pass that make one more thread worth waking for it: two
+// of the kernel's smallest chunks, about 80 us of summing.
+inline constexpr int64_t kPassTermsPerThread = int64_t{1} << 16;
+
 // What the user set for the sweep's threads.
 struct ThreadSetting {
     int32_t count = 0;  // the calling thread included; 0: the default
@@ -50,8 +54,9 @@ bool KeepThisThreadOn(std::span<const int> processors);
 // Threads for a sweep of `passes` passes over `primaryPieces` x
 // `secondaryPieces` pair terms, the calling thread included: the count set
 // (held to kMaxThreads), else one per allowed processor, one per
-// kTermsPerThread terms of the whole sweep and one per block of secondary
-// pieces that a pass shares out, whichever is least. Always 1 or more.
+// kTermsPerThread terms of the whole sweep, one per kPassTermsPerThread terms
+// of a pass and one per block of secondary pieces that a pass shares out,
+// whichever is least. Always 1 or more.
 int32_t SweepThreadCount(int32_t countSet, int32_t allowedProcessors, int32_t passes,
                          int32_t primaryPieces, int32_t secondaryPieces);
 
