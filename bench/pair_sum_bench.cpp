@@ -40,7 +40,6 @@
 #include "filament/primary_chain.h"
 #include "filament/segment_store.h"
 #include "filament/winding_plan.h"
-#include "report/record.h"
 
 namespace {
 
@@ -83,7 +82,7 @@ Setup Prepare(const Coils& coils) {
     Setup s;
     s.primary = PlanPrimary(Cm(coils.innerInches), Cm(coils.outerInches), 0.0f, coils.primaryTurns);
     s.secondary = PlanSecondary(Cm(coils.secondaryDiameterInches), coils.secondaryTurns);
-    BuildPrimaryChain(s.primary, *s.store, false);
+    BuildPrimaryChain(s.primary, *s.store);
     s.heightCm = Cm(coils.secondaryHeightInches);
     s.turns = coils.secondaryTurns;
     s.pairs = static_cast<double>(s.primary.segmentCount) * s.secondary.segmentCount;
@@ -225,16 +224,9 @@ void DividerBound(benchmark::State& state, int32_t threads) {
 }
 #endif
 
-struct NullSink : tavro::report::RecordSink {
-    void PutRecord(std::string_view) override {}
-};
-
 // The typical coils over 0 to 10 inches in steps of 0.5: 21 passes, on the
 // default thread count, as the program runs them.
 void TypicalSweep(benchmark::State& state) {
-    NullSink console;
-    NullSink file;
-    tavro::report::Outputs out{console, file};
     for (auto _ : state) {
         tavro::CoilInputs inputs{};
         inputs.coilType = tavro::kFlatSpiral;
@@ -247,10 +239,11 @@ void TypicalSweep(benchmark::State& state) {
         inputs.firstElevation = 0.0f;
         inputs.lastElevation = 10.0f;
         tavro::filament::RunElevationSweep(
-            inputs, 0.5f, out,
-            [](const tavro::filament::FirstPassLengths&) {
+            inputs, 0.5f,
+            [] {
                 return tavro::filament::SelfInductances{27.0f, 4700.0f};
             },
+            [](const tavro::CouplingRow& row) { benchmark::DoNotOptimize(row.M); },
             tavro::filament::SweepOptions{{}, nullptr});
     }
 }

@@ -2,21 +2,15 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 
 #include "common/precision.h"
 #include "common/units.h"
+#include "driver/calculation.h"
 #include "filament/elevation_sweep.h"
-#include "filament/primary_chain.h"
-#include "filament/segment_store.h"
 #include "filament/winding_plan.h"
-#include "filament/wire_length.h"
 #include "inductance/primary_inductance.h"
 #include "inductance/solenoid.h"
 #include "inductance/spiral.h"
-#include "report/record.h"
-#include "resonator/dc_resistance.h"
-#include "resonator/medhurst.h"
 
 namespace tavro::driver {
 namespace {
@@ -69,43 +63,29 @@ constexpr std::string_view kTooManyElevations =
     " With this step that is more elevations than can be counted: enter a last elevation"
     " nearer the first.";
 
-class DiscardSink : public report::RecordSink {
-public:
-    void PutRecord(std::string_view) override {}
-};
-
 float ToCm(float inches) { return InchesToCentimetres(inches); }
-// The value the first pass sees: converted to centimetres and back.
-float Working(float inches) { return CentimetresToInches(ToCm(inches)); }
 bool Usable(float x) { return std::isfinite(x) && x != 0.0f; }
 // An inductance K can divide by: the secondary's is always positive once its
 // diameter and height are, so Lp must be positive too.
 bool Positive(float x) { return std::isfinite(x) && x > 0.0f; }
 
-// The working copy of the answers as the first pass of the sweep reads them.
-CoilInputs FirstPassView(const CoilInputs& in) {
-    CoilInputs view = in;
-    view.primaryInnerDiameter = Working(in.primaryInnerDiameter);
-    view.primaryOuterDiameter = Working(in.primaryOuterDiameter);
-    view.primaryHeight = Working(in.primaryHeight);
-    view.secondaryDiameter = Working(in.secondaryDiameter);
-    view.secondaryHeight = Working(in.secondaryHeight);
-    view.enteredInnerDiameter = in.primaryInnerDiameter;
-    view.enteredOuterDiameter = in.primaryOuterDiameter;
-    view.enteredHeight = in.primaryHeight;
-    return view;
+// The sweep's first pass on the answers so far. Before the primary's shape
+// questions are done the entered copies are not yet taken; the answers stand
+// in for them.
+FirstPassResults FirstPass(const CoilInputs& in) {
+    CoilInputs trial = in;
+    trial.enteredInnerDiameter = in.primaryInnerDiameter;
+    trial.enteredOuterDiameter = in.primaryOuterDiameter;
+    trial.enteredHeight = in.primaryHeight;
+    return ComputeFirstPass(trial);
 }
 
-float Lp(const CoilInputs& in) {
-    DiscardSink console;
-    return inductance::PrimaryInductance(FirstPassView(in), console);
-}
-
-float Ls(const CoilInputs& in, float turns) {
-    DiscardSink console;
-    const CoilInputs view = FirstPassView(in);
-    return inductance::SolenoidInductance(view.secondaryDiameter, view.secondaryHeight, turns,
-                                          console);
+// The first pass with `turns` secondary turns, for the questions asked before
+// the secondary's turns are known.
+FirstPassResults FirstPassWithSecondaryTurns(const CoilInputs& in, float turns) {
+    CoilInputs trial = in;
+    trial.secondaryTurns = turns;
+    return FirstPass(trial);
 }
 
 Refusal CheckPrimaryTurns(const CoilInputs& in) {
@@ -117,10 +97,10 @@ Refusal CheckPrimaryTurns(const CoilInputs& in) {
                               ToCm(in.primaryHeight), in.primaryTurns);
     if (plan.segmentsPerTurn == 0) return kTooManyPrimaryTurns;
     if (plan.segmentCount == 1) return kSinglePiece;
+    const FirstPassResults first = FirstPass(in);
     // The primary wire length is the polygon's: it must stay finite.
-    auto store = std::make_unique<filament::SegmentStore>();
-    if (!std::isfinite(filament::BuildPrimaryChain(plan, *store, true))) return kTooLarge;
-    if (solenoid && !Positive(Lp(in))) return kPrimaryUndefined;
+    if (!std::isfinite(first.primaryWireLengthCm)) return kTooLarge;
+    if (solenoid && !Positive(first.Lp)) return kPrimaryUndefined;
     return std::nullopt;
 }
 
@@ -132,21 +112,14 @@ Refusal CheckSecondaryTurns(const CoilInputs& in) {
     if (!(std::fabs(double{in.secondaryTurns} * plan.segmentsPerTurn) < kLargestCount)) {
         return kTooManySecondaryPieces;
     }
-    if (!Positive(Ls(in, in.secondaryTurns))) return kSecondaryUndefined;
-    const float lengthCm = filament::SecondaryWireLength(
-        plan.startRadiusCm, ToCm(in.secondaryHeight), in.secondaryTurns);
-    if (!Usable(filament::CentimetresToFeet(lengthCm))) return kSecondaryUndefined;
+    const FirstPassResults first = FirstPass(in);
+    if (!Positive(first.Ls)) return kSecondaryUndefined;
+    if (!Usable(first.secondaryWireFeet)) return kSecondaryUndefined;
     return std::nullopt;
 }
 
 Refusal CheckSecondaryWire(const CoilInputs& in) {
-    const filament::WindingPlan plan =
-        filament::PlanSecondary(ToCm(in.secondaryDiameter), in.secondaryTurns);
-    const float feet = filament::CentimetresToFeet(filament::SecondaryWireLength(
-        plan.startRadiusCm, ToCm(in.secondaryHeight), in.secondaryTurns));
-    if (!Usable(resonator::DcResistance(in.secondaryWireDiameter, feet).ohms)) {
-        return kSecondaryUndefined;
-    }
+    if (!Usable(FirstPass(in).secondary.dcResistanceOhms)) return kSecondaryUndefined;
     return std::nullopt;
 }
 
@@ -169,10 +142,11 @@ std::optional<std::string_view> CheckAnswer(Question question, const CoilInputs&
             return std::nullopt;
         case Question::kSolenoidHeight: {
             if (!std::isfinite(ToCm(in.primaryHeight))) return kTooLarge;
-            DiscardSink console;
-            const CoilInputs view = FirstPassView(in);
-            if (!Positive(inductance::SolenoidInductance(view.primaryInnerDiameter,
-                                                         view.primaryHeight, 1.0f, console))) {
+            // One turn shows the sign of the inductance. The primary's turns
+            // are not known yet, so its chain cannot be planned.
+            CoilInputs oneTurn = in;
+            oneTurn.primaryTurns = 1.0f;
+            if (!Positive(inductance::PrimaryInductance(FirstPassDimensions(oneTurn)))) {
                 return kSolenoidHeightUndefined;
             }
             return std::nullopt;
@@ -198,11 +172,10 @@ std::optional<std::string_view> CheckAnswer(Question question, const CoilInputs&
             return CheckPrimaryTurns(in);
         case Question::kOuterTurnHeight: {
             if (!std::isfinite(ToCm(in.primaryHeight))) return kTooLarge;
-            DiscardSink console;
             const float meanDiameter =
                 Store32((double{in.primaryInnerDiameter} + double{in.primaryOuterDiameter}) / 2.0);
             if (!std::isfinite(inductance::SolenoidInductance(meanDiameter, in.primaryHeight,
-                                                              in.primaryTurns, console))) {
+                                                              in.primaryTurns))) {
                 return kConeHeightUndefined;
             }
             return std::nullopt;
@@ -210,7 +183,7 @@ std::optional<std::string_view> CheckAnswer(Question question, const CoilInputs&
         case Question::kPrimaryWire:
             if (in.coilType == kSolenoid) return std::nullopt;
             if (!(in.primaryWireDiameter > 0)) return kWireNotPositive;
-            if (!Positive(Lp(in))) return kWireGivesNoInductance;
+            if (!Positive(FirstPass(in).Lp)) return kWireGivesNoInductance;
             return std::nullopt;
         case Question::kSecondaryDiameter: {
             if (!std::isfinite(ToCm(in.secondaryDiameter))) return kTooLarge;
@@ -223,10 +196,10 @@ std::optional<std::string_view> CheckAnswer(Question question, const CoilInputs&
         case Question::kSecondaryHeight: {
             if (!std::isfinite(ToCm(in.secondaryHeight))) return kTooLarge;
             if (!(in.secondaryHeight > 0)) return kSecondaryHeightNotPositive;
-            const CoilInputs view = FirstPassView(in);
-            const float selfCapacitance =
-                resonator::SelfCapacitance(view.secondaryHeight, view.secondaryDiameter);
-            if (!Positive(Ls(in, 1.0f)) || !Positive(selfCapacitance)) return kSecondaryUndefined;
+            const FirstPassResults first = FirstPassWithSecondaryTurns(in, 1.0f);
+            if (!Positive(first.Ls) || !Positive(first.secondary.selfCapacitancePf)) {
+                return kSecondaryUndefined;
+            }
             return std::nullopt;
         }
         case Question::kSecondaryTurns:

@@ -5,7 +5,6 @@
 // the sweep runs.
 
 #include <cstdint>
-#include <memory>
 #include <ostream>
 #include <span>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "common/coil_inputs.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
+#include "filament/thread_count.h"
 
 namespace tavro::driver {
 
@@ -29,7 +29,7 @@ public:
 };
 
 struct CalculationOptions {
-    int32_t threads = 1;  // for the double sum, the calling thread included; < 1: all cores
+    filament::ThreadSetting threads;   // for the double sum; count 0: the default
     std::ostream* progress = nullptr;  // the progress line of a long sweep; null: none
 };
 
@@ -46,24 +46,8 @@ RunResults Calculate(const CoilInputs& inputs, const RunDefaults& settings,
 FirstPassResults ComputeFirstPass(const CoilInputs& inputs,
                                   std::vector<RunMessage>* messages = nullptr);
 
-// M and K at elevations of the caller's choosing, summed exactly as a pass of
-// the sweep sums them (same chains, same order of terms, same roundings).
-class CouplingProbe {
-public:
-    // `firstPass` supplies Lp and Ls for K; `threads` as for the sweep.
-    CouplingProbe(const CoilInputs& inputs, const FirstPassResults& firstPass, int32_t threads = 1);
-    ~CouplingProbe();
-    CouplingProbe(const CouplingProbe&) = delete;
-    CouplingProbe& operator=(const CouplingProbe&) = delete;
-
-    // The row for the secondary at `positionInches`, with the coil dimensions
-    // as pass `pass` (from 1) of the sweep converts them: at a row's own
-    // position and pass number this gives that row bit for bit.
-    CouplingRow At(float positionInches, int32_t pass = 1);
-
-private:
-    struct State;
-    std::unique_ptr<State> state_;
-};
+// The answers as the first pass reads them: the lengths the sweep converts
+// after one round trip through centimetres, everything else as entered.
+CoilInputs FirstPassDimensions(const CoilInputs& inputs);
 
 }  // namespace tavro::driver

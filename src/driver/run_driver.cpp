@@ -5,33 +5,20 @@
 #include <ostream>
 
 #include "common/coil_inputs.h"
+#include "common/run_results.h"
 #include "driver/calculation.h"
 #include "driver/dialogue.h"
+#include "driver/results_report.h"
 #include "driver/run_defaults.h"
 #include "driver/run_records.h"
-#include "filament/elevation_sweep.h"
-#include "filament/sweep_records.h"
 #include "filament/thread_count.h"
-#include "filament/wire_length.h"
-#include "inductance/inductance_records.h"
-#include "inductance/primary_inductance.h"
-#include "inductance/solenoid.h"
 #include "report/console.h"
 #include "report/console_input.h"
 #include "report/results_file.h"
 #include "report/run_error.h"
-#include "resonator/dc_resistance.h"
-#include "resonator/figure_of_merit.h"
-#include "resonator/medhurst.h"
-#include "resonator/operating_table.h"
-#include "resonator/secondary_records.h"
-#include "resonator/toroid_table.h"
 
 namespace tavro::driver {
 namespace {
-
-constexpr std::string_view kNoPassNote =
-    " No elevation was swept, so Lp and Ls are unknown: asterisks mark what depends on them.";
 
 // TAVRO_THREADS: a whole number of threads; anything else (or nothing) means
 // the default. TAVRO_BIND=0: threads not kept on one processor each.
@@ -58,59 +45,22 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
     try {
         RunDefaults defaults;
         LoadRunDefaults(defaults, console);
-        const std::array<double, 8> Ctoroid = FillCtoroid(defaults.maxTopCapacitance);
 
-        CoilInputs inputs = AskCoilInputs(reader, console, defaults.elevationStep);
+        const CoilInputs inputs = AskCoilInputs(reader, console, defaults.elevationStep);
 
         WriteFileNameAdvice(console);
         WriteBanner(file);
         WriteCalculationNotice(console);
         WritePrimaryTitle(both, inputs.coilType);
 
-        // What the first pass of the sweep finds stays fixed for the rest of
-        // the run; a sweep without a pass leaves it all at zero.
-        bool swept = false;
-        float Lp = 0;
-        float Ls = 0;
-        SecondaryCharacteristics secondary;
-        auto firstPass = [&](const filament::FirstPassLengths& lengths) {
-            swept = true;
-            filament::WriteGeometryEcho(both, inputs);
-            Lp = inductance::PrimaryInductance(inputs, console);
-            inductance::WriteLpRecords(both, Lp);
-            Ls = inductance::SolenoidInductance(inputs.secondaryDiameter, inputs.secondaryHeight,
-                                                inputs.secondaryTurns, console);
-            inductance::WriteLsRecord(both, Ls);
-            secondary.figureOfMerit = resonator::FigureOfMerit(Ls, Lp);
-            resonator::WriteFigureOfMerit(both, secondary.figureOfMerit);
-            const float primaryFeet = filament::CentimetresToFeet(lengths.primaryWireLengthCm);
-            const float secondaryFeet = filament::CentimetresToFeet(lengths.secondaryWireLengthCm);
-            filament::WriteWireLengths(both, primaryFeet, secondaryFeet);
-            const resonator::DcResistanceResult dc =
-                resonator::DcResistance(inputs.secondaryWireDiameter, secondaryFeet);
-            secondary.gauge = dc.gauge;
-            secondary.gaugeDiameterInches = dc.gaugeDiameterInches;
-            secondary.ohmsPer1000Ft = dc.ohmsPer1000Ft;
-            secondary.dcResistanceOhms = dc.ohms;
-            resonator::WriteDcResistance(both, dc.ohms);
-            secondary.selfCapacitancePf =
-                resonator::SelfCapacitance(inputs.secondaryHeight, inputs.secondaryDiameter);
-            resonator::WriteSelfCapacitance(both, secondary.selfCapacitancePf);
-            return filament::SelfInductances{Lp, Ls};
-        };
-        const filament::SweepOptions options{ThreadSettingOf(environment),
-                                             environment.errorIsTerminal ? &err : nullptr};
-        filament::RunElevationSweep(inputs, defaults.elevationStep, both, firstPass, options);
-        if (!swept) both.undefinedNote = kNoPassNote;
+        // The report's first-pass blocks and rows are written as the sweep
+        // finds them; what follows the sweep once it is done.
+        ResultsReport report(both);
+        const CalculationOptions options{ThreadSettingOf(environment),
+                                         environment.errorIsTerminal ? &err : nullptr};
+        const RunResults results = Calculate(inputs, defaults, options, &report);
+        report.AfterSweep(results);
 
-        resonator::ComputeOperatingTable(
-            resonator::OperatingInputs{Ls, Lp, secondary, inputs.secondaryHeight,
-                                       inputs.secondaryDiameter, inputs.secondaryWireDiameter,
-                                       inputs.secondaryTurns, Ctoroid, defaults.lambdaSwitch},
-            both);
-        if (resonator::ToroidTableEnabled(defaults.toroidTableSwitch)) {
-            resonator::WriteToroidTable(file);
-        }
         // Every record on disk before the run says it is complete; the file
         // takes its name only once the console, too, has all its text.
         file.Close();

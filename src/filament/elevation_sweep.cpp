@@ -8,22 +8,10 @@
 
 #include "common/precision.h"
 #include "common/units.h"
-#include "filament/constants.h"
-#include "filament/mutual_inductance_kernel.h"
 #include "filament/primary_chain.h"
-#include "filament/segment_store.h"
 #include "filament/sweep_progress.h"
-#include "filament/sweep_records.h"
-#include "filament/winding_plan.h"
-#include "filament/wire_length.h"
 
 namespace tavro::filament {
-namespace {
-
-void IntoCentimetres(float& length) { length = InchesToCentimetres(length); }
-void IntoInches(float& length) { length = CentimetresToInches(length); }
-
-}  // namespace
 
 ElevationPlan PlanElevations(float firstElevation, float lastElevation, float elevationStep) {
     const float step = firstElevation > lastElevation ? -elevationStep : elevationStep;
@@ -31,12 +19,64 @@ ElevationPlan PlanElevations(float firstElevation, float lastElevation, float el
     return ElevationPlan{step, std::isfinite(passes) ? TruncInt(passes) : 0};
 }
 
-void RunElevationSweep(CoilInputs& inputs, float elevationStep, report::Outputs& out,
-                       const FirstPassWork& firstPass, const SweepOptions& options) {
+SweptLengths SweptLengths::Of(const CoilInputs& inputs) {
+    return SweptLengths{inputs.primaryInnerDiameter, inputs.primaryOuterDiameter,
+                        inputs.primaryHeight, inputs.secondaryDiameter, inputs.secondaryHeight};
+}
+
+CoilInputs SweptLengths::In(CoilInputs inputs) const {
+    inputs.primaryInnerDiameter = primaryInnerDiameter;
+    inputs.primaryOuterDiameter = primaryOuterDiameter;
+    inputs.primaryHeight = primaryHeight;
+    inputs.secondaryDiameter = secondaryDiameter;
+    inputs.secondaryHeight = secondaryHeight;
+    return inputs;
+}
+
+SweptLengths SweptLengths::IntoCentimetres() const {
+    return SweptLengths{InchesToCentimetres(primaryInnerDiameter),
+                        InchesToCentimetres(primaryOuterDiameter),
+                        InchesToCentimetres(primaryHeight), InchesToCentimetres(secondaryDiameter),
+                        InchesToCentimetres(secondaryHeight)};
+}
+
+SweptLengths SweptLengths::IntoInches() const {
+    return SweptLengths{CentimetresToInches(primaryInnerDiameter),
+                        CentimetresToInches(primaryOuterDiameter),
+                        CentimetresToInches(primaryHeight), CentimetresToInches(secondaryDiameter),
+                        CentimetresToInches(secondaryHeight)};
+}
+
+PassGeometry PlanPass(const SweptLengths& inches, float positionInches, const CoilInputs& turns) {
+    PassGeometry pass{};
+    pass.centimetres = inches.IntoCentimetres();
+    pass.positionCm = InchesToCentimetres(positionInches);
+    const SweptLengths& cm = pass.centimetres;
+    pass.secondary = PlanSecondary(cm.secondaryDiameter, turns.secondaryTurns);
+    pass.primary = PlanPrimary(cm.primaryInnerDiameter, cm.primaryOuterDiameter, cm.primaryHeight,
+                               turns.primaryTurns);
+    return pass;
+}
+
+double SumPass(const PassGeometry& pass, float secondaryTurns, SegmentStore& store,
+               MutualInductanceKernel& kernel) {
+    BuildPrimaryChain(pass.primary, store);
+    return kernel.Sum(pass.primary, store, pass.secondary, pass.centimetres.secondaryHeight,
+                      secondaryTurns, pass.positionCm);
+}
+
+float Coupling(double M, const SelfInductances& self) {
+    return Store32(M / std::sqrt(double{self.Lp} * self.Ls));
+}
+
+SweptLengths RunElevationSweep(const CoilInputs& inputs, float elevationStep,
+                               const FirstPassWork& firstPass, const RowWork& row,
+                               const SweepOptions& options) {
+    SweptLengths lengths = SweptLengths::Of(inputs);  // inches between passes
     const ElevationPlan plan =
         PlanElevations(inputs.firstElevation, inputs.lastElevation, elevationStep);
     if (plan.passes <= 0) {
-        return;
+        return lengths;
     }
 
     auto store = std::make_unique<SegmentStore>();
@@ -44,39 +84,18 @@ void RunElevationSweep(CoilInputs& inputs, float elevationStep, report::Outputs&
     std::optional<MutualInductanceKernel> kernel;
     SweepProgress progress(options.progress, plan.passes);
 
-    FirstPassLengths lengths{0, 0};
     SelfInductances self{0, 0};
     int32_t elevationCounter = 0;
     float currentElevation = inputs.firstElevation;  // inches
     for (int32_t passesLeft = plan.passes; passesLeft > 0; --passesLeft) {
         ++elevationCounter;
-        float position = currentElevation;
-
-        IntoCentimetres(inputs.primaryInnerDiameter);
-        IntoCentimetres(inputs.primaryOuterDiameter);
-        IntoCentimetres(inputs.primaryHeight);
-        IntoCentimetres(inputs.secondaryDiameter);
-        IntoCentimetres(inputs.secondaryHeight);
-        IntoCentimetres(position);
-
-        const WindingPlan secondary =
-            PlanSecondary(inputs.secondaryDiameter, inputs.secondaryTurns);
-        const WindingPlan primary =
-            PlanPrimary(inputs.primaryInnerDiameter, inputs.primaryOuterDiameter,
-                        inputs.primaryHeight, inputs.primaryTurns);
-        const bool atFirstElevation = currentElevation == inputs.firstElevation;
-        const float primaryLengthCm = BuildPrimaryChain(primary, *store, atFirstElevation);
-        if (atFirstElevation) {
-            lengths.primaryWireLengthCm = primaryLengthCm;
-            lengths.secondaryWireLengthCm = SecondaryWireLength(
-                secondary.startRadiusCm, inputs.secondaryHeight, inputs.secondaryTurns);
-        }
+        const PassGeometry pass = PlanPass(lengths, currentElevation, inputs);
 
         if (!kernel) {
             const std::vector<int> processors = AllowedProcessors();
-            const int32_t threads =
-                SweepThreadCount(options.threads.count, static_cast<int32_t>(processors.size()),
-                                 plan.passes, primary.segmentCount, secondary.segmentCount);
+            const int32_t threads = SweepThreadCount(
+                options.threads.count, static_cast<int32_t>(processors.size()), plan.passes,
+                pass.primary.segmentCount, pass.secondary.segmentCount);
             kernel.emplace(
                 threads, MutualInductanceKernel::FastestPath(),
                 options.threads.bind ? std::span<const int>(processors) : std::span<const int>());
@@ -86,26 +105,19 @@ void RunElevationSweep(CoilInputs& inputs, float elevationStep, report::Outputs&
             }
         }
         progress.StartPass(elevationCounter);
-        const double M = kernel->Sum(primary, *store, secondary, inputs.secondaryHeight,
-                                     inputs.secondaryTurns, position);
+        const double M = SumPass(pass, inputs.secondaryTurns, *store, *kernel);
         progress.Hide();
 
-        IntoInches(inputs.primaryInnerDiameter);
-        IntoInches(inputs.primaryOuterDiameter);
-        IntoInches(inputs.secondaryHeight);
-        IntoInches(inputs.secondaryDiameter);
-        IntoInches(position);
-        IntoInches(inputs.primaryHeight);
-
+        lengths = pass.centimetres.IntoInches();
+        const float position = CentimetresToInches(pass.positionCm);
         if (elevationCounter == 1 && firstPass) {
-            self = firstPass(lengths);
+            self = firstPass();
         }
-        // No guard: Lp Ls of 0 gives an infinite K, a negative product NaN.
-        const float K = Store32(M / std::sqrt(double{self.Lp} * self.Ls));
-        WriteCouplingRow(out, position, M, K);
+        if (row) row(CouplingRow{position, M, Coupling(M, self)});
 
         currentElevation = Store32(double{currentElevation} + plan.step);
     }
+    return lengths;
 }
 
 }  // namespace tavro::filament

@@ -2,37 +2,36 @@
 // The elevation sweep: the secondary is moved along the common axis from the
 // first elevation to the last in fixed steps, and at every elevation the
 // mutual inductance M of the two chains is summed and the coefficient of
-// coupling K = M / sqrt(Lp Ls) formed. The first pass is also when the
-// one-time blocks of the report are written and Lp and Ls are obtained.
+// coupling K = M / sqrt(Lp Ls) formed. The first pass is also when Lp and Ls
+// are obtained.
 
 #include <cstdint>
 #include <functional>
 #include <ostream>
 
 #include "common/coil_inputs.h"
+#include "common/run_results.h"
+#include "filament/mutual_inductance_kernel.h"
+#include "filament/segment_store.h"
 #include "filament/thread_count.h"
-#include "report/record.h"
+#include "filament/winding_plan.h"
 
 namespace tavro::filament {
-
-// Both wire lengths as measured on the first elevation, in cm.
-struct FirstPassLengths {
-    float primaryWireLengthCm;    // the primary polygon
-    float secondaryWireLengthCm;  // the ideal secondary helix
-};
 
 struct SelfInductances {
     float Lp;  // uH
     float Ls;  // uH
 };
 
-// The first pass's one-time work, run once the dimensions are back in inches:
-// writes the geometry echo and the first-pass blocks and returns Lp and Ls.
-using FirstPassWork = std::function<SelfInductances(const FirstPassLengths&)>;
+// The first pass's one-time work, run once its sum is done and before its
+// row: returns Lp and Ls, which every K divides by.
+using FirstPassWork = std::function<SelfInductances()>;
+// Takes each pass's row as the pass ends.
+using RowWork = std::function<void(const CouplingRow&)>;
 
 struct SweepOptions {
-    ThreadSetting threads;   // for the double sum
-    std::ostream* progress;  // non-null only when standard error is a terminal
+    ThreadSetting threads;             // for the double sum
+    std::ostream* progress = nullptr;  // non-null only when standard error is a terminal
 };
 
 // The step as used (negated when the first elevation lies above the last) and
@@ -45,12 +44,48 @@ struct ElevationPlan {
 };
 ElevationPlan PlanElevations(float firstElevation, float lastElevation, float elevationStep);
 
-// Runs every pass. The coil dimensions in inputs are turned into cm in place
-// at the start of each pass and back into inches after its sum, so they may
-// drift in the last bit from pass to pass; everything the report and the
-// first-pass work read is in inches. Writes one row of position, M and K per
-// pass. With no pass, nothing is written and firstPass is not called.
-void RunElevationSweep(CoilInputs& inputs, float elevationStep, report::Outputs& out,
-                       const FirstPassWork& firstPass, const SweepOptions& options);
+// The lengths a pass converts to centimetres for its sum and back to inches
+// afterwards, each conversion stored as a 32-bit real. A round trip may move a
+// value by its last bit and the next pass starts from the moved value, so the
+// sweep carries these from pass to pass as its own state.
+struct SweptLengths {
+    float primaryInnerDiameter;
+    float primaryOuterDiameter;
+    float primaryHeight;
+    float secondaryDiameter;
+    float secondaryHeight;
+
+    static SweptLengths Of(const CoilInputs& inputs);
+    // `inputs` with these lengths in place of its own.
+    CoilInputs In(CoilInputs inputs) const;
+    SweptLengths IntoCentimetres() const;
+    SweptLengths IntoInches() const;
+};
+
+// What one pass sums: the lengths and the position in centimetres, and both
+// winding plans made from them.
+struct PassGeometry {
+    SweptLengths centimetres;
+    float positionCm;
+    WindingPlan secondary;
+    WindingPlan primary;
+};
+PassGeometry PlanPass(const SweptLengths& inches, float positionInches, const CoilInputs& turns);
+
+// Builds the primary chain of `pass` into the store and returns M in uH.
+double SumPass(const PassGeometry& pass, float secondaryTurns, SegmentStore& store,
+               MutualInductanceKernel& kernel);
+
+// K = M / sqrt(Lp Ls), stored as a 32-bit real. No guard: Lp Ls of 0 gives an
+// infinite K, a negative product NaN.
+float Coupling(double M, const SelfInductances& self);
+
+// Runs every pass, handing each row to `row` as the pass ends; `inputs` is not
+// changed. With no pass, neither callback is called. Returns the swept
+// lengths in inches as the last pass left them (the answers' own without a
+// pass).
+SweptLengths RunElevationSweep(const CoilInputs& inputs, float elevationStep,
+                               const FirstPassWork& firstPass, const RowWork& row,
+                               const SweepOptions& options);
 
 }  // namespace tavro::filament

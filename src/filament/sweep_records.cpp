@@ -70,9 +70,9 @@ void WriteWireLengths(report::Outputs& out, float primaryFeet, float secondaryFe
     report::WriteBoth(out, kWireLengths, {report::V32(primaryFeet), report::V32(secondaryFeet)});
 }
 
-void WriteCouplingRow(report::Outputs& out, float positionInches, double M, float K) {
+void WriteCouplingRow(report::Outputs& out, const CouplingRow& row) {
     report::WriteBoth(out, kCouplingRow,
-                      {report::V32(positionInches), report::V64(M), report::V32(K)});
+                      {report::V32(row.positionInches), report::V64(row.M), report::V32(row.K)});
 }
 
 }  // namespace tavro::filament

@@ -4,6 +4,7 @@
 // Each goes to the console and then to the results file.
 
 #include "common/coil_inputs.h"
+#include "common/run_results.h"
 #include "report/record.h"
 
 namespace tavro::filament {
@@ -17,6 +18,6 @@ void WriteWireLengths(report::Outputs& out, float primaryFeet, float secondaryFe
 
 // One row of the mutual inductance table: position in inches, M in
 // microhenries (64-bit), K.
-void WriteCouplingRow(report::Outputs& out, float positionInches, double M, float K);
+void WriteCouplingRow(report::Outputs& out, const CouplingRow& row);
 
 }  // namespace tavro::filament

@@ -5,10 +5,9 @@
 
 #include "common/precision.h"
 #include "common/units.h"
+#include "filament/elevation_sweep.h"
 #include "filament/mutual_inductance_kernel.h"
-#include "filament/primary_chain.h"
 #include "filament/segment_store.h"
-#include "filament/winding_plan.h"
 
 namespace tavro::filament {
 namespace {
@@ -89,37 +88,26 @@ TargetSearch FindTargetElevations(std::span<const CouplingRow> rows, float targe
 }
 
 struct ElevationProbe::State {
-    explicit State(int32_t threads) : kernel(threads) {}
+    State(const CoilInputs& d, float Lp, float Ls, int32_t threads)
+        : dimensions(d), self{Lp, Ls}, kernel(threads) {}
+    CoilInputs dimensions;  // inches, as the sweep left them
+    SelfInductances self;
     std::unique_ptr<SegmentStore> store = std::make_unique<SegmentStore>();
     MutualInductanceKernel kernel;
-    WindingPlan primary{}, secondary{};
-    float secondaryHeightCm = 0;
-    float secondaryTurns = 0;
-    double rootLpLs = 0;
 };
 
 ElevationProbe::ElevationProbe(const CoilInputs& d, float Lp, float Ls, int32_t threads)
-    : state_(std::make_unique<State>(threads)) {
-    // The dimensions as a pass sees them once they are in centimetres.
-    State& s = *state_;
-    s.secondary = PlanSecondary(InchesToCentimetres(d.secondaryDiameter), d.secondaryTurns);
-    s.primary = PlanPrimary(InchesToCentimetres(d.primaryInnerDiameter),
-                            InchesToCentimetres(d.primaryOuterDiameter),
-                            InchesToCentimetres(d.primaryHeight), d.primaryTurns);
-    BuildPrimaryChain(s.primary, *s.store, false);
-    s.secondaryHeightCm = InchesToCentimetres(d.secondaryHeight);
-    s.secondaryTurns = d.secondaryTurns;
-    s.rootLpLs = std::sqrt(double{Lp} * Ls);
-}
+    : state_(std::make_unique<State>(d, Lp, Ls, threads)) {}
 
 ElevationProbe::~ElevationProbe() = default;
 
 CouplingRow ElevationProbe::At(float elevationInches) {
     State& s = *state_;
-    const float positionCm = InchesToCentimetres(elevationInches);
-    const double M = s.kernel.Sum(s.primary, *s.store, s.secondary, s.secondaryHeightCm,
-                                  s.secondaryTurns, positionCm);
-    return CouplingRow{CentimetresToInches(positionCm), M, Store32(M / s.rootLpLs)};
+    // The pass's own steps: the dimensions into centimetres, both chains, the sum.
+    const PassGeometry pass =
+        PlanPass(SweptLengths::Of(s.dimensions), elevationInches, s.dimensions);
+    const double M = SumPass(pass, s.dimensions.secondaryTurns, *s.store, s.kernel);
+    return CouplingRow{CentimetresToInches(pass.positionCm), M, Coupling(M, s.self)};
 }
 
 }  // namespace tavro::filament

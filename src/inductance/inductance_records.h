@@ -1,6 +1,8 @@
 #pragma once
 // The report's self-inductance records.
 
+#include <string>
+
 #include "report/record.h"
 
 namespace tavro::inductance {
@@ -10,5 +12,9 @@ void WriteLpRecords(report::Outputs& out, float Lp);
 
 // The Ls record, console then results file.
 void WriteLsRecord(report::Outputs& out, float Ls);
+
+// The console record for a correction argument outside its range:
+// " Illegal value for x:" and the argument.
+std::string IllegalValueRecord(float x);
 
 }  // namespace tavro::inductance

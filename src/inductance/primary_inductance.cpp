@@ -7,11 +7,11 @@
 
 namespace tavro::inductance {
 
-float PrimaryInductance(const CoilInputs& inputs, report::RecordSink& console) {
+float PrimaryInductance(const CoilInputs& inputs, OutOfRangeArguments* outOfRange) {
     switch (inputs.coilType) {
         case kSolenoid:
             return SolenoidInductance(inputs.primaryInnerDiameter, inputs.primaryHeight,
-                                      inputs.primaryTurns, console);
+                                      inputs.primaryTurns, outOfRange);
         case kInvertedCone: {
             const float Lspiral =
                 SpiralInductance(inputs.enteredInnerDiameter, inputs.enteredOuterDiameter,
@@ -19,7 +19,7 @@ float PrimaryInductance(const CoilInputs& inputs, report::RecordSink& console) {
             const float meanDiameter =
                 Store32((double{inputs.enteredInnerDiameter} + inputs.enteredOuterDiameter) / 2.0);
             const float Lsolenoid = SolenoidInductance(meanDiameter, inputs.enteredHeight,
-                                                       inputs.primaryTurns, console);
+                                                       inputs.primaryTurns, outOfRange);
             return ConeInductance(inputs.enteredInnerDiameter, inputs.enteredOuterDiameter,
                                   inputs.enteredHeight, Lspiral, Lsolenoid);
         }

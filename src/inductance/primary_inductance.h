@@ -2,7 +2,7 @@
 // The primary's self-inductance by its shape.
 
 #include "common/coil_inputs.h"
-#include "report/record.h"
+#include "inductance/solenoid.h"
 
 namespace tavro::inductance {
 
@@ -12,8 +12,9 @@ namespace tavro::inductance {
 //   the mean diameter (Din + Dout) / 2 and the outer turn height;
 // - flat spiral: SpiralInductance.
 // Cone and spiral read the dimensions as entered (the `entered...` copies),
-// with the entered turns and wire diameter. The solenoid formula's range
-// record, if any, goes to `console`. Any other coil type gives 0.
-float PrimaryInductance(const CoilInputs& inputs, report::RecordSink& console);
+// with the entered turns and wire diameter. The solenoid formula's
+// out-of-range arguments, if any, go to `outOfRange` when given. Any other
+// coil type gives 0.
+float PrimaryInductance(const CoilInputs& inputs, OutOfRangeArguments* outOfRange = nullptr);
 
 }  // namespace tavro::inductance

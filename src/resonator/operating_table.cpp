@@ -14,8 +14,8 @@ using report::Break;
 using report::Field;
 using report::Text;
 
-constexpr size_t kColumns = 8;
-using Row = std::array<float, kColumns>;
+constexpr size_t kColumns = kOperatingColumns;
+using Row = OperatingTable::Row;
 
 constexpr float kHenryFaradPerMicroPico = 1e-18f;  // microhenries x picofarads -> H x F
 constexpr float kHzPerKhz = 1000.0f;
@@ -105,75 +105,76 @@ void WriteRow(report::Outputs& out, report::RecordLayout layout, const Row& row)
 
 }  // namespace
 
-void ComputeOperatingTable(const OperatingInputs& in, report::Outputs& out) {
+OperatingTable ComputeOperatingTable(const OperatingInputs& in) {
     const double Ls = in.Ls;
     const double Lp = in.Lp;
     const SecondaryCharacteristics& secondary = in.secondary;
-    const bool showLambda = in.lambdaSwitch == 1;
+    OperatingTable table;
+    table.showLambda = in.lambdaSwitch == 1;
+    table.Ctoroid = in.Ctoroid;
 
     Row Ctot{};  // picofarads: self-capacitance plus the added capacitance
     for (size_t i = 0; i < kColumns; ++i) {
         Ctot[i] = Store32(double{secondary.selfCapacitancePf} + in.Ctoroid[i]);
     }
 
-    report::WriteBoth(out, kHeader);
-    if (showLambda) report::WriteBoth(out, kLambdaExplanation);
-    std::array<report::Value, kColumns> added{};
-    for (size_t i = 0; i < kColumns; ++i) added[i] = report::V64(in.Ctoroid[i]);
-    WriteRow(out, kCtoroidRow, added);
-
-    Row Fres{};  // kilohertz
+    Row& Fres = table.Fres;  // kilohertz
     for (size_t i = 0; i < kColumns; ++i) {
         Fres[i] =
             Store32(1.0 / (std::sqrt(Ls * Ctot[i] * kHenryFaradPerMicroPico) * kTwoPi) / kHzPerKhz);
     }
-    WriteRow(out, kFresRow, Fres);
 
     // The primary capacitance that resonates with Lp at each Fres: found in
     // microfarads, shown in nanofarads.
-    Row Cpri{};
     for (size_t i = 0; i < kColumns; ++i) {
         const float omega = Store32(double{Fres[i]} * kRadPerSecondPerKhz);  // rad/s
         const float microfarads = Store32((1.0 / (Lp * kHenriesPerMicrohenry)) * (1.0 / omega) *
                                           (1.0 / omega) * kMicrofaradsPerFarad);
-        Cpri[i] = Store32(kNanofaradsPerMicrofarad * double{microfarads});
+        table.Cpri[i] = Store32(kNanofaradsPerMicrofarad * double{microfarads});
     }
-    WriteRow(out, kCpriRow, Cpri);
 
-    Row Zpri{};  // ohms: sqrt of microhenries over microfarads
+    // Ohms: sqrt of microhenries over microfarads.
     for (size_t i = 0; i < kColumns; ++i) {
-        Cpri[i] = Store32(double{Cpri[i]} / kNanofaradsPerMicrofarad);
+        const float cpriMicrofarads = Store32(double{table.Cpri[i]} / kNanofaradsPerMicrofarad);
+        table.Zpri[i] = Store32(std::sqrt(Lp / cpriMicrofarads));
     }
-    for (size_t i = 0; i < kColumns; ++i) Zpri[i] = Store32(std::sqrt(Lp / Cpri[i]));
-    WriteRow(out, kZpriRow, Zpri);
 
-    Row Zsec{};  // ohms
-    for (size_t i = 0; i < kColumns; ++i) {
-        Zsec[i] = Store32(std::sqrt(Ls / Ctot[i] * kMicroPerPico));
+    for (size_t i = 0; i < kColumns; ++i) {  // ohms
+        table.Zsec[i] = Store32(std::sqrt(Ls / Ctot[i] * kMicroPerPico));
     }
-    WriteRow(out, kZsecRow, Zsec);
 
     const float pitch =
         Store32(double{in.secondaryHeightInches} / in.secondaryTurns);  // inches per turn
-    Row Rac{};                                                          // ohms
-    Row Qsec{};
     for (size_t i = 0; i < kColumns; ++i) {
         const float hertz = Store32(double{Fres[i]} * kHzPerKhz);
-        Rac[i] = AcResistance(secondary.dcResistanceOhms, hertz, secondary.gaugeDiameterInches,
-                              in.secondaryHeightInches, in.secondaryDiameterInches,
-                              in.secondaryWireDiameterInches, pitch);
-        Qsec[i] = Store32(double{Fres[i]} * Ls * kTwoPiKiloMicro / Rac[i]);
+        table.Rac[i] =
+            AcResistance(secondary.dcResistanceOhms, hertz, secondary.gaugeDiameterInches,
+                         in.secondaryHeightInches, in.secondaryDiameterInches,
+                         in.secondaryWireDiameterInches, pitch);
+        table.Qsec[i] = Store32(double{Fres[i]} * Ls * kTwoPiKiloMicro / table.Rac[i]);
     }
-    WriteRow(out, kQsecRow, Qsec);
-    WriteRow(out, kRacRow, Rac);
 
     // Free-space quarter wavelength at Fres, in feet.
-    Row Lambda{};
     for (size_t i = 0; i < kColumns; ++i) {
-        Lambda[i] = Store32((kSpeedOfLight / (double{Fres[i]} * kHzPerKhz)) * kInchesPerMetre /
-                            kInchesPerFoot / kQuarter);
+        table.Lambda[i] = Store32((kSpeedOfLight / (double{Fres[i]} * kHzPerKhz)) *
+                                  kInchesPerMetre / kInchesPerFoot / kQuarter);
     }
-    if (showLambda) WriteRow(out, kLambdaRow, Lambda);
+    return table;
+}
+
+void WriteOperatingTable(report::Outputs& out, const OperatingTable& table) {
+    report::WriteBoth(out, kHeader);
+    if (table.showLambda) report::WriteBoth(out, kLambdaExplanation);
+    std::array<report::Value, kColumns> added{};
+    for (size_t i = 0; i < kColumns; ++i) added[i] = report::V64(table.Ctoroid[i]);
+    WriteRow(out, kCtoroidRow, added);
+    WriteRow(out, kFresRow, table.Fres);
+    WriteRow(out, kCpriRow, table.Cpri);
+    WriteRow(out, kZpriRow, table.Zpri);
+    WriteRow(out, kZsecRow, table.Zsec);
+    WriteRow(out, kQsecRow, table.Qsec);
+    WriteRow(out, kRacRow, table.Rac);
+    if (table.showLambda) WriteRow(out, kLambdaRow, table.Lambda);
 }
 
 }  // namespace tavro::resonator

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/run_results.h"
 #include "common/secondary_characteristics.h"
 #include "report/record.h"
 
@@ -25,11 +26,14 @@ struct OperatingInputs {
 // For each added capacitance: the secondary's resonant frequency with its
 // self-capacitance, the primary capacitance tuning Lp to it, both surge
 // impedances, the RF resistance and Q of the secondary and the free-space
-// quarter wavelength. Writes the header, the Lambda explanation (lambdaSwitch
-// 1 only), then one block per row, Ctoroid, Fres, Cpri, Zpri, Zsec, Qsec, Rac
-// and Lambda (lambdaSwitch 1 only), each to the console and then to the file.
-// Zero inductances or capacitances (a run whose sweep made no pass) divide by
-// zero, and the affected fields show asterisks.
-void ComputeOperatingTable(const OperatingInputs& in, report::Outputs& out);
+// quarter wavelength. Zero inductances or capacitances (a run whose sweep made
+// no pass) divide by zero and leave infinities or NaNs.
+OperatingTable ComputeOperatingTable(const OperatingInputs& in);
+
+// The header, the Lambda explanation (when the table shows Lambda), then one
+// block per row, Ctoroid, Fres, Cpri, Zpri, Zsec, Qsec, Rac and Lambda (when
+// shown), each to the console and then to the file. Undefined values show as
+// asterisks.
+void WriteOperatingTable(report::Outputs& out, const OperatingTable& table);
 
 }  // namespace tavro::resonator

@@ -15,12 +15,14 @@ using report::Break;
 using report::Field;
 using report::Text;
 
-constexpr size_t kCircleDiameters = 12;
+constexpr size_t kCircleDiameters = ToroidTable::kCircles;
 constexpr std::array<double, kCircleDiameters> kCircleDiameterInches = {
     1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0};
 constexpr int32_t kSmallestOutsideDiameter = 4;   // inches
 constexpr int32_t kLargestOutsideDiameter = 100;  // inches
 constexpr int32_t kOutsideDiameterStep = 2;       // inches
+static_assert((kLargestOutsideDiameter - kSmallestOutsideDiameter) / kOutsideDiameterStep + 1 ==
+              ToroidTable::kRows);
 
 constexpr float kThinTorus = 0.25f;  // circle diameter over outside diameter
 constexpr float kRingLogScale = 8.0f;
@@ -64,15 +66,14 @@ bool ToroidTableEnabled(int32_t toroidTableSwitch) {
     return low16 == 1;
 }
 
-void WriteToroidTable(report::RecordSink& file) {
-    std::array<report::Value, kCircleDiameters> header{};
-    for (size_t c = 0; c < kCircleDiameters; ++c) header[c] = report::V64(kCircleDiameterInches[c]);
-    report::WriteRecords(file, kHeader, header);
-
+ToroidTable ComputeToroidTable() {
+    ToroidTable table;
+    table.circleDiametersInches = kCircleDiameterInches;
+    size_t r = 0;
     for (int32_t od = kSmallestOutsideDiameter; od <= kLargestOutsideDiameter;
-         od += kOutsideDiameterStep) {
-        std::array<report::Value, 1 + kCircleDiameters> row{};
-        row[0] = report::V32(static_cast<float>(od));
+         od += kOutsideDiameterStep, ++r) {
+        ToroidTable::Row& row = table.rows[r];
+        row.outsideDiameterInches = static_cast<float>(od);
         const double odCm = static_cast<double>(od) * kCmPerInch;
         double circleCm = kCmPerInch;
         for (size_t c = 0; c < kCircleDiameters; ++c) {
@@ -85,10 +86,25 @@ void WriteToroidTable(report::RecordSink& file) {
                 picofarads = double{kFatOutsideScale} * Store32(odCm) +
                              double{kFatCircleScale} * Store32(circleCm);
             }
-            row[1 + c] = report::V64(picofarads);
+            row.picofarads[c] = picofarads;
             circleCm = circleCm + kCmPerInch;
         }
-        report::WriteRecords(file, kRow, row);
+    }
+    return table;
+}
+
+void WriteToroidTable(report::RecordSink& file, const ToroidTable& table) {
+    std::array<report::Value, kCircleDiameters> header{};
+    for (size_t c = 0; c < kCircleDiameters; ++c) {
+        header[c] = report::V64(table.circleDiametersInches[c]);
+    }
+    report::WriteRecords(file, kHeader, header);
+    for (const ToroidTable::Row& row : table.rows) {
+        std::array<report::Value, 1 + kCircleDiameters> values{};
+        values[0] = report::V32(row.outsideDiameterInches);
+        for (size_t c = 0; c < kCircleDiameters; ++c)
+            values[1 + c] = report::V64(row.picofarads[c]);
+        report::WriteRecords(file, kRow, values);
     }
 }
 

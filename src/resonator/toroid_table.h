@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "common/run_results.h"
 #include "report/record.h"
 
 namespace tavro::resonator {
@@ -12,12 +13,15 @@ namespace tavro::resonator {
 // do not).
 bool ToroidTableEnabled(int32_t toroidTableSwitch);
 
-// Writes the table to the results file: a header, then one row per outside
-// diameter 4, 6, ..., 100 inches with the capacitance in picofarads for each
-// torus circle diameter 1 to 12 inches. A torus thinner than a quarter of its
-// outside diameter takes the ring formula 1.8 D / ln(8 D / d), with D the
-// diameter of its centre circle, in centimetres; a fatter one (including an
-// exact quarter) the fit 0.37 OD + 0.23 d.
-void WriteToroidTable(report::RecordSink& file);
+// One row per outside diameter 4, 6, ..., 100 inches with the capacitance in
+// picofarads for each torus circle diameter 1 to 12 inches. A torus thinner
+// than a quarter of its outside diameter takes the ring formula
+// 1.8 D / ln(8 D / d), with D the diameter of its centre circle, in
+// centimetres; a fatter one (including an exact quarter) the fit
+// 0.37 OD + 0.23 d.
+ToroidTable ComputeToroidTable();
+
+// The table's header and rows, to the results file.
+void WriteToroidTable(report::RecordSink& file, const ToroidTable& table);
 
 }  // namespace tavro::resonator

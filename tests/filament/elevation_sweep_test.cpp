@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "filament/sweep_progress.h"
-#include "filament/wire_length.h"
+#include "filament/sweep_records.h"
 #include "report/format_fixed.h"
 
 namespace tavro::filament {
@@ -71,26 +71,25 @@ CoilInputs Small(float first, float last) {
     return Coils(kFlatSpiral, 6, 20, 0, 1.5f, 4.5f, 5, 4, first, last);
 }
 
+// Runs a sweep and writes its rows as the report does.
 struct Sweep {
     report::RecordCollector console;
     report::RecordCollector file;
     int32_t firstPassCalls = 0;
-    FirstPassLengths lengths{};
-    CoilInputs seenByFirstPass{};
-    size_t consoleRecordsBeforeFirstPass = 0;
+    size_t rowsBeforeFirstPass = 0;
+    SweptLengths after{};
 
-    void Run(CoilInputs& inputs, float step, SelfInductances self = {1, 1},
+    void Run(const CoilInputs& inputs, float step, SelfInductances self = {1, 1},
              std::ostream* progress = nullptr) {
         report::Outputs out{console, file};
-        RunElevationSweep(
-            inputs, step, out,
-            [&](const FirstPassLengths& measured) {
+        after = RunElevationSweep(
+            inputs, step,
+            [&] {
                 ++firstPassCalls;
-                lengths = measured;
-                seenByFirstPass = inputs;
-                consoleRecordsBeforeFirstPass = console.records.size();
+                rowsBeforeFirstPass = file.records.size();
                 return self;
             },
+            [&](const CouplingRow& row) { WriteCouplingRow(out, row); },
             SweepOptions{{}, progress});
     }
 
@@ -109,8 +108,6 @@ struct Reference {
     CoilInputs inputs;
     float step;
     SelfInductances printedSelf;
-    const char* primaryFeet;
-    const char* secondaryFeet;
     std::vector<std::string> rows;  // as written, position, M and K
 };
 
@@ -122,8 +119,6 @@ const Reference kReferences[] = {
      Coils(kFlatSpiral, 6, 20, 0, 8, 4.5f, 20, 200, 0, 10),
      0.5f,
      {21.74f, 924.72f},
-     "     27.18",
-     "    235.63",
      {
          "             .000          19.227           .1356",
          "             .500          17.362           .1225",
@@ -151,8 +146,6 @@ const Reference kReferences[] = {
      Coils(kSolenoid, 12, 12, 4, 6, 4.5f, 20, 300, 4, -2),
      1.0f,
      {13.94f, 2080.61f},
-     "     18.84",
-     "    353.43",
      {
          "            4.000          14.811           .0870",
          "            3.000          18.191           .1068",
@@ -166,8 +159,6 @@ const Reference kReferences[] = {
      Coils(kInvertedCone, 6, 30, 6, 12, 6.5f, 26, 1100, -2, 2),
      0.5f,
      {66.40f, 44443.57f},
-     "     56.46",
-     "   1871.87",
      {
          "           -2.000         381.887           .2223",
          "           -1.500         371.261           .2161",
@@ -184,9 +175,8 @@ const Reference kReferences[] = {
 TEST(ElevationSweep, ReproducesTheReferenceRuns) {
     for (const Reference& reference : kReferences) {
         SCOPED_TRACE(reference.name);
-        CoilInputs inputs = reference.inputs;
         Sweep sweep;
-        sweep.Run(inputs, reference.step, reference.printedSelf);
+        sweep.Run(reference.inputs, reference.step, reference.printedSelf);
         ASSERT_EQ(sweep.file.records.size(), reference.rows.size());
         EXPECT_EQ(sweep.console.records, sweep.file.records);
         for (size_t i = 0; i < reference.rows.size(); ++i) {
@@ -197,34 +187,23 @@ TEST(ElevationSweep, ReproducesTheReferenceRuns) {
                         std::atof(reference.rows[i].substr(33).c_str()), 1.01e-4);
         }
         EXPECT_EQ(sweep.firstPassCalls, 1);
-        const auto feet = [](float cm) {
-            return report::FormatFixed(report::V32(CentimetresToFeet(cm)), 10, 2);
-        };
-        EXPECT_EQ(feet(sweep.lengths.primaryWireLengthCm), reference.primaryFeet);
-        EXPECT_EQ(feet(sweep.lengths.secondaryWireLengthCm), reference.secondaryFeet);
     }
 }
 
-// The first pass's work sees the dimensions back in inches and runs before
-// the first row; later rows use the Lp and Ls it returned.
-TEST(ElevationSweep, FirstPassWorkRunsOnceInInchesBeforeTheFirstRow) {
-    CoilInputs inputs = Small(0, 2);
-    const CoilInputs entered = inputs;
+// The first pass's work runs before the first row; later rows use the Lp and
+// Ls it returned. The swept lengths come back in inches.
+TEST(ElevationSweep, FirstPassWorkRunsOnceBeforeTheFirstRow) {
+    const CoilInputs inputs = Small(0, 2);
     Sweep sweep;
     sweep.Run(inputs, 0.5f, {4, 9});
     EXPECT_EQ(sweep.firstPassCalls, 1);
-    EXPECT_EQ(sweep.consoleRecordsBeforeFirstPass, 0u);
+    EXPECT_EQ(sweep.rowsBeforeFirstPass, 0u);
     ASSERT_EQ(sweep.file.records.size(), 5u);
-    for (const CoilInputs& seen : {sweep.seenByFirstPass, inputs}) {
-        EXPECT_NEAR(seen.primaryInnerDiameter, entered.primaryInnerDiameter, 1e-5);
-        EXPECT_NEAR(seen.primaryOuterDiameter, entered.primaryOuterDiameter, 1e-5);
-        EXPECT_NEAR(seen.primaryHeight, entered.primaryHeight, 1e-5);
-        EXPECT_NEAR(seen.secondaryDiameter, entered.secondaryDiameter, 1e-5);
-        EXPECT_NEAR(seen.secondaryHeight, entered.secondaryHeight, 1e-5);
-        EXPECT_EQ(seen.firstElevation, entered.firstElevation);
-        EXPECT_EQ(seen.lastElevation, entered.lastElevation);
-        EXPECT_EQ(seen.enteredInnerDiameter, entered.enteredInnerDiameter);
-    }
+    EXPECT_NEAR(sweep.after.primaryInnerDiameter, inputs.primaryInnerDiameter, 1e-5);
+    EXPECT_NEAR(sweep.after.primaryOuterDiameter, inputs.primaryOuterDiameter, 1e-5);
+    EXPECT_NEAR(sweep.after.primaryHeight, inputs.primaryHeight, 1e-5);
+    EXPECT_NEAR(sweep.after.secondaryDiameter, inputs.secondaryDiameter, 1e-5);
+    EXPECT_NEAR(sweep.after.secondaryHeight, inputs.secondaryHeight, 1e-5);
     // K = M / sqrt(Lp Ls) = M / 6 on every row.
     for (const std::string& row : sweep.file.records) {
         SCOPED_TRACE(row);
@@ -256,9 +235,8 @@ TEST(ElevationSweep, RowsAtTheRunningElevations) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CoilInputs inputs = Small(row.first, row.last);
         Sweep sweep;
-        sweep.Run(inputs, row.step);
+        sweep.Run(Small(row.first, row.last), row.step);
         std::vector<std::string> positions;
         for (const std::string& record : sweep.file.records) {
             positions.push_back(record.substr(0, 17));
@@ -268,18 +246,17 @@ TEST(ElevationSweep, RowsAtTheRunningElevations) {
     }
 }
 
-TEST(ElevationSweep, NoPassWritesNothingAndLeavesTheInputsAlone) {
+TEST(ElevationSweep, NoPassWritesNothingAndLeavesTheLengthsAlone) {
     for (const float step : {-0.5f, 0.0f}) {
         SCOPED_TRACE(step);
-        CoilInputs inputs = Small(0, 10);
-        const CoilInputs entered = inputs;
+        const CoilInputs inputs = Small(0, 10);
         Sweep sweep;
         sweep.Run(inputs, step);
         EXPECT_TRUE(sweep.console.records.empty());
         EXPECT_TRUE(sweep.file.records.empty());
         EXPECT_EQ(sweep.firstPassCalls, 0);
-        EXPECT_EQ(inputs.primaryInnerDiameter, entered.primaryInnerDiameter);
-        EXPECT_EQ(inputs.secondaryHeight, entered.secondaryHeight);
+        EXPECT_EQ(sweep.after.primaryInnerDiameter, inputs.primaryInnerDiameter);
+        EXPECT_EQ(sweep.after.secondaryHeight, inputs.secondaryHeight);
     }
 }
 
@@ -292,16 +269,14 @@ TEST(ElevationSweep, EmptyPrimaryGivesZeroOnEveryRow) {
               (std::vector<std::string>{"             .000            .000",
                                         "             .500            .000",
                                         "            1.000            .000"}));
-    EXPECT_EQ(sweep.lengths.primaryWireLengthCm, 0.0f);
 }
 
 // A short sweep on a terminal shows no progress, and progress never reaches
 // the report.
 TEST(ElevationSweep, ShortSweepShowsNoProgress) {
-    CoilInputs inputs = Small(0, 1);
     std::ostringstream progress;
     Sweep sweep;
-    sweep.Run(inputs, 0.5f, {1, 1}, &progress);
+    sweep.Run(Small(0, 1), 0.5f, {1, 1}, &progress);
     EXPECT_EQ(progress.str(), "");
     EXPECT_EQ(sweep.file.records.size(), 3u);
     EXPECT_EQ(sweep.console.records, sweep.file.records);

@@ -65,7 +65,7 @@ protected:
                            coils.primaryTurns),
                PlanSecondary(Cm(coils.diameterInches), coils.secondaryTurns),
                Cm(coils.secondaryHeightInches), coils.secondaryTurns};
-        BuildPrimaryChain(c.primary, *store_, false);
+        BuildPrimaryChain(c.primary, *store_);
         return c;
     }
 

@@ -35,7 +35,8 @@ protected:
     WindingPlan Build(float innerInches, float outerInches, float heightInches, float turns) {
         const WindingPlan plan =
             PlanPrimary(Cm(innerInches), Cm(outerInches), Cm(heightInches), turns);
-        length_ = BuildPrimaryChain(plan, *store_, true);
+        BuildPrimaryChain(plan, *store_);
+        length_ = PrimaryWireLength(plan);
         return plan;
     }
     std::unique_ptr<SegmentStore> store_ = std::make_unique<SegmentStore>();
@@ -85,7 +86,7 @@ TEST_F(PrimaryChainTest, AngleFollowsTheDriftOfItsRunningSum) {
     EXPECT_LT(shortfall, 0.006);
 }
 
-TEST_F(PrimaryChainTest, LengthIsThePolygonsAndMeasuredOnlyWhenAsked) {
+TEST_F(PrimaryChainTest, LengthIsThePolygons) {
     const WindingPlan plan = Build(6, 20, 0, 8);
     double polygon = 0;
     for (size_t k = 0; k < static_cast<size_t>(plan.segmentCount); ++k) {
@@ -93,13 +94,6 @@ TEST_F(PrimaryChainTest, LengthIsThePolygonsAndMeasuredOnlyWhenAsked) {
     }
     EXPECT_NEAR(length_, polygon, 1e-3);
     EXPECT_NEAR(length_ / 30.48, 27.2, 0.05);
-
-    const SegmentStore measured = *store_;
-    EXPECT_EQ(BuildPrimaryChain(plan, *store_, false), 0.0f);
-    for (size_t k = 0; k < static_cast<size_t>(plan.segmentCount); ++k) {
-        ASSERT_EQ(store_->mx[k], measured.mx[k]);
-        ASSERT_EQ(store_->dy[k], measured.dy[k]);
-    }
 }
 
 TEST_F(PrimaryChainTest, EmptyPlanWritesNothing) {
@@ -107,8 +101,9 @@ TEST_F(PrimaryChainTest, EmptyPlanWritesNothing) {
     for (const float turns : {0.0f, 0.01f, -3.0f}) {
         SCOPED_TRACE(turns);
         const WindingPlan plan = PlanPrimary(Cm(6), Cm(20), 0, turns);
-        EXPECT_EQ(BuildPrimaryChain(plan, *store_, true), 0.0f);
+        BuildPrimaryChain(plan, *store_);
         EXPECT_EQ(store_->mx[0], -1.0);
+        EXPECT_EQ(PrimaryWireLength(plan), 0.0f);
     }
 }
 

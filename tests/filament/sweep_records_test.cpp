@@ -109,7 +109,7 @@ TEST(CouplingRow, PositionMAndKInTheirColumns) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Written w;
-        WriteCouplingRow(w.out, row.position, row.M, row.K);
+        WriteCouplingRow(w.out, CouplingRow{row.position, row.M, row.K});
         ExpectOnBoth(w, {row.text});
         EXPECT_EQ(w.file.records[0].size(), 49u);
     }

@@ -62,12 +62,11 @@ TEST(PrimaryWireLength, PolygonInFeetAsReported) {
         {"solenoid", 12, 12, 4, 6, "     18.84"},
         {"cone", 6, 30, 6, 12, "     56.46"},
     };
-    auto store = std::make_unique<SegmentStore>();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const WindingPlan plan =
             PlanPrimary(Cm(row.innerInches), Cm(row.outerInches), Cm(row.heightInches), row.turns);
-        EXPECT_EQ(Feet(BuildPrimaryChain(plan, *store, true)), row.feet);
+        EXPECT_EQ(Feet(PrimaryWireLength(plan)), row.feet);
     }
 }
 

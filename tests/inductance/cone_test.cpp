@@ -17,9 +17,9 @@ using testing::Printed;
 // 59.2) and the 18 x 6 in solenoid (about 83.7) blended at a rise of
 // atan(6 / 12), about 0.46 rad.
 TEST(ConeInductance, BlendsSpiralAndSolenoidByTheRiseAngle) {
-    report::RecordCollector console;
+    OutOfRangeArguments outOfRange;
     const float Lspiral = SpiralInductance(6.0f, 30.0f, 12.0f, 0.25f);
-    const float Lsolenoid = SolenoidInductance(18.0f, 6.0f, 12.0f, console);
+    const float Lsolenoid = SolenoidInductance(18.0f, 6.0f, 12.0f, &outOfRange);
     EXPECT_NEAR(Lsolenoid, 83.7f, 0.05f);
 
     const float L = ConeInductance(6.0f, 30.0f, 6.0f, Lspiral, Lsolenoid);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "inductance/cone.h"
+#include "inductance/inductance_records.h"
 #include "inductance/solenoid.h"
 #include "inductance/spiral.h"
 #include "support/printed.h"
@@ -32,41 +33,41 @@ CoilInputs Primary(int32_t coilType, float inner, float outer, float height) {
 TEST(PrimaryInductance, SolenoidReadsTheWorkingDimensions) {
     CoilInputs in = Primary(kSolenoid, 11.0f, 11.0f, 3.0f);  // working: 12 x 4 in
     in.primaryTurns = 6.0f;
-    report::RecordCollector console;
-    EXPECT_EQ(Printed(PrimaryInductance(in, console)), "13.94");
+    OutOfRangeArguments outOfRange;
+    EXPECT_EQ(Printed(PrimaryInductance(in, &outOfRange)), "13.94");
 }
 
 TEST(PrimaryInductance, FlatSpiralReadsTheEnteredDimensions) {
     CoilInputs in = Primary(kFlatSpiral, 6.0f, 20.0f, 0.0f);
     in.primaryTurns = 8.0f;
-    report::RecordCollector console;
-    EXPECT_EQ(PrimaryInductance(in, console), SpiralInductance(6.0f, 20.0f, 8.0f, 0.25f));
-    EXPECT_EQ(Printed(PrimaryInductance(in, console)), "21.74");
+    OutOfRangeArguments outOfRange;
+    EXPECT_EQ(PrimaryInductance(in, &outOfRange), SpiralInductance(6.0f, 20.0f, 8.0f, 0.25f));
+    EXPECT_EQ(Printed(PrimaryInductance(in, &outOfRange)), "21.74");
 }
 
 TEST(PrimaryInductance, InvertedConeBlendsAtTheMeanDiameter) {
     const CoilInputs in = Primary(kInvertedCone, 6.0f, 30.0f, 6.0f);
-    report::RecordCollector console;
+    OutOfRangeArguments outOfRange;
     const float Lspiral = SpiralInductance(6.0f, 30.0f, 12.0f, 0.25f);
-    const float Lsolenoid = SolenoidInductance(18.0f, 6.0f, 12.0f, console);
-    EXPECT_EQ(PrimaryInductance(in, console),
+    const float Lsolenoid = SolenoidInductance(18.0f, 6.0f, 12.0f, &outOfRange);
+    EXPECT_EQ(PrimaryInductance(in, &outOfRange),
               ConeInductance(6.0f, 30.0f, 6.0f, Lspiral, Lsolenoid));
-    EXPECT_EQ(Printed(PrimaryInductance(in, console)), "66.40");
+    EXPECT_EQ(Printed(PrimaryInductance(in, &outOfRange)), "66.40");
 }
 
 // The cone's solenoid component runs the solenoid formula and its range check.
 TEST(PrimaryInductance, ConeSolenoidComponentReportsAnIllegalArgument) {
     const CoilInputs in = Primary(kInvertedCone, -30.0f, -6.0f, 6.0f);  // mean diameter -18 in
-    report::RecordCollector console;
-    PrimaryInductance(in, console);
-    ASSERT_EQ(console.records.size(), 1u);
-    EXPECT_EQ(console.records[0].substr(0, 21), " Illegal value for x:");
+    OutOfRangeArguments outOfRange;
+    PrimaryInductance(in, &outOfRange);
+    ASSERT_EQ(outOfRange.size(), 1u);
+    EXPECT_EQ(IllegalValueRecord(outOfRange[0]).substr(0, 21), " Illegal value for x:");
 }
 
 TEST(PrimaryInductance, UnknownShapeGivesZero) {
-    report::RecordCollector console;
-    EXPECT_EQ(PrimaryInductance(Primary(0, 6.0f, 20.0f, 0.0f), console), 0.0f);
-    EXPECT_EQ(PrimaryInductance(Primary(4, 6.0f, 20.0f, 0.0f), console), 0.0f);
+    OutOfRangeArguments outOfRange;
+    EXPECT_EQ(PrimaryInductance(Primary(0, 6.0f, 20.0f, 0.0f), &outOfRange), 0.0f);
+    EXPECT_EQ(PrimaryInductance(Primary(4, 6.0f, 20.0f, 0.0f), &outOfRange), 0.0f);
 }
 
 }  // namespace

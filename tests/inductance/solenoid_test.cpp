@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "inductance/inductance_records.h"
 #include "support/printed.h"
 
 namespace tavro::inductance {
@@ -43,10 +44,11 @@ TEST(SolenoidInductance, PrintsTheReportedValues) {
     };
     for (const SolenoidCase& c : cases) {
         SCOPED_TRACE(c.name);
-        report::RecordCollector console;
-        EXPECT_EQ(Printed(SolenoidInductance(c.diameterInches, c.heightInches, c.turns, console)),
-                  c.printed);
-        EXPECT_TRUE(console.records.empty());
+        OutOfRangeArguments outOfRange;
+        EXPECT_EQ(
+            Printed(SolenoidInductance(c.diameterInches, c.heightInches, c.turns, &outOfRange)),
+            c.printed);
+        EXPECT_TRUE(outOfRange.empty());
     }
 }
 
@@ -65,73 +67,74 @@ TEST(SolenoidInductance, AgreesWithHandbookValues) {
     };
     for (const Approximate& c : cases) {
         SCOPED_TRACE(c.name);
-        report::RecordCollector console;
-        const float L = SolenoidInductance(c.diameterInches, c.heightInches, c.turns, console);
+        OutOfRangeArguments outOfRange;
+        const float L = SolenoidInductance(c.diameterInches, c.heightInches, c.turns, &outOfRange);
         EXPECT_NEAR(L, c.microhenries, c.microhenries * 0.005);
     }
 }
 
 TEST(SolenoidInductance, BranchesMeetWithoutAStep) {
-    report::RecordCollector console;
-    const float atEqual = SolenoidInductance(4.0f, 4.0f, 10.0f, console);
-    const float belowLong = SolenoidInductance(3.9999f, 4.0f, 10.0f, console);   // long branch
-    const float aboveShort = SolenoidInductance(4.0001f, 4.0f, 10.0f, console);  // short branch
+    OutOfRangeArguments outOfRange;
+    const float atEqual = SolenoidInductance(4.0f, 4.0f, 10.0f, &outOfRange);
+    const float belowLong = SolenoidInductance(3.9999f, 4.0f, 10.0f, &outOfRange);   // long branch
+    const float aboveShort = SolenoidInductance(4.0001f, 4.0f, 10.0f, &outOfRange);  // short branch
     EXPECT_LT(belowLong, atEqual);
     EXPECT_GT(aboveShort, atEqual);
     EXPECT_NEAR(aboveShort - belowLong, 0.0f, 1e-3f);
 }
 
 TEST(SolenoidInductance, FractionalTurnsAreNotRounded) {
-    report::RecordCollector console;
-    const float ten = SolenoidInductance(12.0f, 8.0f, 10.0f, console);
-    const float tenAndAHalf = SolenoidInductance(12.0f, 8.0f, 10.5f, console);
+    OutOfRangeArguments outOfRange;
+    const float ten = SolenoidInductance(12.0f, 8.0f, 10.0f, &outOfRange);
+    const float tenAndAHalf = SolenoidInductance(12.0f, 8.0f, 10.5f, &outOfRange);
     EXPECT_NEAR(tenAndAHalf / ten, 10.5 * 10.5 / 100.0, 1e-6);
 }
 
 TEST(SolenoidInductance, ZeroDiameterOrZeroTurnsGiveZero) {
-    report::RecordCollector console;
-    EXPECT_EQ(SolenoidInductance(0.0f, 20.0f, 100.0f, console), 0.0f);
-    EXPECT_EQ(SolenoidInductance(4.5f, 20.0f, 0.0f, console), 0.0f);
-    EXPECT_EQ(SolenoidInductance(12.0f, 4.0f, 0.0f, console), 0.0f);
-    EXPECT_TRUE(console.records.empty());
+    OutOfRangeArguments outOfRange;
+    EXPECT_EQ(SolenoidInductance(0.0f, 20.0f, 100.0f, &outOfRange), 0.0f);
+    EXPECT_EQ(SolenoidInductance(4.5f, 20.0f, 0.0f, &outOfRange), 0.0f);
+    EXPECT_EQ(SolenoidInductance(12.0f, 4.0f, 0.0f, &outOfRange), 0.0f);
+    EXPECT_TRUE(outOfRange.empty());
 }
 
 TEST(SolenoidInductance, ZeroLengthIsNotANumberYouCouldPrint) {
-    report::RecordCollector console;
-    EXPECT_FALSE(std::isfinite(SolenoidInductance(4.0f, 0.0f, 10.0f, console)));
+    OutOfRangeArguments outOfRange;
+    EXPECT_FALSE(std::isfinite(SolenoidInductance(4.0f, 0.0f, 10.0f, &outOfRange)));
 }
 
 // A negative diameter whose magnitude exceeds the length runs the long-coil
-// branch with x = (D/H)^2 = 2.56: one console record, and the formula goes on
+// branch with x = (D/H)^2 = 2.56: one out-of-range argument, and the formula goes on
 // with that x. The 32-bit x is 2.5599997..., which shows as 2.56000000 since a
 // 32-bit value shows at most seven significant digits.
 TEST(SolenoidInductance, NegativeDiameterReportsTheIllegalArgumentOnce) {
-    report::RecordCollector console;
-    const float L = SolenoidInductance(-8.0f, 5.0f, 10.0f, console);
-    ASSERT_EQ(console.records.size(), 1u);
-    EXPECT_EQ(console.records[0], " Illegal value for x:      2.56000000");
+    OutOfRangeArguments outOfRange;
+    const float L = SolenoidInductance(-8.0f, 5.0f, 10.0f, &outOfRange);
+    ASSERT_EQ(outOfRange.size(), 1u);
+    EXPECT_EQ(IllegalValueRecord(outOfRange[0]), " Illegal value for x:      2.56000000");
     EXPECT_NEAR(L, 62.2f, 0.05f);
 }
 
 TEST(SolenoidF1, KnownValuesAtTheEndsOfItsRange) {
-    report::RecordCollector console;
-    EXPECT_EQ(SolenoidF1(0.0f, console), 1.0f);
-    EXPECT_EQ(SolenoidF1(1.0f, console),
+    OutOfRangeArguments outOfRange;
+    EXPECT_EQ(SolenoidF1(0.0f, &outOfRange), 1.0f);
+    EXPECT_EQ(SolenoidF1(1.0f, &outOfRange),
               static_cast<float>((1.0 + 0.383901f + 0.017108f) / (1.0 + 0.258952f)));
-    EXPECT_NEAR(SolenoidF1(0.5f, console), (1 + 0.383901 / 2 + 0.017108 / 4) / (1 + 0.258952 / 2),
-                1e-7);
-    EXPECT_TRUE(console.records.empty());
+    EXPECT_NEAR(SolenoidF1(0.5f, &outOfRange),
+                (1 + 0.383901 / 2 + 0.017108 / 4) / (1 + 0.258952 / 2), 1e-7);
+    EXPECT_TRUE(outOfRange.empty());
 }
 
 TEST(SolenoidF2, KnownValuesAtTheEndsOfItsRange) {
-    report::RecordCollector console;
-    EXPECT_EQ(SolenoidF2(0.0f, console), 0.0f);
-    EXPECT_NEAR(SolenoidF2(1.0f, console), 0.093842 + 0.002029 - 0.000801, 1e-8);
-    EXPECT_TRUE(console.records.empty());
+    OutOfRangeArguments outOfRange;
+    EXPECT_EQ(SolenoidF2(0.0f, &outOfRange), 0.0f);
+    EXPECT_NEAR(SolenoidF2(1.0f, &outOfRange), 0.093842 + 0.002029 - 0.000801, 1e-8);
+    EXPECT_TRUE(outOfRange.empty());
 }
 
-// Outside 0..1 both functions say so on the console and evaluate anyway.
-TEST(SolenoidRangeCheck, WritesOneConsoleRecordAndStillEvaluates) {
+// Outside 0..1 both functions note the argument, whose console record shows
+// it, and evaluate anyway.
+TEST(SolenoidRangeCheck, NotesTheArgumentAndStillEvaluates) {
     struct RangeCase {
         const char* name;
         float x;
@@ -145,10 +148,11 @@ TEST(SolenoidRangeCheck, WritesOneConsoleRecordAndStillEvaluates) {
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        report::RecordCollector console;
-        const float f1 = SolenoidF1(c.x, console);
-        const float f2 = SolenoidF2(c.x, console);
-        EXPECT_EQ(console.records, (std::vector<std::string>{c.record, c.record}));
+        OutOfRangeArguments outOfRange;
+        const float f1 = SolenoidF1(c.x, &outOfRange);
+        const float f2 = SolenoidF2(c.x, &outOfRange);
+        ASSERT_EQ(outOfRange.size(), 2u);
+        for (const float x : outOfRange) EXPECT_EQ(IllegalValueRecord(x), c.record);
         if (!std::isnan(c.x)) {
             const double x = c.x;
             EXPECT_NEAR(f1, (1 + 0.383901 * x + 0.017108 * x * x) / (1 + 0.258952 * x), 1e-6);

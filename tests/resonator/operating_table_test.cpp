@@ -7,12 +7,8 @@
 #include <vector>
 
 #include "common/coil_inputs.h"
-#include "common/precision.h"
-#include "inductance/primary_inductance.h"
-#include "inductance/solenoid.h"
-#include "resonator/dc_resistance.h"
-#include "resonator/figure_of_merit.h"
-#include "resonator/medhurst.h"
+#include "common/run_results.h"
+#include "driver/calculation.h"
 #include "support/collected_outputs.h"
 #include "support/printed.h"
 
@@ -24,51 +20,22 @@ using testing::ExpectOnBoth;
 using testing::Printed;
 using testing::Records;
 
-// The secondary's wire length in feet as the first pass measures it: the ideal
-// helix over the real number of turns, from the dimensions in centimetres.
-float SecondaryWireFeet(const CoilInputs& coil) {
-    const float diameterCm = Store32(double{coil.secondaryDiameter} * 2.54f);
-    const float heightCm = Store32(double{coil.secondaryHeight} * 2.54f);
-    const float radiusCm = Store32(diameterCm / 2.0);
-    const float circumference = Store32(6.283185f * double{radiusCm});
-    const float pitch = Store32(double{heightCm} / coil.secondaryTurns);
-    const float lengthCm =
-        Store32(std::sqrt(double{circumference} * circumference + double{pitch} * pitch) *
-                coil.secondaryTurns);
-    return Store32((lengthCm / 2.54f) / 12.0);
-}
-
 // One of the end-to-end transcript runs, carried from its answers to the
 // operating table's inputs the way a run does it. Every dimension of these
 // runs comes back from the sweep's inch -> cm -> inch round trips unchanged,
-// so the answers serve as the working values.
+// so the answers serve as the secondary's dimensions after the sweep.
 struct ReferenceRun {
     CoilInputs coil;
-    float Ls = 0;
-    float Lp = 0;
-    float wireFeet = 0;
-    SecondaryCharacteristics secondary;
+    FirstPassResults first;
 
-    explicit ReferenceRun(const CoilInputs& answers) : coil(answers) {
-        report::RecordCollector console;
-        Lp = inductance::PrimaryInductance(coil, console);
-        Ls = inductance::SolenoidInductance(coil.secondaryDiameter, coil.secondaryHeight,
-                                            coil.secondaryTurns, console);
-        wireFeet = SecondaryWireFeet(coil);
-        const DcResistanceResult dc = DcResistance(coil.secondaryWireDiameter, wireFeet);
-        secondary.figureOfMerit = FigureOfMerit(Ls, Lp);
-        secondary.gauge = dc.gauge;
-        secondary.gaugeDiameterInches = dc.gaugeDiameterInches;
-        secondary.ohmsPer1000Ft = dc.ohmsPer1000Ft;
-        secondary.dcResistanceOhms = dc.ohms;
-        secondary.selfCapacitancePf = SelfCapacitance(coil.secondaryHeight, coil.secondaryDiameter);
-    }
+    explicit ReferenceRun(const CoilInputs& answers)
+        : coil(answers), first(driver::ComputeFirstPass(answers)) {}
 
     OperatingInputs Inputs(int32_t lambdaSwitch, float maxTopCapacitance = 35.0f) const {
         OperatingInputs in{};
-        in.Ls = Ls;
-        in.Lp = Lp;
-        in.secondary = secondary;
+        in.Ls = first.Ls;
+        in.Lp = first.Lp;
+        in.secondary = first.secondary;
         in.secondaryHeightInches = coil.secondaryHeight;
         in.secondaryDiameterInches = coil.secondaryDiameter;
         in.secondaryWireDiameterInches = coil.secondaryWireDiameter;
@@ -149,18 +116,18 @@ TEST(ReferenceRuns, FirstPassValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Printed(c.run.Lp), c.Lp);
-        EXPECT_EQ(Printed(c.run.Ls), c.Ls);
-        EXPECT_EQ(Printed(c.run.secondary.figureOfMerit), c.figureOfMerit);
-        EXPECT_EQ(Printed(c.run.wireFeet), c.wireFeet);
-        EXPECT_EQ(Printed(c.run.secondary.dcResistanceOhms), c.dcOhms);
-        EXPECT_EQ(Printed(c.run.secondary.selfCapacitancePf), c.selfPf);
+        EXPECT_EQ(Printed(c.run.first.Lp), c.Lp);
+        EXPECT_EQ(Printed(c.run.first.Ls), c.Ls);
+        EXPECT_EQ(Printed(c.run.first.secondary.figureOfMerit), c.figureOfMerit);
+        EXPECT_EQ(Printed(c.run.first.secondaryWireFeet), c.wireFeet);
+        EXPECT_EQ(Printed(c.run.first.secondary.dcResistanceOhms), c.dcOhms);
+        EXPECT_EQ(Printed(c.run.first.secondary.selfCapacitancePf), c.selfPf);
     }
 }
 
 TEST(OperatingTable, FlatSpiralReferenceRun) {
     Both both;
-    ComputeOperatingTable(SpiralRun().Inputs(0), both.out);
+    WriteOperatingTable(both.out, ComputeOperatingTable(SpiralRun().Inputs(0)));
     const Records rows = {
         "",
         kDefaultCtoroid,
@@ -177,7 +144,7 @@ TEST(OperatingTable, FlatSpiralReferenceRun) {
 
 TEST(OperatingTable, SolenoidReferenceRun) {
     Both both;
-    ComputeOperatingTable(SolenoidRun().Inputs(0), both.out);
+    WriteOperatingTable(both.out, ComputeOperatingTable(SolenoidRun().Inputs(0)));
     const Records rows = {
         "",
         kDefaultCtoroid,
@@ -196,7 +163,7 @@ TEST(OperatingTable, SolenoidReferenceRun) {
 // follows the Rac row.
 TEST(OperatingTable, InvertedConeReferenceRunWithLambda) {
     Both both;
-    ComputeOperatingTable(ConeRun().Inputs(1), both.out);
+    WriteOperatingTable(both.out, ComputeOperatingTable(ConeRun().Inputs(1)));
     const Records rows = {
         " Lambda is the secondary wire 1/4 wavelength in feet",
         "",
@@ -217,7 +184,7 @@ TEST(OperatingTable, OnlyASwitchOfExactlyOneShowsLambda) {
     for (int32_t lambdaSwitch : {0, 2, -1, 65537}) {
         SCOPED_TRACE(lambdaSwitch);
         Both both;
-        ComputeOperatingTable(ConeRun().Inputs(lambdaSwitch), both.out);
+        WriteOperatingTable(both.out, ComputeOperatingTable(ConeRun().Inputs(lambdaSwitch)));
         ASSERT_EQ(both.file.records.size(), Header().size() + 8);
         EXPECT_EQ(both.file.records.back().substr(0, 11), " Rac (ohms)");
         for (const std::string& record : both.file.records) {
@@ -241,7 +208,7 @@ TEST(OperatingTable, EachRowGoesToTheConsoleThenTheFile) {
     Log console(log, "C");
     Log file(log, "F");
     report::Outputs out{console, file};
-    ComputeOperatingTable(SpiralRun().Inputs(1), out);
+    WriteOperatingTable(out, ComputeOperatingTable(SpiralRun().Inputs(1)));
 
     // Each block, by the first five characters of its records.
     Records expected;
@@ -263,7 +230,7 @@ TEST(OperatingTable, EachRowGoesToTheConsoleThenTheFile) {
 
 TEST(OperatingTable, NoTopCapacitanceMakesEveryColumnAlike) {
     Both both;
-    ComputeOperatingTable(SpiralRun().Inputs(1, 0.0f), both.out);
+    WriteOperatingTable(both.out, ComputeOperatingTable(SpiralRun().Inputs(1, 0.0f)));
     const Records& records = both.file.records;
     ASSERT_EQ(records.size(), Header().size() + 10);
     EXPECT_EQ(records[Header().size() + 2],
@@ -283,7 +250,7 @@ TEST(OperatingTable, ZeroFirstPassResultsStillGiveEveryRow) {
     for (size_t i = 0; i < in.Ctoroid.size(); ++i) in.Ctoroid[i] = 5.0 * static_cast<double>(i);
     in.lambdaSwitch = 1;
     Both both;
-    ComputeOperatingTable(in, both.out);
+    WriteOperatingTable(both.out, ComputeOperatingTable(in));
     const Records& records = both.file.records;
     ASSERT_EQ(records.size(), Header().size() + 10);
     EXPECT_EQ(records[Header().size() + 2], kDefaultCtoroid);
