@@ -31,7 +31,6 @@
 #include "inductance/primary_inductance.h"
 #include "inductance/solenoid.h"
 #include "inductance/turn_loops.h"
-#include "report/record.h"
 #include "resonator/knight_capacitance.h"
 #include "resonator/medhurst.h"
 
@@ -87,8 +86,7 @@ float ClassicLp(const Primary& p) {
     in.primaryHeight = in.enteredHeight = p.heightInches;
     in.primaryTurns = p.turns;
     in.primaryWireDiameter = p.wireInches;
-    report::RecordCollector console;
-    return inductance::PrimaryInductance(in, console);
+    return inductance::PrimaryInductance(in);
 }
 
 double LoopsLp(const Primary& p) {
@@ -129,7 +127,7 @@ double SegmentM(const Primary& p, const Secondary& s, float elevationInches,
     const filament::WindingPlan primary = filament::PlanPrimary(
         InchesToCentimetres(p.innerInches), InchesToCentimetres(p.outerInches),
         InchesToCentimetres(p.heightInches), p.turns);
-    filament::BuildPrimaryChain(primary, store, false);
+    filament::BuildPrimaryChain(primary, store);
     return filament::SumMutualInductanceLiteral(primary, store, secondary,
                                                 InchesToCentimetres(s.heightInches), s.turns,
                                                 InchesToCentimetres(elevationInches));
@@ -170,9 +168,8 @@ std::string AccuracyTable() {
         {6, 6, 300}, {4.5, 9, 450}, {4.5, 20, 200}, {6.5, 26, 1100}, {4, 24, 1200},
     };
     for (const Secondary& s : secondaries) {
-        report::RecordCollector console;
         const float classic =
-            inductance::SolenoidInductance(s.diameterInches, s.heightInches, s.turns, console);
+            inductance::SolenoidInductance(s.diameterInches, s.heightInches, s.turns);
         const double sheet =
             inductance::CurrentSheetInductance(s.diameterInches, s.heightInches, s.turns);
         table.Row("Ls, solenoid formula", Describe(s), Format("%.2f uH", classic),

@@ -1,6 +1,5 @@
 #include "driver/calculation.h"
 
-
 #include "common/units.h"
 #include "driver/run_defaults.h"
 #include "filament/elevation_sweep.h"

@@ -65,7 +65,7 @@ TEST(LoopsMutualInductance, AgreesWithTheSegmentSumForRealisticCoils) {
                 p.innerInches * 2.54f, p.outerInches * 2.54f, p.heightInches * 2.54f, p.turns);
             const filament::WindingPlan secondary =
                 filament::PlanSecondary(diameter * 2.54f, turns);
-            filament::BuildPrimaryChain(primary, *store, false);
+            filament::BuildPrimaryChain(primary, *store);
             const double segments = filament::SumMutualInductanceLiteral(
                 primary, *store, secondary, height * 2.54f, turns, elevation * 2.54f);
             const double loops = LoopsMutualInductance(
