@@ -20,6 +20,11 @@ add_library(tavro_options INTERFACE)
 target_compile_options(tavro_options INTERFACE
   "$<${_tavro_gnu_like}:-Wall;-Wextra;-Wpedantic;-Wshadow;-Wconversion;-Wsign-conversion;-Wold-style-cast>"
   "$<$<CXX_COMPILER_ID:MSVC>:/W4>")
+if(EMSCRIPTEN)
+  # The run's failures travel as C++ exceptions; WebAssembly's own handle them.
+  target_compile_options(tavro_options INTERFACE -fwasm-exceptions)
+  target_link_options(tavro_options INTERFACE -fwasm-exceptions)
+endif()
 if(TAVRO_WERROR)
   target_compile_options(tavro_options INTERFACE
     "$<${_tavro_gnu_like}:-Werror>" "$<$<CXX_COMPILER_ID:MSVC>:/WX>")

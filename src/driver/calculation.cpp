@@ -99,9 +99,9 @@ RunResults Calculate(const CoilInputs& inputs, const RunDefaults& settings,
         results.rows.push_back(coupling);
         if (observer != nullptr) observer->Row(coupling);
     };
-    const filament::SweptLengths after =
-        filament::RunElevationSweep(inputs, settings.elevationStep, firstPass, row,
-                                    filament::SweepOptions{options.threads, options.progress});
+    const filament::SweptLengths after = filament::RunElevationSweep(
+        inputs, settings.elevationStep, firstPass, row,
+        filament::SweepOptions{options.threads, options.progress, options.sweepObserver});
     results.dimensionsAfterSweep = after.In(inputs);
 
     results.operating = resonator::ComputeOperatingTable(OperatingInputsOf(results, settings));

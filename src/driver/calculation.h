@@ -12,6 +12,7 @@
 #include "common/coil_inputs.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
+#include "filament/elevation_sweep.h"
 #include "filament/thread_count.h"
 
 namespace tavro::driver {
@@ -29,8 +30,9 @@ public:
 };
 
 struct CalculationOptions {
-    filament::ThreadSetting threads;   // for the double sum; count 0: the default
-    std::ostream* progress = nullptr;  // the progress line of a long sweep; null: none
+    filament::ThreadSetting threads;             // for the double sum; count 0: the default
+    std::ostream* progress = nullptr;            // the progress line of a long sweep; null: none
+    filament::SweepObserver sweepObserver = {};  // told of the sweep's progress; may be empty
 };
 
 // The whole calculation: sweep with its first pass, operating table, and the

@@ -57,7 +57,8 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
         // finds them; what follows the sweep once it is done.
         ResultsReport report(both);
         const CalculationOptions options{ThreadSettingOf(environment),
-                                         environment.errorIsTerminal ? &err : nullptr};
+                                         environment.errorIsTerminal ? &err : nullptr,
+                                         environment.sweepObserver};
         const RunResults results = Calculate(inputs, defaults, options, &report);
         report.AfterSweep(results);
 

@@ -6,12 +6,15 @@
 #include <span>
 #include <string>
 
+#include "filament/elevation_sweep.h"
+
 namespace tavro::driver {
 
 struct RunEnvironment {
-    std::optional<std::string> threadsSetting;  // TAVRO_THREADS, when set
-    bool errorIsTerminal = false;               // standard error shows progress
-    std::optional<std::string> bindSetting;     // TAVRO_BIND, when set
+    std::optional<std::string> threadsSetting;   // TAVRO_THREADS, when set
+    bool errorIsTerminal = false;                // standard error shows progress
+    std::optional<std::string> bindSetting;      // TAVRO_BIND, when set
+    filament::SweepObserver sweepObserver = {};  // told of the sweep's progress; may be empty
 };
 
 // `arguments`: the command-line arguments after the program name; the first,

@@ -99,12 +99,17 @@ SweptLengths RunElevationSweep(const CoilInputs& inputs, float elevationStep,
             kernel.emplace(
                 threads, MutualInductanceKernel::FastestPath(),
                 options.threads.bind ? std::span<const int>(processors) : std::span<const int>());
-            if (options.progress != nullptr) {
-                kernel->SetProgressHook(
-                    [&progress](double passFraction) { progress.Update(passFraction); });
+            if (options.progress != nullptr || options.observer) {
+                kernel->SetProgressHook([&](double passFraction) {
+                    progress.Update(passFraction);
+                    if (options.observer) {
+                        options.observer(elevationCounter, plan.passes, passFraction);
+                    }
+                });
             }
         }
         progress.StartPass(elevationCounter);
+        if (options.observer) options.observer(elevationCounter, plan.passes, 0.0);
         const double M = SumPass(pass, inputs.secondaryTurns, *store, *kernel);
         progress.Hide();
 

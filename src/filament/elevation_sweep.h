@@ -29,9 +29,14 @@ using FirstPassWork = std::function<SelfInductances()>;
 // Takes each pass's row as the pass ends.
 using RowWork = std::function<void(const CouplingRow&)>;
 
+// Told the pass now running (from 1), the number of passes and the share of
+// the running pass done so far; called on the sweep's thread.
+using SweepObserver = std::function<void(int32_t pass, int32_t passes, double passFraction)>;
+
 struct SweepOptions {
     ThreadSetting threads;             // for the double sum
     std::ostream* progress = nullptr;  // non-null only when standard error is a terminal
+    SweepObserver observer = {};       // may be empty
 };
 
 // The step as used (negated when the first elevation lies above the last) and

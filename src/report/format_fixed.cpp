@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <version>
 
 namespace tavro::report {
 namespace {
@@ -21,9 +23,16 @@ struct DecimalDigits {
 
 DecimalDigits ExactDigits(double magnitude) {
     char buffer[800];
+#if defined(__cpp_lib_to_chars)
     auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                 std::chars_format::scientific, 770);
     std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+#else
+    // A C++ library without floating-point to_chars (the WebAssembly build's):
+    // its C library's printf expands exactly too.
+    const int length = std::snprintf(buffer, sizeof buffer, "%.770e", magnitude);
+    std::string_view text(buffer, static_cast<size_t>(length));
+#endif
     // text is d.ddd...e[+-]XX
     size_t e = text.find('e');
     DecimalDigits out;

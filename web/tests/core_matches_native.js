@@ -1,0 +1,137 @@
+// The WebAssembly core, run under Node, against the native program: every
+// end-to-end case and reference run, and a few hundred random dialogues, must
+// give the same console bytes, error report, exit status and files.
+//
+//   node --no-experimental-fetch core_matches_native.js --core corvane_core.js
+//        --program tavro --cases DIR [--cases DIR ...] --work DIR
+//        [--fuzz N] [--seed S]
+//
+// A case folder is an end-to-end case (args, stdin, optional tavro.ini,
+// expected.*); its expected files must match too.
+
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { spawnSync } = require('child_process');
+const { Dialogues } = require('./dialogues.js');
+
+function options(argv) {
+  const out = { cases: [], fuzz: Number(process.env.TAVRO_WEB_FUZZ_CASES || 300),
+                seed: Number(process.env.TAVRO_WEB_FUZZ_SEED || 20261223) };
+  for (let i = 2; i < argv.length; i += 2) {
+    const key = argv[i].replace(/^--/, '');
+    if (key === 'cases') out.cases.push(argv[i + 1]);
+    else out[key] = argv[i + 1];
+  }
+  out.fuzz = Number(out.fuzz);
+  out.seed = Number(out.seed);
+  return out;
+}
+
+// The native program in a fresh folder, as the end-to-end runner starts it.
+function runNative(program, work, run) {
+  fs.rmSync(work, { recursive: true, force: true });
+  fs.mkdirSync(work, { recursive: true });
+  if (run.settingsFile !== null) fs.writeFileSync(path.join(work, 'tavro.ini'), run.settingsFile);
+  const child = spawnSync(program, run.args, {
+    cwd: work, input: run.answers, env: { ...process.env, TAVRO_THREADS: '2' },
+    maxBuffer: 64 << 20, timeout: 600000,
+  });
+  if (child.error) throw child.error;
+  const files = {};
+  for (const name of fs.readdirSync(work)) {
+    if (name !== 'tavro.ini') files[name] = fs.readFileSync(path.join(work, name));
+  }
+  return { status: child.status, console: child.stdout, error: child.stderr.toString('latin1'), files };
+}
+
+function runCore(core, run) {
+  const r = core.runConsole(run.args, run.answers, run.settingsFile, undefined);
+  const files = {};
+  for (const f of r.files) files[f.name] = Buffer.from(f.bytes);
+  return { status: r.status, console: Buffer.from(r.console), error: r.error, files };
+}
+
+// Every difference between two runs, as readable lines.
+function differences(a, b, aName, bName) {
+  const out = [];
+  if (a.status !== b.status) out.push(`exit status ${a.status} (${aName}) vs ${b.status} (${bName})`);
+  const firstDiff = (x, y) => {
+    let i = 0;
+    while (i < x.length && i < y.length && x[i] === y[i]) i++;
+    const line = x.subarray(0, i).toString('latin1').split('\n').length;
+    return `from byte ${i} (line ${line}): ${JSON.stringify(x.subarray(i, i + 40).toString('latin1'))}` +
+           ` vs ${JSON.stringify(y.subarray(i, i + 40).toString('latin1'))}`;
+  };
+  if (!a.console.equals(b.console)) out.push(`console differs ${firstDiff(a.console, b.console)}`);
+  if (a.error !== undefined && b.error !== undefined && a.error !== b.error) {
+    out.push(`error report ${JSON.stringify(a.error)} vs ${JSON.stringify(b.error)}`);
+  }
+  const names = new Set([...Object.keys(a.files), ...Object.keys(b.files)]);
+  for (const name of names) {
+    if (!a.files[name]) out.push(`no file ${name} from ${aName}`);
+    else if (!b.files[name]) out.push(`no file ${name} from ${bName}`);
+    else if (!a.files[name].equals(b.files[name])) {
+      out.push(`file ${name} differs ${firstDiff(a.files[name], b.files[name])}`);
+    }
+  }
+  return out;
+}
+
+function readCase(dir) {
+  const read = (name) => fs.readFileSync(path.join(dir, name));
+  const has = (name) => fs.existsSync(path.join(dir, name));
+  const args = has('args') ? read('args').toString('latin1').split('\n').filter((l) => l !== '') : [];
+  const expected = { status: Number(read('expected.status').toString().trim()),
+                     console: read('expected.console'), files: {} };
+  for (const name of fs.readdirSync(dir)) {
+    const m = /^expected\.(.+)$/.exec(name);
+    if (m && m[1] !== 'console' && m[1] !== 'status') expected.files[m[1]] = read(name);
+  }
+  return {
+    run: { args, answers: read('stdin').toString('latin1'),
+           settingsFile: has('tavro.ini') ? read('tavro.ini').toString('latin1') : null },
+    expected,
+  };
+}
+
+async function main() {
+  const opt = options(process.argv);
+  opt.program = path.resolve(opt.program);
+  const createCore = require(path.resolve(opt.core));
+  const core = await createCore();
+  let passed = 0;
+  const failed = [];
+  const check = (label, run, diffs) => {
+    if (diffs.length === 0) { passed++; return; }
+    failed.push(`${label}:\n  ${diffs.join('\n  ')}\n  answers: ${JSON.stringify(run.answers)}` +
+                `\n  args: ${JSON.stringify(run.args)}\n  tavro.ini: ${JSON.stringify(run.settingsFile)}`);
+  };
+
+  for (const root of opt.cases) {
+    if (!fs.existsSync(root)) { console.log(`(no folder ${root})`); continue; }
+    for (const name of fs.readdirSync(root).sort()) {
+      const dir = path.join(root, name);
+      if (!fs.existsSync(path.join(dir, 'expected.status'))) continue;
+      const { run, expected } = readCase(dir);
+      const wasm = runCore(core, run);
+      const native = runNative(opt.program, path.join(opt.work, 'native'), run);
+      check(`${root}/${name} (core vs expected)`, run, differences(wasm, expected, 'core', 'expected'));
+      check(`${root}/${name} (core vs native)`, run, differences(wasm, native, 'core', 'native'));
+    }
+  }
+
+  const dialogues = new Dialogues(opt.seed);
+  for (let i = 0; i < opt.fuzz; i++) {
+    const run = dialogues.next();
+    const wasm = runCore(core, run);
+    const native = runNative(opt.program, path.join(opt.work, 'native'), run);
+    check(`random dialogue ${i} (seed ${opt.seed})`, run, differences(wasm, native, 'core', 'native'));
+  }
+
+  for (const f of failed) console.log(`FAILED ${f}`);
+  console.log(`${passed} passed, ${failed.length} failed`);
+  process.exit(failed.length === 0 ? 0 : 1);
+}
+
+main().catch((e) => { console.error(e); process.exit(2); });
