@@ -1,0 +1,113 @@
+// The page's flow: the form checked on this thread by the core's answer
+// checks, runs in a Web Worker, progress, Cancel, and the link kept in the
+// address.
+'use strict';
+
+const form = document.querySelector('#design');
+const computeButton = document.querySelector('#compute');
+const cancelButton = document.querySelector('#cancel');
+const progressBox = document.querySelector('#progress-box');
+const progressBar = document.querySelector('#progress');
+const progressLabel = document.querySelector('#progress-label');
+const status = document.querySelector('#page-status');
+const results = new ResultsView(document.querySelector('#results'));
+
+let checker = null;  // the core on this thread, for the answer checks
+let worker = null;
+let workerReady = null;
+let running = false;
+
+function startWorker() {
+  worker = new Worker('worker.js');
+  workerReady = new Promise((resolve, reject) => {
+    worker.onmessage = (e) => {
+      if (e.data.type === 'ready') resolve();
+      else if (e.data.type === 'failed') reject(new Error(e.data.message));
+      else onWorkerMessage(e.data);
+    };
+  });
+}
+
+const designForm = new DesignForm(form, (why) => {
+  history.replaceState(null, '', `${location.pathname}?${designForm.query()}`);
+  if (why === 'left' || why === 'shape') check();
+});
+
+function check() {
+  if (!checker) return null;
+  const outcome = checker.checkDesign(designForm.design(), designForm.settings());
+  designForm.showMessages(outcome.messages);
+  return outcome;
+}
+
+function setRunning(on) {
+  running = on;
+  computeButton.disabled = on;
+  cancelButton.disabled = !on;
+  progressBox.hidden = !on;
+  form.setAttribute('aria-busy', on ? 'true' : 'false');
+}
+
+function onWorkerMessage(message) {
+  if (message.type === 'progress') {
+    progressBar.value = message.percent;
+    progressLabel.textContent =
+      `Summing mutual inductance: pass ${message.pass} of ${message.passes}, ${message.percent}% done`;
+  } else if (message.type === 'done') {
+    setRunning(false);
+    const r = message.result;
+    if (!r.ran) {
+      designForm.touchAll();
+      designForm.showMessages(r.messages);
+      status.textContent = 'Some answers were refused: see the messages beside the fields.';
+      return;
+    }
+    results.show(r, designForm.name());
+    status.textContent = r.status === 0 ? 'Calculations completed.' : 'The run ended with an error.';
+  }
+}
+
+async function compute() {
+  if (running) return;
+  designForm.touchAll();
+  const outcome = check();
+  if (!outcome) return;
+  if (!outcome.accepted) {
+    const first = designForm.firstRefused(outcome.messages);
+    if (first && first.closest('details')) first.closest('details').open = true;
+    if (first) first.focus();
+    status.textContent = 'Some answers were refused: see the messages beside the fields.';
+    return;
+  }
+  results.clear();
+  setRunning(true);
+  progressBar.value = 0;
+  progressLabel.textContent = 'Summing mutual inductance';
+  status.textContent = 'Extensive calculations are underway...';
+  await workerReady;
+  worker.postMessage({
+    design: designForm.design(), settings: designForm.settings(), resultsName: designForm.name(),
+  });
+}
+
+form.addEventListener('submit', (e) => { e.preventDefault(); compute(); });
+
+// A sweep in progress cannot be interrupted from inside: its worker is ended
+// and a fresh one started for the next run.
+cancelButton.addEventListener('click', () => {
+  if (!running) return;
+  worker.terminate();
+  startWorker();
+  setRunning(false);
+  status.textContent = 'Cancelled: nothing was computed.';
+  computeButton.focus();
+});
+
+startWorker();
+createCorvaneCore().then((core) => {
+  checker = core;
+  document.body.dataset.ready = 'true';
+  if (designForm.fillFrom(location.search)) compute();
+}, (error) => {
+  status.textContent = `The calculator could not be loaded: ${error}`;
+});

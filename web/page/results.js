@@ -1,0 +1,221 @@
+// The results of a run on the page: the key figures, the M and K table, the
+// operating table and the run's messages, all taken from the results file's
+// text and the console's exactly as the program wrote them, and the
+// downloads.
+'use strict';
+
+const decoder = new TextDecoder('latin1');
+
+function lines(text) {
+  return text.split('\r\n');
+}
+
+// The block of lines after the first line that `starts` matches, up to the
+// next empty line.
+function blockAfter(all, starts) {
+  const begin = all.findIndex(starts);
+  if (begin < 0) return [];
+  const block = [];
+  for (let i = begin + 1; i < all.length && all[i].trim() !== ''; i++) block.push(all[i]);
+  return block;
+}
+
+// " Primary coil inductance in microhenries:  Lp =           21.74"
+function keyFigures(all) {
+  const figures = [];
+  for (const line of blockAfter(all, (l) => l === ' Calculational Results')) {
+    const m = /^\s*(.*?)[\s=:]+(\S+)$/.exec(line);
+    if (m && /[=:]/.test(line)) figures.push([m[1].replace(/[=:]\s*$/, '').trim(), m[2]]);
+  }
+  return figures;
+}
+
+// The M/K rows: three right-aligned fields of 17, 16 and 16 characters.
+function couplingRows(all) {
+  return blockAfter(all, (l) => /^\s+Position\s+M\s+K$/.test(l))
+    .map((l) => [l.slice(0, 17), l.slice(17, 33), l.slice(33)].map((s) => s.trim()));
+}
+
+// The operating rows: a name, then eight fields, the last seven of them
+// eight characters wide.
+function operatingRows(all) {
+  const begin = all.findIndex((l) => l.startsWith(' Ctoroid(pF)'));
+  if (begin < 0) return [];
+  const rows = [];
+  for (let i = begin; i < all.length && all[i].trim() !== ''; i++) {
+    const line = all[i];
+    const tail = line.slice(-56);
+    const head = /^\s*(.*?)\s*(\S+)$/.exec(line.slice(0, line.length - 56));
+    if (!head) continue;
+    const values = [head[2]];
+    for (let k = 0; k < 7; k++) values.push(tail.slice(8 * k, 8 * k + 8).trim());
+    rows.push([head[1], ...values]);
+  }
+  return rows;
+}
+
+// What the console said that the results file does not hold: range
+// messages, notes on undefined values, the settings-file message.
+function messages(consoleText, fileText) {
+  const inFile = new Set(lines(fileText).map((l) => l.trim()));
+  const all = consoleText.split(/\r\n|\f|\r/).map((l) => l.trim());
+  const notice = all.indexOf('Please be patient.  This will take several minutes.');
+  const closing = all.indexOf('Calculations completed.');
+  const out = [];
+  const pick = (from, to) => {
+    for (const l of all.slice(from, to)) if (l !== '' && !inFile.has(l)) out.push(l);
+  };
+  const settings = all.indexOf('Error reading (or locating) the file: tavro.ini');
+  if (settings >= 0) pick(settings, settings + 3);
+  if (notice >= 0) pick(notice + 1, closing < 0 ? all.length : closing);
+  return out;
+}
+
+function table(head, rows, caption) {
+  const t = document.createElement('table');
+  const c = document.createElement('caption');
+  c.textContent = caption;
+  t.append(c);
+  const thead = t.createTHead().insertRow();
+  for (const h of head) {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    th.textContent = h;
+    thead.append(th);
+  }
+  const body = t.createTBody();
+  for (const r of rows) {
+    const tr = body.insertRow();
+    r.forEach((cell, i) => {
+      const el = document.createElement(i === 0 && head[0] === '' ? 'th' : 'td');
+      if (el.tagName === 'TH') el.scope = 'row';
+      el.textContent = cell;
+      tr.append(el);
+    });
+  }
+  return t;
+}
+
+// A plot of M and K against elevation, drawn from the table's digits.
+function couplingPlot(rows) {
+  const pts = rows.map((r) => r.map(Number)).filter((r) => r.every(Number.isFinite));
+  if (pts.length === 0) return null;
+  const W = 640, H = 320, L = 64, R = 64, T = 20, B = 44;
+  const xs = pts.map((p) => p[0]);
+  const span = (v) => { const lo = Math.min(...v), hi = Math.max(...v); return hi > lo ? [lo, hi] : [lo - 1, hi + 1]; };
+  const [x0, x1] = span(xs), [m0, m1] = span(pts.map((p) => p[1])), [k0, k1] = span(pts.map((p) => p[2]));
+  const X = (x) => L + ((x - x0) / (x1 - x0)) * (W - L - R);
+  const Y = (v, lo, hi) => T + (1 - (v - lo) / (hi - lo)) * (H - T - B);
+  const line = (i, lo, hi) => pts.map((p, n) => `${n ? 'L' : 'M'}${X(p[0]).toFixed(1)},${Y(p[i], lo, hi).toFixed(1)}`).join('');
+  const ns = 'http://www.w3.org/2000/svg';
+  const svg = document.createElementNS(ns, 'svg');
+  svg.setAttribute('viewBox', `0 0 ${W} ${H}`);
+  svg.setAttribute('font-family', 'sans-serif');
+  svg.setAttribute('font-size', '12');
+  svg.setAttribute('role', 'img');
+  svg.setAttribute('aria-label', 'M and K against elevation');
+  const add = (tag, attrs, text) => {
+    const el = document.createElementNS(ns, tag);
+    for (const [k, v] of Object.entries(attrs)) el.setAttribute(k, v);
+    if (text !== undefined) el.textContent = text;
+    svg.append(el);
+  };
+  add('rect', { x: L, y: T, width: W - L - R, height: H - T - B, fill: 'none', stroke: '#888' });
+  add('path', { d: line(1, m0, m1), fill: 'none', stroke: '#1d6fb8', 'stroke-width': 2 });
+  add('path', { d: line(2, k0, k1), fill: 'none', stroke: '#c0392b', 'stroke-width': 2, 'stroke-dasharray': '6 3' });
+  const fmt = (v) => String(Number(v.toPrecision(4)));
+  add('text', { x: L - 6, y: T + 4, 'text-anchor': 'end', fill: '#1d6fb8' }, fmt(m1));
+  add('text', { x: L - 6, y: H - B, 'text-anchor': 'end', fill: '#1d6fb8' }, fmt(m0));
+  add('text', { x: W - R + 6, y: T + 4, fill: '#c0392b' }, fmt(k1));
+  add('text', { x: W - R + 6, y: H - B, fill: '#c0392b' }, fmt(k0));
+  add('text', { x: L, y: H - B + 16, 'text-anchor': 'middle' }, fmt(x0));
+  add('text', { x: W - R, y: H - B + 16, 'text-anchor': 'middle' }, fmt(x1));
+  add('text', { x: W / 2, y: H - 8, 'text-anchor': 'middle' }, 'Elevation (inches)');
+  add('text', { x: L, y: 14, fill: '#1d6fb8' }, 'M (µH)');
+  add('text', { x: W - R, y: 14, 'text-anchor': 'end', fill: '#c0392b' }, 'K');
+  return svg;
+}
+
+function download(container, label, name, bytes, type) {
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(new Blob([bytes], { type }));
+  a.download = name;
+  a.textContent = label;
+  a.className = 'download';
+  a.dataset.kind = label;
+  container.append(a);
+}
+
+class ResultsView {
+  constructor(root) {
+    this.root = root;
+    this.fileText = root.querySelector('#results-file');
+    this.consoleText = root.querySelector('#console');
+    this.figures = root.querySelector('#key-figures');
+    this.plot = root.querySelector('#plot');
+    this.tables = root.querySelector('#tables');
+    this.messageList = root.querySelector('#run-messages');
+    this.downloads = root.querySelector('#downloads');
+    this.summary = root.querySelector('#run-summary');
+  }
+
+  clear() {
+    for (const a of this.downloads.querySelectorAll('a')) URL.revokeObjectURL(a.href);
+    for (const el of [this.figures, this.plot, this.tables, this.messageList, this.downloads]) {
+      el.replaceChildren();
+    }
+    this.fileText.textContent = '';
+    this.consoleText.textContent = '';
+    this.summary.textContent = '';
+    this.root.hidden = true;
+  }
+
+  // `result` as the core returns it; `name` the results file's name.
+  show(result, name) {
+    this.clear();
+    this.root.hidden = false;
+    const consoleText = decoder.decode(result.console);
+    const file = result.files.find((f) => f.name === name);
+    this.consoleText.textContent = consoleText + result.error;
+    if (result.status !== 0 || !file) {
+      this.summary.textContent = 'The run ended with an error: see the console below.';
+      this.summary.className = 'error';
+      return;
+    }
+    this.summary.textContent = 'Calculations completed.';
+    this.summary.className = '';
+    const fileText = decoder.decode(file.bytes);
+    this.fileText.textContent = fileText;
+    const all = lines(fileText);
+
+    for (const [label, value] of keyFigures(all)) {
+      const dt = document.createElement('dt');
+      dt.textContent = label;
+      const dd = document.createElement('dd');
+      dd.textContent = value;
+      this.figures.append(dt, dd);
+    }
+    const coupling = couplingRows(all);
+    const svg = couplingPlot(coupling);
+    if (svg) this.plot.append(svg);
+    if (coupling.length) {
+      this.tables.append(table(['Position (in)', 'M (µH)', 'K'], coupling, 'Mutual inductance and coupling'));
+    }
+    const operating = operatingRows(all);
+    if (operating.length) {
+      this.tables.append(table(['', ...operating[0].slice(1)], operating.slice(1), 'Operating characteristics (columns: Ctoroid, pF)'));
+    }
+    for (const m of messages(consoleText, fileText)) {
+      const li = document.createElement('li');
+      li.textContent = m;
+      this.messageList.append(li);
+    }
+    download(this.downloads, 'Results file', name, file.bytes, 'application/octet-stream');
+    if (svg) {
+      const text = new XMLSerializer().serializeToString(svg);
+      download(this.downloads, 'SVG', name.replace(/\.[^.]*$/, '') + '.svg', new TextEncoder().encode(text), 'image/svg+xml');
+    }
+  }
+}
+
+if (typeof module !== 'undefined') module.exports = { keyFigures, couplingRows, operatingRows, messages };

@@ -1,0 +1,25 @@
+// Runs the calculator's WebAssembly core off the page's thread, so the page
+// stays responsive during a long sweep. One message in, a run; progress and
+// the result out. Cancel ends this worker; the page starts a fresh one.
+'use strict';
+importScripts('corvane_core.js');
+
+const core = createCorvaneCore();
+
+self.onmessage = async (event) => {
+  const { design, settings, resultsName } = event.data;
+  const corvane = await core;
+  let last = '';
+  const result = corvane.runDesign(design, settings, resultsName, (pass, passes, share) => {
+    // One message per whole percent of the sweep, so the page is not flooded.
+    const percent = Math.floor(((pass - 1 + share) / passes) * 100);
+    const key = `${pass}/${percent}`;
+    if (key === last) return;
+    last = key;
+    self.postMessage({ type: 'progress', pass, passes, percent });
+  });
+  self.postMessage({ type: 'done', result });
+};
+
+core.then(() => self.postMessage({ type: 'ready' }),
+          (error) => self.postMessage({ type: 'failed', message: String(error) }));

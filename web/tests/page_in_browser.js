@@ -1,0 +1,224 @@
+// The page in a real (headless) Chromium: the reference runs entered through
+// the form and opened as links give their results files byte for byte; a
+// refused answer shows its message beside its field and computes nothing; a
+// run-time error shows in the console element; a long run shows its progress
+// and can be cancelled; every control is labelled; nothing is logged as an
+// error to the browser's console.
+//
+//   node --no-experimental-fetch page_in_browser.js --site DIR --cases DIR
+//        [--cases DIR ...] [--browser PATH]
+
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { serve, launch, options } = require('./browser.js');
+const { fieldsOfShape } = require('../page/form.js');
+
+const REFERENCE_RUNS = ['spiral-worked-example', 'cone-table-and-lambda',
+  'solenoid-descending-prompted-name', 'bad-answer-ends-run'];
+const SETTING_NAMES = ['elevationStep', 'maxTopCapacitance', 'toroidTableSwitch', 'lambdaSwitch'];
+
+// A reference run as the page's fields: the answers in dialogue order, the
+// settings from its tavro.ini, the results file's name (argument or typed).
+function asDesign(dir) {
+  const read = (name) => fs.readFileSync(path.join(dir, name), 'latin1');
+  const answers = read('stdin').split('\n');
+  const design = { coilType: answers[0] };
+  const names = fieldsOfShape(design.coilType);
+  names.forEach((name, i) => { if (answers[i + 1] !== undefined && answers[i + 1] !== '') design[name] = answers[i + 1]; });
+  const args = read('args').split('\n').filter((l) => l !== '');
+  const resultsName = args[0] || answers[names.length + 1];
+  const settings = {};
+  if (fs.existsSync(path.join(dir, 'tavro.ini'))) {
+    read('tavro.ini').split('\n').slice(0, 4).forEach((v, i) => { settings[SETTING_NAMES[i]] = v.trim(); });
+  }
+  const expectedName = `expected.${resultsName}`;
+  const expected = fs.existsSync(path.join(dir, expectedName)) ? fs.readFileSync(path.join(dir, expectedName)) : null;
+  return { design, settings, resultsName, expected };
+}
+
+class Failures {
+  constructor() { this.list = []; this.passed = 0; }
+  expect(ok, what) { if (ok) this.passed++; else this.list.push(what); }
+}
+
+async function openPage(browser, url, logged) {
+  const page = await browser.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') logged.push(`console error: ${m.text()}`); });
+  page.on('pageerror', (e) => logged.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => logged.push(`request failed: ${r.url()}`));
+  page.on('response', (r) => { if (r.status() >= 400) logged.push(`HTTP ${r.status()}: ${r.url()}`); });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+  return page;
+}
+
+// Waits until the page's status line says a run has ended one way or another.
+async function waitForOutcome(page) {
+  await page.waitForFunction(() => {
+    const s = document.querySelector('#page-status').textContent;
+    return /completed|error|refused|Cancelled/.test(s);
+  }, { timeout: 120000 });
+}
+
+async function fillForm(page, { design, settings, resultsName }) {
+  await page.select('#f-coilType', design.coilType);
+  for (const name of fieldsOfShape(design.coilType)) {
+    if (design[name] === undefined) continue;
+    await page.click(`#f-${name}`, { clickCount: 3 });
+    await page.type(`#f-${name}`, design[name]);
+  }
+  if (Object.keys(settings).length) await page.click('#settings-box > summary');
+  for (const [name, value] of Object.entries(settings)) {
+    await page.click(`#f-${name}`, { clickCount: 3 });
+    await page.type(`#f-${name}`, value);
+  }
+  await page.click('#f-resultsName', { clickCount: 3 });
+  await page.type('#f-resultsName', resultsName);
+}
+
+// The results file as the page shows it and as its download link gives it.
+async function shownResults(page) {
+  return page.evaluate(async () => {
+    const link = [...document.querySelectorAll('#downloads a')].find((a) => a.dataset.kind === 'Results file');
+    let bytes = null;
+    if (link) bytes = Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer()));
+    return {
+      text: document.querySelector('#results-file').textContent,
+      console: document.querySelector('#console').textContent,
+      name: link ? link.download : null,
+      bytes,
+      messages: Object.fromEntries([...document.querySelectorAll('.message')].map((m) => [m.id.slice(2), m.textContent])),
+    };
+  });
+}
+
+function checkRun(f, label, run, shown, expectedName) {
+  if (run.expected) {
+    f.expect(shown.text === run.expected.toString('latin1'), `${label}: #results-file differs from the expected file`);
+    f.expect(shown.bytes !== null && Buffer.from(shown.bytes).equals(run.expected),
+      `${label}: the downloaded results file differs from the expected file`);
+    f.expect(shown.name === expectedName, `${label}: download named ${shown.name}, expected ${expectedName}`);
+  } else {
+    f.expect(shown.text === '' && shown.bytes === null, `${label}: a results file was shown for a refused answer`);
+    f.expect(/not a number/.test(shown.messages.primaryOuterDiameter || ''),
+      `${label}: no read message beside the refused field (${JSON.stringify(shown.messages)})`);
+  }
+}
+
+async function main() {
+  const opt = options(process.argv, ['cases']);
+  const { server, url } = await serve(opt.site);
+  const { browser, close } = await launch(opt.browser);
+  const f = new Failures();
+  const logged = [];
+  try {
+    for (const name of REFERENCE_RUNS) {
+      const dir = opt.cases.map((c) => path.join(c, name)).find((d) => fs.existsSync(d));
+      if (!dir) { f.expect(false, `reference run ${name} not found`); continue; }
+      const run = asDesign(dir);
+
+      let page = await openPage(browser, url, logged);
+      await fillForm(page, run);
+      await page.click('#compute');
+      await waitForOutcome(page);
+      checkRun(f, `${name} through the form`, run, await shownResults(page), run.resultsName);
+      await page.close();
+
+      const params = new URLSearchParams({ ...run.design, ...run.settings });
+      page = await openPage(browser, `${url}index.html?${params}`, logged);
+      await waitForOutcome(page);
+      checkRun(f, `${name} through a link`, run, await shownResults(page), 'result.dat');
+      const address = await page.evaluate(() => location.search.slice(1));
+      f.expect(new URLSearchParams(address).get('coilType') === run.design.coilType,
+        `${name}: the address lost the design (${address})`);
+      await page.close();
+    }
+
+    // A refused answer: its message beside its field when the field is left,
+    // and Compute computes nothing.
+    {
+      const page = await openPage(browser, url, logged);
+      await page.select('#f-coilType', '3');
+      await page.type('#f-primaryInnerDiameter', '6');
+      await page.type('#f-primaryOuterDiameter', '5');
+      await page.keyboard.press('Tab');
+      const message = await page.$eval('#m-primaryOuterDiameter', (m) => m.textContent);
+      f.expect(message === 'The outer diameter must be larger than the inner diameter: enter a larger outer diameter.',
+        `refused answer: message beside the field was ${JSON.stringify(message)}`);
+      await page.click('#compute');
+      await waitForOutcome(page);
+      const state = await page.evaluate(() => ({
+        hidden: document.querySelector('#results').hidden,
+        text: document.querySelector('#results-file').textContent,
+        focused: document.activeElement.id,
+      }));
+      f.expect(state.hidden && state.text === '', 'refused answer: something was computed');
+      f.expect(state.focused === 'f-primaryOuterDiameter', `refused answer: focus went to ${state.focused}`);
+      await page.close();
+    }
+
+    // A run-time error: a results file that cannot be created.
+    {
+      const page = await openPage(browser, url, logged);
+      const run = asDesign(opt.cases.map((c) => path.join(c, 'spiral-worked-example')).find((d) => fs.existsSync(d)));
+      await fillForm(page, { ...run, resultsName: 'no-such-folder/out.dat' });
+      await page.click('#compute');
+      await waitForOutcome(page);
+      const shown = await shownResults(page);
+      f.expect(/run-time error opening the results file "no-such-folder\/out.dat"\n- /.test(shown.console),
+        `run-time error: #console shows ${JSON.stringify(shown.console.slice(-200))}`);
+      f.expect(shown.text === '' && shown.bytes === null, 'run-time error: a results file was shown');
+      await page.close();
+    }
+
+    // A long sweep shows its progress and stops on Cancel; the next run works.
+    {
+      const page = await openPage(browser, url, logged);
+      const design = { coilType: '3', primaryInnerDiameter: '6', primaryOuterDiameter: '30',
+        primaryTurns: '30', primaryWireDiameter: '0.25', secondaryDiameter: '6', secondaryHeight: '30',
+        secondaryTurns: '4000', secondaryWireDiameter: '0.01', firstElevation: '-20', lastElevation: '20' };
+      await fillForm(page, { design, settings: {}, resultsName: 'long.dat' });
+      await page.click('#compute');
+      await page.waitForFunction(() => document.querySelector('#progress').value > 0, { timeout: 60000 });
+      const label = await page.$eval('#progress-label', (l) => l.textContent);
+      f.expect(/^Summing mutual inductance: pass \d+ of 81, \d+% done$/.test(label), `progress label ${JSON.stringify(label)}`);
+      await page.click('#cancel');
+      await waitForOutcome(page);
+      const after = await page.evaluate(() => ({
+        status: document.querySelector('#page-status').textContent,
+        compute: document.querySelector('#compute').disabled,
+        hidden: document.querySelector('#results').hidden,
+      }));
+      f.expect(/Cancelled/.test(after.status) && !after.compute && after.hidden, `cancel: ${JSON.stringify(after)}`);
+      await page.click('#f-lastElevation', { clickCount: 3 });
+      await page.type('#f-lastElevation', '-20');
+      await page.click('#f-secondaryTurns', { clickCount: 3 });
+      await page.type('#f-secondaryTurns', '50');
+      await page.click('#compute');
+      await waitForOutcome(page);
+      const again = await page.$eval('#page-status', (s) => s.textContent);
+      f.expect(again === 'Calculations completed.', `run after cancel: ${again}`);
+
+      // Every control has a label and is reachable by keyboard.
+      const unlabelled = await page.evaluate(() => [...document.querySelectorAll('input, select, button, textarea')]
+        .filter((el) => !el.closest('[hidden]'))
+        .filter((el) => (el.labels ? el.labels.length === 0 : true) && el.textContent.trim() === '' && !el.getAttribute('aria-label'))
+        .map((el) => el.id || el.outerHTML.slice(0, 60)));
+      f.expect(unlabelled.length === 0, `unlabelled controls: ${unlabelled}`);
+      const negative = await page.evaluate(() => [...document.querySelectorAll('[tabindex]')]
+        .filter((el) => el.tabIndex < 0).map((el) => el.id));
+      f.expect(negative.length === 0, `controls taken out of the keyboard order: ${negative}`);
+      await page.close();
+    }
+  } finally {
+    await close();
+    server.close();
+  }
+  f.expect(logged.length === 0, `the browser logged:\n  ${logged.join('\n  ')}`);
+  for (const x of f.list) console.log(`FAILED ${x}`);
+  console.log(`${f.passed} passed, ${f.list.length} failed`);
+  process.exit(f.list.length === 0 ? 0 : 1);
+}
+
+main().catch((e) => { console.error(e); process.exit(2); });
