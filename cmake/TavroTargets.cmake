@@ -22,8 +22,9 @@ target_compile_options(tavro_options INTERFACE
   "$<$<CXX_COMPILER_ID:MSVC>:/W4>")
 if(EMSCRIPTEN)
   # The run's failures travel as C++ exceptions; WebAssembly's own handle them.
-  target_compile_options(tavro_options INTERFACE -fwasm-exceptions)
-  target_link_options(tavro_options INTERFACE -fwasm-exceptions)
+  # 128-bit vectors for the double sum's lanes.
+  target_compile_options(tavro_options INTERFACE -fwasm-exceptions -msimd128)
+  target_link_options(tavro_options INTERFACE -fwasm-exceptions -msimd128)
 endif()
 if(TAVRO_WERROR)
   target_compile_options(tavro_options INTERFACE

@@ -15,16 +15,21 @@ namespace {
 
 constexpr std::align_val_t kBufferAlignment{64};
 
-// The AVX2 loop only where the processor has it.
+// A vector loop only where the processor (or the WebAssembly build) has it.
 MutualInductanceKernel::Path Available(MutualInductanceKernel::Path path) {
-    return path == MutualInductanceKernel::Path::kAvx2 ? MutualInductanceKernel::FastestPath()
-                                                       : path;
+    return path == MutualInductanceKernel::FastestPath() ? path
+                                                         : MutualInductanceKernel::Path::kPortable;
 }
 
 LaneSumFunction LaneSumFor(MutualInductanceKernel::Path path) {
 #if defined(__x86_64__)
     if (path == MutualInductanceKernel::Path::kAvx2) {
         return &SumLanesAvx2;
+    }
+#endif
+#if defined(__wasm_simd128__)
+    if (path == MutualInductanceKernel::Path::kSimd128) {
+        return &SumLanesSimd128;
     }
 #endif
     (void)path;
@@ -52,6 +57,9 @@ int32_t BlocksPerChunk(int32_t blocks, int32_t primaryCount, int32_t threads) {
 }  // namespace
 
 MutualInductanceKernel::Path MutualInductanceKernel::FastestPath() {
+#if defined(__wasm_simd128__)
+    return Path::kSimd128;
+#endif
 #if defined(__x86_64__)
     if (__builtin_cpu_supports("avx2")) {
         return Path::kAvx2;

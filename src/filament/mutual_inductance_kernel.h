@@ -26,7 +26,7 @@ namespace tavro::filament {
 
 class MutualInductanceKernel {
 public:
-    enum class Path { kPortable, kAvx2 };
+    enum class Path { kPortable, kAvx2, kSimd128 };
     // AVX2 when this processor has it, else the portable loop.
     static Path FastestPath();
 

@@ -39,6 +39,13 @@ void SumLanesPortable(const SegmentArrays& primary, int32_t primaryCount,
                       const SegmentArrays& secondary, int32_t laneBegin, int32_t laneEnd,
                       double* inner);
 
+#if defined(__wasm_simd128__)
+// The WebAssembly build's 128-bit vector loop.
+void SumLanesSimd128(const SegmentArrays& primary, int32_t primaryCount,
+                     const SegmentArrays& secondary, int32_t laneBegin, int32_t laneEnd,
+                     double* inner);
+#endif
+
 #if defined(__x86_64__)
 // Needs a CPU with AVX2 (checked at run time before it is chosen).
 void SumLanesAvx2(const SegmentArrays& primary, int32_t primaryCount,

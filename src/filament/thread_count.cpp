@@ -33,6 +33,11 @@ std::optional<int32_t> ParseThreadCount(std::string_view text) {
 
 bool ParseBindSetting(std::optional<std::string_view> text) { return !(text && *text == "0"); }
 
+// The WebAssembly build runs on one thread and has no processors to bind.
+#if defined(__EMSCRIPTEN__)
+std::vector<int> AllowedProcessors() { return {}; }
+bool KeepThisThreadOn(std::span<const int>) { return false; }
+#else
 std::vector<int> AllowedProcessors() {
     // The mask may be wider than the default cpu_set_t: grow it until the
     // system accepts the size.
@@ -86,6 +91,7 @@ bool KeepThisThreadOn(std::span<const int> processors) {
     CPU_FREE(mask);
     return kept;
 }
+#endif
 
 int32_t SweepThreadCount(int32_t countSet, int32_t allowedProcessors, int32_t passes,
                          int32_t primaryPieces, int32_t secondaryPieces) {

@@ -20,7 +20,11 @@ constexpr std::chrono::microseconds kWorkerSpin{200};
 // thread first: the one it is running on first, when it is among them.
 std::vector<int> BindingOrder(std::span<const int> processors) {
     std::vector<int> order(processors.begin(), processors.end());
+#if defined(__EMSCRIPTEN__)
+    const int current = -1;  // one thread, no processors to bind
+#else
     const int current = sched_getcpu();
+#endif
     if (const auto here = std::find(order.begin(), order.end(), current); here != order.end()) {
         std::rotate(order.begin(), here, here + 1);
     }

@@ -28,13 +28,32 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 std::vector<Path> Paths() {
     std::vector<Path> paths{Path::kPortable};
-    if (MutualInductanceKernel::FastestPath() == Path::kAvx2) {
-        paths.push_back(Path::kAvx2);
+    if (MutualInductanceKernel::FastestPath() != Path::kPortable) {
+        paths.push_back(MutualInductanceKernel::FastestPath());
     }
     return paths;
 }
 
-std::string PathName(Path path) { return path == Path::kAvx2 ? "avx2" : "portable"; }
+// The WebAssembly build of these tests runs on one thread.
+std::vector<int32_t> ThreadCounts() {
+#if defined(__EMSCRIPTEN__)
+    return {1};
+#else
+    return {1, 2, 3, 7, 16};
+#endif
+}
+
+std::string PathName(Path path) {
+    switch (path) {
+        case Path::kAvx2:
+            return "avx2";
+        case Path::kSimd128:
+            return "simd128";
+        case Path::kPortable:
+            break;
+    }
+    return "portable";
+}
 
 struct Coils {
     const char* name;
@@ -90,7 +109,7 @@ protected:
 
 TEST_F(KernelTest, EveryInnerSumBitForBitAsTheLiteralSum) {
     for (const Path path : Paths()) {
-        for (const int32_t threads : {1, 2, 3, 7, 16}) {
+        for (const int32_t threads : ThreadCounts()) {
             MutualInductanceKernel kernel(threads, path);
             ASSERT_EQ(kernel.Threads(), threads);
             for (const Coils& coils : kCoils) {

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "common/coil_inputs.h"
 #include "driver/answer_checks.h"
+#include "driver/program.h"
 #include "driver/run_defaults.h"
-#include "driver/run_driver.h"
-#include "filament/coil_inputs.h"
 #include "report/console.h"
 #include "report/console_input.h"
 #include "report/run_error.h"
@@ -32,8 +32,8 @@
 namespace tavro::web {
 namespace {
 
-using emscripten::val;
 using driver::Question;
+using emscripten::val;
 
 // One answer field of the form: its name (the page's and the link's), the
 // question it answers and where the answer goes.
@@ -89,9 +89,7 @@ std::string Text(const val& object, const char* name) {
     return text.substr(0, text.find_first_of("\r\n"));
 }
 
-bool IsBlank(const std::string& text) {
-    return text.find_first_not_of(" \t") == std::string::npos;
-}
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 // Reads one answer line as the console reads it. Returns the refusal, if any.
 std::optional<std::string> ReadAnswer(const std::string& line, float& value) {
@@ -161,7 +159,7 @@ Settings ReadSettings(const val& settings) {
         }
         out.fileText += std::to_string(value) + "\r\n";
     };
-    const driver::RunDefaults builtIn;
+    const RunDefaults builtIn;
     real("elevationStep", builtIn.elevationStep, true);
     real("maxTopCapacitance", builtIn.maxTopCapacitance, false);
     integer("toroidTableSwitch", builtIn.toroidTableSwitch);
@@ -212,7 +210,7 @@ Design ReadDesign(const val& design, float elevationStep) {
 }
 
 float StepOf(const val& settings) {
-    float step = driver::RunDefaults{}.elevationStep;
+    float step = RunDefaults{}.elevationStep;
     const std::string text = Text(settings, "elevationStep");
     if (!IsBlank(text)) ReadAnswer(text, step);
     return step;
@@ -252,18 +250,20 @@ void RemoveFolder(const std::string& folder) {
     rmdir(folder.c_str());
 }
 
-// The whole console run: `arguments` as on the command line, `answers` as its
-// standard input, `settingsFile` (null: none) as tavro.ini in its working
-// folder, `onProgress` (may be undefined) called with pass, passes and the
-// share of the pass done. Returns the exit status, the console's and the
-// error report's text, and every file the run left, tavro.ini aside.
-val RunConsole(const val& arguments, const std::string& answers, const val& settingsFile,
+// The whole console program: `arguments` as on the command line, `answers` as its
+// standard input, `files` ({name, text} each: tavro.ini, or a file the run
+// will replace) laid in its working folder first, `onProgress` (may be
+// undefined) called with pass, passes and the share of the pass done.
+// Returns the exit status, the console's and the error report's text, and
+// every file the run leaves, tavro.ini aside.
+val RunConsole(const val& arguments, const std::string& answers, const val& files,
                const val& onProgress) {
     const std::string folder = FreshFolder();
     chdir(folder.c_str());
-    if (settingsFile.isString()) {
-        std::ofstream(driver::kDefaultsFileName, std::ios::binary)
-            << settingsFile.as<std::string>();
+    const auto fileCount = files.isArray() ? files["length"].as<unsigned>() : 0u;
+    for (unsigned i = 0; i < fileCount; ++i) {
+        std::ofstream(files[i]["name"].as<std::string>(), std::ios::binary)
+            << files[i]["text"].as<std::string>();
     }
     std::vector<std::string> args;
     const auto count = arguments.isArray() ? arguments["length"].as<unsigned>() : 0u;
@@ -279,9 +279,9 @@ val RunConsole(const val& arguments, const std::string& answers, const val& sett
             onProgress(pass, passes, share);
         };
     }
-    const int status = driver::RunDriver(args, in, out, err, environment);
+    const int status = driver::RunProgram(args, in, out, err, environment);
 
-    val files = val::array();
+    val left = val::array();
     if (DIR* dir = opendir(".")) {
         while (const dirent* entry = readdir(dir)) {
             const std::string name = entry->d_name;
@@ -289,7 +289,7 @@ val RunConsole(const val& arguments, const std::string& answers, const val& sett
             val file = val::object();
             file.set("name", name);
             file.set("bytes", Bytes(ReadFile(name)));
-            files.call<void>("push", file);
+            left.call<void>("push", file);
         }
         closedir(dir);
     }
@@ -300,7 +300,7 @@ val RunConsole(const val& arguments, const std::string& answers, const val& sett
     result.set("status", status);
     result.set("console", Bytes(out.str()));
     result.set("error", err.str());
-    result.set("files", files);
+    result.set("files", left);
     return result;
 }
 
@@ -323,7 +323,7 @@ val CheckDesign(const val& design, const val& settings) {
 
 // Runs a design from the page: the answers and settings checked first; when
 // any is refused, nothing runs and `ran` is false. `resultsName` is given to
-// the run as its command-line argument.
+// the run as its command-line operand.
 val RunDesign(const val& design, const val& settings, const std::string& resultsName,
               const val& onProgress) {
     const Settings read = ReadSettings(settings);
@@ -333,9 +333,16 @@ val RunDesign(const val& design, const val& settings, const std::string& results
         result.set("ran", false);
         return result;
     }
+    // After "--" the name is never taken for an option.
     val arguments = val::array();
+    arguments.call<void>("push", std::string("--"));
     arguments.call<void>("push", resultsName);
-    val result = RunConsole(arguments, checked.answers, val(read.fileText), onProgress);
+    val settingsFile = val::object();
+    settingsFile.set("name", std::string(driver::kDefaultsFileName));
+    settingsFile.set("text", read.fileText);
+    val files = val::array();
+    files.call<void>("push", settingsFile);
+    val result = RunConsole(arguments, checked.answers, files, onProgress);
     result.set("ran", true);
     result.set("accepted", true);
     result.set("messages", val::object());

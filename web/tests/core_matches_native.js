@@ -32,12 +32,14 @@ function options(argv) {
 function runNative(program, work, run) {
   fs.rmSync(work, { recursive: true, force: true });
   fs.mkdirSync(work, { recursive: true });
-  if (run.settingsFile !== null) fs.writeFileSync(path.join(work, 'tavro.ini'), run.settingsFile);
+  for (const f of run.before) fs.writeFileSync(path.join(work, f.name), f.text, 'latin1');
   const child = spawnSync(program, run.args, {
     cwd: work, input: run.answers, env: { ...process.env, TAVRO_THREADS: '2' },
     maxBuffer: 64 << 20, timeout: 600000,
   });
-  if (child.error) throw child.error;
+  // A program that stops before it reads its input (a usage error) leaves
+  // the rest unwritten: that is no failure of the run.
+  if (child.error && child.error.code !== 'EPIPE') throw child.error;
   const files = {};
   for (const name of fs.readdirSync(work)) {
     if (name !== 'tavro.ini') files[name] = fs.readFileSync(path.join(work, name));
@@ -46,7 +48,7 @@ function runNative(program, work, run) {
 }
 
 function runCore(core, run) {
-  const r = core.runConsole(run.args, run.answers, run.settingsFile, undefined);
+  const r = core.runConsole(run.args, run.answers, run.before, undefined);
   const files = {};
   for (const f of r.files) files[f.name] = Buffer.from(f.bytes);
   return { status: r.status, console: Buffer.from(r.console), error: r.error, files };
@@ -78,21 +80,39 @@ function differences(a, b, aName, bName) {
   return out;
 }
 
+// An end-to-end case as tests/e2e/run_case.cmake runs it; a file `examples`
+// may name files of examples/ (beside the cases' folder's parent) that stand
+// in for its stdin or tavro.ini.
 function readCase(dir) {
   const read = (name) => fs.readFileSync(path.join(dir, name));
   const has = (name) => fs.existsSync(path.join(dir, name));
   const args = has('args') ? read('args').toString('latin1').split('\n').filter((l) => l !== '') : [];
+  let stdinFile = path.join(dir, 'stdin');
+  let iniFile = path.join(dir, 'tavro.ini');
+  if (has('examples')) {
+    const examples = path.join(dir, '..', '..', '..', 'examples');
+    for (const pair of read('examples').toString().split('\n').filter((l) => l !== '')) {
+      const [file, role] = pair.split(' ');
+      if (role === 'stdin') stdinFile = path.join(examples, file);
+      else if (role === 'tavro.ini') iniFile = path.join(examples, file);
+    }
+  }
   const expected = { status: Number(read('expected.status').toString().trim()),
                      console: read('expected.console'), files: {} };
+  if (has('expected.stderr')) expected.error = read('expected.stderr').toString('latin1');
   for (const name of fs.readdirSync(dir)) {
     const m = /^expected\.(.+)$/.exec(name);
-    if (m && m[1] !== 'console' && m[1] !== 'status') expected.files[m[1]] = read(name);
+    if (m && !['console', 'status', 'stderr'].includes(m[1])) expected.files[m[1]] = read(name);
   }
-  return {
-    run: { args, answers: read('stdin').toString('latin1'),
-           settingsFile: has('tavro.ini') ? read('tavro.ini').toString('latin1') : null },
-    expected,
-  };
+  const text = (file) => (fs.existsSync(file) ? fs.readFileSync(file).toString('latin1') : null);
+  // Files the run finds in its folder: tavro.ini and before.<name>.
+  const before = [];
+  if (text(iniFile) !== null) before.push({ name: 'tavro.ini', text: text(iniFile) });
+  for (const name of fs.readdirSync(dir)) {
+    const m = /^before\.(.+)$/.exec(name);
+    if (m) before.push({ name: m[1], text: read(name).toString('latin1') });
+  }
+  return { run: { args, answers: text(stdinFile) ?? '', before }, expected };
 }
 
 async function main() {
@@ -105,7 +125,7 @@ async function main() {
   const check = (label, run, diffs) => {
     if (diffs.length === 0) { passed++; return; }
     failed.push(`${label}:\n  ${diffs.join('\n  ')}\n  answers: ${JSON.stringify(run.answers)}` +
-                `\n  args: ${JSON.stringify(run.args)}\n  tavro.ini: ${JSON.stringify(run.settingsFile)}`);
+                `\n  args: ${JSON.stringify(run.args)}\n  files: ${JSON.stringify(run.before)}`);
   };
 
   for (const root of opt.cases) {

@@ -85,7 +85,8 @@ class Dialogues {
     const answers = this.answers();
     const settingsFile = this.settingsFile();
     const args = this.chance(0.8) ? ['result.dat'] : [];
-    return { args, answers, settingsFile };
+    const before = settingsFile === null ? [] : [{ name: 'tavro.ini', text: settingsFile }];
+    return { args, answers, before };
   }
 }
 
