@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "inductance/complete_elliptic.h"
+
 namespace tavro::inductance {
 namespace {
 
@@ -49,7 +51,7 @@ double LoopMutualInductance(double radiusACm, double radiusBCm, double distanceC
     if (k < kSeriesModulus) {
         bracket = BracketSeries(k);
     } else {
-        bracket = (2.0 / k - k) * std::comp_ellint_1(k) - (2.0 / k) * std::comp_ellint_2(k);
+        bracket = (2.0 / k - k) * CompleteEllipticK(k) - (2.0 / k) * CompleteEllipticE(k);
     }
     return kMu0MicrohenryPerCm * std::sqrt(a * b) * bracket;
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "inductance/complete_elliptic.h"
+
 namespace tavro::inductance {
 namespace {
 
@@ -32,9 +34,9 @@ double NagaokaCoefficient(double diameterOverLength) {
     const double root = std::sqrt(1.0 + x * x);
     const double k = x / root;
     const double kp = 1.0 / root;
-    const double E = std::comp_ellint_2(k);
+    const double E = CompleteEllipticE(k);
     const double differenceOverK2 =
-        k < 0.3 ? EllipticDifferenceOverK2(k) : (std::comp_ellint_1(k) - E) / (k * k);
+        k < 0.3 ? EllipticDifferenceOverK2(k) : (CompleteEllipticK(k) - E) / (k * k);
     return 4.0 / (3.0 * std::numbers::pi * kp) * (kp * kp * differenceOverK2 + E - k);
 }
 
