@@ -49,6 +49,12 @@ TEST(ConsoleInput, RealAnswers) {
         {"repeat with no value keeps it", "4*\n", 9.0f},
         {"CR LF line end", "0.0179\r\n", 0.0179f},
         {"rounded once from the decimal text", "0.1\n", 0.1f},
+        // 1 + 2^-24 = 1.000000059604644775... lies halfway between the 32-bit
+        // reals 1 and 1 + 2^-23. This decimal is 2.5e-17 above it, so it rounds
+        // up to 1 + 2^-23; read through a 64-bit real first, it would become
+        // the halfway value itself (the 64-bit reals there are 2.2e-16 apart)
+        // and then round to even, 1.
+        {"rounded once near a halfway point", "1.0000000596046448\n", 0x1.000002p+0f},
         {"underflow rounds to zero", "1e-60\n", 0.0f},
     };
     for (const Case& c : cases) {
