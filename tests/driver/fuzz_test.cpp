@@ -1,8 +1,9 @@
 // Random and malformed answer streams and defaults files, fed to the real
 // dialogue, sweep and report with small coils. Whatever the input, a run
 // ends with status 0 or 1, never shows NaN or an infinity as a number, and
-// writes nothing but printable text and line ends. Run under the sanitized
-// build, it also finds any undefined behaviour on these paths.
+// writes nothing but printable text and line ends; on several threads it
+// writes the same bytes as on one. Run under the sanitized build, it also
+// finds any undefined behaviour on these paths.
 //
 // The case count is bounded so the suite stays fast; TAVRO_FUZZ_CASES and
 // TAVRO_FUZZ_SEED widen or move the search.
@@ -17,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/run_driver.h"
@@ -152,18 +154,53 @@ void ExpectCleanText(const std::string& text, const std::string& where) {
     }
 }
 
+// What one run leaves: its status, console and error text, and every file it
+// wrote in its folder, by name.
+struct Outcome {
+    int status = 0;
+    std::string console;
+    std::string errors;
+    std::vector<std::pair<std::string, std::string>> files;
+};
+
+// Runs the dialogue in `dir`, from which every earlier result is removed first.
+Outcome RunIn(const std::filesystem::path& dir, const std::string& answers,
+              const std::vector<std::string>& arguments, const std::string& threads) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().filename() != "tavro.ini") std::filesystem::remove_all(entry.path());
+    }
+    const std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::istringstream in(answers);
+    std::ostringstream out;
+    std::ostringstream err;
+    Outcome outcome;
+    outcome.status = RunDriver(arguments, in, out, err, RunEnvironment{threads, false, {}});
+    std::filesystem::current_path(home);
+    outcome.console = out.str();
+    outcome.errors = err.str();
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().filename() == "tavro.ini") continue;
+        outcome.files.emplace_back(entry.path().filename().string(),
+                                   std::filesystem::is_regular_file(entry.path())
+                                       ? ReadFile(entry.path())
+                                       : std::string("(not a file)"));
+    }
+    return outcome;
+}
+
+// Every dialogue also runs on several threads and must write the same bytes
+// as on one.
 TEST(Fuzz, RandomAnswersAndDefaultsNeverCrashOrShowGarbage) {
     const char* casesSetting = std::getenv("TAVRO_FUZZ_CASES");
     const char* seedSetting = std::getenv("TAVRO_FUZZ_SEED");
     const int cases = casesSetting ? std::atoi(casesSetting) : 150;
     const uint32_t seed = seedSetting ? static_cast<uint32_t>(std::atoll(seedSetting)) : 20261223u;
 
-    const std::filesystem::path home = std::filesystem::current_path();
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
         ("tavro-fuzz-" + std::to_string(seed) + "-" + std::to_string(getpid()));
     AnswerGenerator generate(seed);
-    const RunEnvironment environment{std::string("2"), false, {}};
     int completed = 0;
     for (int i = 0; i < cases; ++i) {
         std::filesystem::remove_all(dir);
@@ -174,36 +211,31 @@ TEST(Fuzz, RandomAnswersAndDefaultsNeverCrashOrShowGarbage) {
         SCOPED_TRACE("case " + std::to_string(i) + "\nanswers:\n" + answers + "\ntavro.ini:\n" +
                      defaults.value_or("(none)"));
 
-        std::filesystem::current_path(dir);
-        std::istringstream in(answers);
-        std::ostringstream out;
-        std::ostringstream err;
         // Mostly named on the command line; otherwise the name is asked for and
         // is whatever line comes next.
         const std::vector<std::string> arguments = generate.NameOnCommandLine()
                                                        ? std::vector<std::string>{"result.dat"}
                                                        : std::vector<std::string>{};
-        const int status = RunDriver(arguments, in, out, err, environment);
-        std::filesystem::current_path(home);
+        const Outcome one = RunIn(dir, answers, arguments, "1");
 
-        ASSERT_TRUE(status == 0 || status == 1) << "status " << status;
-        ExpectCleanText(out.str(), "console");
-        if (status == 1) {
-            EXPECT_EQ(err.str().rfind("\nrun-time error ", 0), 0u) << err.str();
+        ASSERT_TRUE(one.status == 0 || one.status == 1) << "status " << one.status;
+        ExpectCleanText(one.console, "console");
+        if (one.status == 1) {
+            EXPECT_EQ(one.errors.rfind("\nrun-time error ", 0), 0u) << one.errors;
         }
-        std::vector<std::filesystem::path> written;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            if (entry.path().filename() != "tavro.ini") written.push_back(entry.path());
-        }
-        ASSERT_LE(written.size(), 1u);
-        if (status == 0) {
+        ASSERT_LE(one.files.size(), 1u);
+        if (one.status == 0) {
             ++completed;
-            EXPECT_TRUE(err.str().empty()) << err.str();
-            ASSERT_EQ(written.size(), 1u);
-            if (std::filesystem::is_regular_file(written.front())) {
-                ExpectCleanText(ReadFile(written.front()), "results file");
-            }
+            EXPECT_TRUE(one.errors.empty()) << one.errors;
+            ASSERT_EQ(one.files.size(), 1u);
+            ExpectCleanText(one.files.front().second, "results file");
         }
+
+        const Outcome several = RunIn(dir, answers, arguments, "3");
+        EXPECT_EQ(several.status, one.status);
+        EXPECT_EQ(several.console, one.console);
+        EXPECT_EQ(several.errors, one.errors);
+        EXPECT_EQ(several.files, one.files);
     }
     std::filesystem::remove_all(dir);
     std::cout << cases << " runs, " << completed << " complete, " << cases - completed
