@@ -1,6 +1,7 @@
 // Whole runs of the real program on 1, 2 and 4 cores, as a user gets them.
 //
 //   tavro_thread_scaling [--program=PATH] [--cores=LIST] [--runs=N]
+//                        [--results=PATH]
 //
 // Each run starts the program with its standard input from an answers file,
 // its standard output thrown away and its affinity mask set to the first 1,
@@ -9,7 +10,10 @@
 // folder. On each core count it times the run with TAVRO_THREADS=1, with the
 // thread count left to its default, and with the default count but
 // TAVRO_BIND=0, taking turns so that a change in the machine's load falls on
-// all three alike, and reports the median of N runs (default 5) of each.
+// all three alike, and reports the median of N runs (default 5) of each
+// (20 N for the tiny run, which takes a few milliseconds). The results go to
+// a file in the scratch folder, made anew by each run and flushed to disk as
+// the program does; --results=/dev/null leaves the disk out of the times.
 //
 // scaling = one-thread time / (cores x default time): 100 % is linear.
 // "vs one" = default time / one-thread time: on one core, and for the tiny
@@ -41,15 +45,16 @@ using Clock = std::chrono::steady_clock;
 struct RunCase {
     const char* name;
     const char* answers;  // one answer per line
+    int runsFactor;       // times as many runs, for runs short enough to be noisy
 };
 
 constexpr RunCase kCases[] = {
     // 10-turn flat spiral (500 pieces), 1,000-turn secondary (44,000), 21 elevations.
-    {"typical", "3\n6\n20\n10\n0.25\n4.5\n20\n1000\n0.0179\n0\n10\n"},
+    {"typical", "3\n6\n20\n10\n0.25\n4.5\n20\n1000\n0.0179\n0\n10\n", 1},
     // 30-turn solenoid (1,500 pieces), 3,000-turn secondary (132,000), 41 elevations.
-    {"large", "1\n12\n10\n30\n0.25\n4.5\n20\n3000\n0.0179\n0\n20\n"},
+    {"large", "1\n12\n10\n30\n0.25\n4.5\n20\n3000\n0.0179\n0\n20\n", 1},
     // 2-turn spiral (100 pieces), 10-turn secondary (440), one elevation.
-    {"tiny", "3\n6\n20\n2\n0.25\n4.5\n20\n10\n0.0179\n0\n0\n"},
+    {"tiny", "3\n6\n20\n2\n0.25\n4.5\n20\n10\n0.0179\n0\n0\n", 20},
 };
 
 struct Variant {
@@ -85,9 +90,9 @@ std::vector<int> ParseCores(std::string_view list) {
 }
 
 // Seconds for one run, or a negative value when the run failed.
-double TimeRun(const std::string& program, const std::filesystem::path& folder,
-               const std::filesystem::path& answers, const std::vector<int>& cores,
-               const Variant& variant) {
+double TimeRun(const std::string& program, const std::string& results,
+               const std::filesystem::path& folder, const std::filesystem::path& answers,
+               const std::vector<int>& cores, const Variant& variant) {
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
@@ -104,7 +109,7 @@ double TimeRun(const std::string& program, const std::filesystem::path& folder,
         }
         variant.threads ? setenv("TAVRO_THREADS", variant.threads, 1) : unsetenv("TAVRO_THREADS");
         variant.bind ? setenv("TAVRO_BIND", variant.bind, 1) : unsetenv("TAVRO_BIND");
-        execl(program.c_str(), program.c_str(), "bench.dat", static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), results.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -128,6 +133,7 @@ int main(int argc, char** argv) {
     const std::vector<int> allowed = tavro::filament::AllowedProcessors();
     const std::vector<int> cores =
         Option(argc, argv, "--cores") ? ParseCores(*Option(argc, argv, "--cores")) : allowed;
+    const std::string results(Option(argc, argv, "--results").value_or("bench.dat"));
     const int runs =
         std::max(1, std::atoi(std::string(Option(argc, argv, "--runs").value_or("5")).c_str()));
 
@@ -135,7 +141,8 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("tavro-scaling-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
 
-    std::printf("%s, %d runs each, cores from", program.c_str(), runs);
+    std::printf("%s, results to %s, %d runs each, cores from", program.c_str(), results.c_str(),
+                runs);
     for (const int cpu : cores) {
         std::printf(" %d", cpu);
     }
@@ -156,9 +163,9 @@ int main(int argc, char** argv) {
             }
             const std::vector<int> use(cores.begin(), cores.begin() + static_cast<long>(count));
             std::vector<std::vector<double>> times(std::size(kVariants));
-            for (int r = 0; r < runs; ++r) {
+            for (int r = 0; r < runs * run.runsFactor; ++r) {
                 for (size_t v = 0; v < std::size(kVariants); ++v) {
-                    const double t = TimeRun(program, folder, answers, use, kVariants[v]);
+                    const double t = TimeRun(program, results, folder, answers, use, kVariants[v]);
                     failures += t < 0 ? 1 : 0;
                     times[v].push_back(t);
                 }
