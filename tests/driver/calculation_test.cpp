@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/results_report.h"
+#include "support/coil_answers.h"
 #include "support/collected_outputs.h"
 
 namespace tavro::driver {
@@ -18,16 +19,7 @@ namespace {
 
 // A small flat spiral and secondary, quick to sum.
 CoilInputs SmallSpiral(float first, float last) {
-    CoilInputs c;
-    c.coilType = kFlatSpiral;
-    c.primaryInnerDiameter = c.enteredInnerDiameter = 6;
-    c.primaryOuterDiameter = c.enteredOuterDiameter = 20;
-    c.primaryTurns = 1.5f;
-    c.primaryWireDiameter = 0.25f;
-    c.secondaryDiameter = 4.5f;
-    c.secondaryHeight = 5;
-    c.secondaryTurns = 4;
-    c.secondaryWireDiameter = 0.0179f;
+    CoilInputs c = testing::CoilAnswers(kFlatSpiral, 6, 20, 0, 1.5f, 0.25f, 4.5f, 5, 4);
     c.firstElevation = first;
     c.lastElevation = last;
     return c;

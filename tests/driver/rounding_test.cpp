@@ -17,6 +17,7 @@
 #include "driver/calculation.h"
 #include "inductance/solenoid.h"
 #include "resonator/operating_table.h"
+#include "support/coil_answers.h"
 
 namespace tavro::driver {
 namespace {
@@ -25,22 +26,6 @@ std::string Bits(float x) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", std::bit_cast<uint32_t>(x));
     return text;
-}
-
-CoilInputs Coil(int32_t type, float inner, float outer, float height, float turns, float wire,
-                float secondaryDiameter, float secondaryHeight, float secondaryTurns) {
-    CoilInputs c;
-    c.coilType = type;
-    c.primaryInnerDiameter = c.enteredInnerDiameter = inner;
-    c.primaryOuterDiameter = c.enteredOuterDiameter = outer;
-    c.primaryHeight = c.enteredHeight = height;
-    c.primaryTurns = turns;
-    c.primaryWireDiameter = wire;
-    c.secondaryDiameter = secondaryDiameter;
-    c.secondaryHeight = secondaryHeight;
-    c.secondaryTurns = secondaryTurns;
-    c.secondaryWireDiameter = 0.0179f;
-    return c;
 }
 
 // Three coils through the first pass. What each value pins:
@@ -60,21 +45,21 @@ TEST(StoredBits, FirstPassOfThreeCoils) {
     };
     const Case cases[] = {
         {"flat spiral 6-20 in, 13 turns; secondary 3.5 x 20 in, 700 turns",
-         Coil(kFlatSpiral, 6, 20, 0, 13, 0.125f, 3.5f, 20, 700),
+         testing::CoilAnswers(kFlatSpiral, 6, 20, 0, 13, 0.125f, 3.5f, 20, 700),
          {"0x40C00000", "0x41A00000", "0x00000000", "0x405FFFFF", "0x41A00000"},
          "0x426468C7",
          "0x45DA8D2D",
          "0x44A85605",
          "0x4698BC64"},
         {"solenoid 12 x 4 in, 6 turns; secondary 4.5 x 3.5 in, 300 turns",
-         Coil(kSolenoid, 12, 12, 4, 6, 0.25f, 4.5f, 3.5f, 300),
+         testing::CoilAnswers(kSolenoid, 12, 12, 4, 6, 0.25f, 4.5f, 3.5f, 300),
          {"0x41400000", "0x41400000", "0x40800000", "0x40900000", "0x405FFFFF"},
          "0x415F1BE0",
          "0x4600CF59",
          "0x440F8FB2",
          "0x46285219"},
         {"inverted cone 6-30 in, 6 in, 12 turns; secondary 6.5 x 26 in, 1100 turns",
-         Coil(kInvertedCone, 6, 30, 6, 12, 0.25f, 6.5f, 26, 1100),
+         testing::CoilAnswers(kInvertedCone, 6, 30, 6, 12, 0.25f, 6.5f, 26, 1100),
          {"0x40C00000", "0x41F00000", "0x40C00000", "0x40D00000", "0x41D00000"},
          "0x4284CE79",
          "0x472D9B93",
@@ -102,7 +87,7 @@ TEST(StoredBits, FirstPassOfThreeCoils) {
 TEST(StoredBits, ThreeAndAHalfInchesDriftAndStayDrifted) {
     RunDefaults settings;
     settings.elevationStep = 0.5f;
-    CoilInputs coil = Coil(kSolenoid, 3.5f, 3.5f, 3.5f, 1, 0.25f, 3.5f, 3.5f, 1);
+    CoilInputs coil = testing::CoilAnswers(kSolenoid, 3.5f, 3.5f, 3.5f, 1, 0.25f, 3.5f, 3.5f, 1);
     coil.firstElevation = 0;
     coil.lastElevation = 1;
     const RunResults results = Calculate(coil, settings);
@@ -122,7 +107,8 @@ TEST(StoredBits, ThreeAndAHalfInchesDriftAndStayDrifted) {
 TEST(StoredBits, AThousandPassesByATenth) {
     RunDefaults settings;
     settings.elevationStep = 0.1f;
-    CoilInputs coil = Coil(kSolenoid, 12, 12, 4, 1, 0.25f, 4.5f, 3.5f, 1);  // tiny chains
+    CoilInputs coil =
+        testing::CoilAnswers(kSolenoid, 12, 12, 4, 1, 0.25f, 4.5f, 3.5f, 1);  // tiny chains
     coil.firstElevation = 0;
     coil.lastElevation = 99.9f;
     const RunResults results = Calculate(coil, settings);

@@ -12,6 +12,7 @@
 #include "filament/sweep_progress.h"
 #include "filament/sweep_records.h"
 #include "report/format_fixed.h"
+#include "support/coil_answers.h"
 
 namespace tavro::filament {
 namespace {
@@ -47,22 +48,10 @@ TEST(PlanElevations, PassCountsAndDirection) {
 
 CoilInputs Coils(int32_t type, float inner, float outer, float height, float turns, float diameter,
                  float secondaryHeight, float secondaryTurns, float first, float last) {
-    CoilInputs in{};
-    in.coilType = type;
-    in.primaryInnerDiameter = inner;
-    in.primaryOuterDiameter = outer;
-    in.primaryHeight = height;
-    in.primaryTurns = turns;
-    in.primaryWireDiameter = 0.25f;
-    in.secondaryDiameter = diameter;
-    in.secondaryHeight = secondaryHeight;
-    in.secondaryTurns = secondaryTurns;
-    in.secondaryWireDiameter = 0.0179f;
+    CoilInputs in = testing::CoilAnswers(type, inner, outer, height, turns, 0.25f, diameter,
+                                         secondaryHeight, secondaryTurns);
     in.firstElevation = first;
     in.lastElevation = last;
-    in.enteredInnerDiameter = inner;
-    in.enteredOuterDiameter = outer;
-    in.enteredHeight = height;
     return in;
 }
 

@@ -9,6 +9,7 @@
 #include "common/coil_inputs.h"
 #include "common/run_results.h"
 #include "driver/calculation.h"
+#include "support/coil_answers.h"
 #include "support/collected_outputs.h"
 #include "support/printed.h"
 
@@ -16,6 +17,7 @@ namespace tavro::resonator {
 namespace {
 
 using Both = testing::CollectedOutputs;
+using testing::CoilAnswers;
 using testing::ExpectOnBoth;
 using testing::Printed;
 using testing::Records;
@@ -48,34 +50,19 @@ struct ReferenceRun {
     }
 };
 
-CoilInputs Answers(int32_t coilType, float inner, float outer, float height, float turns,
-                   float wire, float secondaryDiameter, float secondaryHeight, float secondaryTurns,
-                   float secondaryWire) {
-    CoilInputs c;
-    c.coilType = coilType;
-    c.primaryInnerDiameter = c.enteredInnerDiameter = inner;
-    c.primaryOuterDiameter = c.enteredOuterDiameter = outer;
-    c.primaryHeight = c.enteredHeight = height;
-    c.primaryTurns = turns;
-    c.primaryWireDiameter = wire;
-    c.secondaryDiameter = secondaryDiameter;
-    c.secondaryHeight = secondaryHeight;
-    c.secondaryTurns = secondaryTurns;
-    c.secondaryWireDiameter = secondaryWire;
-    return c;
-}
-
 const ReferenceRun& SpiralRun() {
-    static const ReferenceRun run(Answers(kFlatSpiral, 6, 20, 0, 8, 0.25f, 4.5f, 20, 200, 0.0179f));
+    static const ReferenceRun run(
+        CoilAnswers(kFlatSpiral, 6, 20, 0, 8, 0.25f, 4.5f, 20, 200, 0.0179f));
     return run;
 }
 const ReferenceRun& SolenoidRun() {
-    static const ReferenceRun run(Answers(kSolenoid, 12, 12, 4, 6, 0.25f, 4.5f, 20, 300, 0.0179f));
+    static const ReferenceRun run(
+        CoilAnswers(kSolenoid, 12, 12, 4, 6, 0.25f, 4.5f, 20, 300, 0.0179f));
     return run;
 }
 const ReferenceRun& ConeRun() {
     static const ReferenceRun run(
-        Answers(kInvertedCone, 6, 30, 6, 12, 0.25f, 6.5f, 26, 1100, 0.0126f));
+        CoilAnswers(kInvertedCone, 6, 30, 6, 12, 0.25f, 6.5f, 26, 1100, 0.0126f));
     return run;
 }
 
