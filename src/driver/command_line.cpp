@@ -1,5 +1,7 @@
 #include "driver/command_line.h"
 
+#include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "driver/version.h"
@@ -37,6 +39,20 @@ StoreResult StoreThreads(CommandLine& line, std::string_view value) {
     return std::nullopt;
 }
 
+// A plain decimal number from 1 to 100: no sign, no blanks, no hexadecimal.
+StoreResult StoreFormerPermittivity(CommandLine& line, std::string_view value) {
+    double permittivity = 0;
+    const char* end = value.data() + value.size();
+    const auto [ptr, ec] = std::from_chars(value.data(), end, permittivity);
+    if (value.empty() || value.front() == '-' || ec != std::errc() || ptr != end ||
+        !(permittivity >= 1.0 && permittivity <= 100.0)) {
+        return "invalid former permittivity: " + Quoted(value) +
+               " (a number from 1 to 100 is needed)";
+    }
+    line.formerPermittivity = permittivity;
+    return std::nullopt;
+}
+
 constexpr OptionRow kOptions[] = {
     {'h', "help", "", "show this help and exit",
      [](CommandLine& line, std::string_view) -> StoreResult {
@@ -52,6 +68,17 @@ constexpr OptionRow kOptions[] = {
      "sum the mutual inductance on N threads, at most 256 (default: TAVRO_THREADS, else "
      "one per processor); the results are the same for any N",
      StoreThreads},
+    {'\0', "second-opinion", "",
+     "after the report, show Lp, M and K by coaxial loops and the self-capacitance by "
+     "Knight's formula beside the report's values (on the console only)",
+     [](CommandLine& line, std::string_view) -> StoreResult {
+         line.secondOpinion = true;
+         return std::nullopt;
+     }},
+    {'\0', "former-permittivity", "E",
+     "relative permittivity of a solid secondary former for the second opinion, 1 to 100 "
+     "(default 1: air or a thin-walled tube)",
+     StoreFormerPermittivity},
 };
 
 const OptionRow* FindLong(std::string_view name) {

@@ -21,6 +21,12 @@ struct CommandLine {
     // --threads N, checked to be a positive whole number; overrides
     // TAVRO_THREADS.
     std::optional<std::string> threadsSetting;
+    // --second-opinion: after the report, the console block that sets Lp, M
+    // and K by coaxial loops and Knight's self-capacitance beside it.
+    bool secondOpinion = false;
+    // --former-permittivity E: the relative permittivity of a solid secondary
+    // former for Knight's formula, 1 to 100 (1: air or a thin-walled tube).
+    double formerPermittivity = 1.0;
     // The first operand. Further operands are ignored, as they always were.
     std::optional<std::string> resultsFileName;
 };

@@ -29,6 +29,8 @@ int RunProgram(std::span<const std::string> arguments, std::istream& in, std::os
         return 0;
     }
     if (line.threadsSetting) environment.threadsSetting = line.threadsSetting;
+    environment.secondOpinion = line.secondOpinion;
+    environment.formerPermittivity = line.formerPermittivity;
     std::vector<std::string> operands;
     if (line.resultsFileName) operands.push_back(*line.resultsFileName);
     return RunDriver(operands, in, out, err, environment);

@@ -15,6 +15,10 @@ struct RunEnvironment {
     bool errorIsTerminal = false;                // standard error shows progress
     std::optional<std::string> bindSetting;      // TAVRO_BIND, when set
     filament::SweepObserver sweepObserver = {};  // told of the sweep's progress; may be empty
+    // Asked for on the command line: the second-opinion block after the
+    // report, and the former's permittivity it uses.
+    bool secondOpinion = false;
+    double formerPermittivity = 1.0;
 };
 
 // `arguments`: the command-line arguments after the program name; the first,

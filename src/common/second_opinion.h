@@ -1,0 +1,37 @@
+#pragma once
+// The second opinion beside the report's classic figures: Lp, M and K by
+// coaxial loops, the secondary's self-capacitance by Knight's formula, and
+// the unloaded resonant frequency with each capacitance. Asked for with
+// --second-opinion; it never changes the report itself.
+
+#include <vector>
+
+namespace tavro {
+
+// One row of the sweep with the loops' M and K beside the report's.
+struct CouplingCheck {
+    float positionInches;
+    double M;       // microhenries, the report's segment sum
+    double MLoops;  // microhenries, coaxial loops
+    float K;        // the report's
+    double KLoops;  // MLoops / sqrt(LpLoops Ls)
+};
+
+// One self-capacitance with the secondary's unloaded resonance on it.
+struct CapacitanceCheck {
+    double picofarads;
+    double unloadedKilohertz;  // with the report's Ls
+};
+
+struct SecondOpinion {
+    float Lp = 0;                     // microhenries, the report's classic formula
+    double LpLoops = 0;               // microhenries, coaxial loops
+    float Ls = 0;                     // microhenries, the report's (used for K and the resonance)
+    std::vector<CouplingCheck> rows;  // in sweep order
+    CapacitanceCheck medhurst{};      // the report's self-capacitance
+    CapacitanceCheck knightAir{};     // Knight's, air core
+    double formerPermittivity = 1;    // relative permittivity of a solid former
+    CapacitanceCheck knightFormer{};  // Knight's, on that former (equal to air at 1)
+};
+
+}  // namespace tavro

@@ -1,0 +1,19 @@
+#pragma once
+// Works out the second opinion of a run from its results.
+
+#include <span>
+
+#include "common/coil_inputs.h"
+#include "common/run_results.h"
+#include "common/second_opinion.h"
+
+namespace tavro::driver {
+
+// The loops follow the answers as entered (`entered`: the primary's entered
+// copies, its turns and wire, the secondary's diameter, height and turns);
+// each row's loops stand at that row's position. Knight's formula is worked
+// out for an air core and for a former of `formerPermittivity`.
+SecondOpinion ComputeSecondOpinion(const CoilInputs& entered, const FirstPassResults& firstPass,
+                                   std::span<const CouplingRow> rows, double formerPermittivity);
+
+}  // namespace tavro::driver
