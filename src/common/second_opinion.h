@@ -34,4 +34,10 @@ struct SecondOpinion {
     CapacitanceCheck knightFormer{};  // Knight's, on that former (equal to air at 1)
 };
 
+// How far the report's value lies from the second opinion, in per cent:
+// (report / second - 1) x 100.
+inline double DifferencePerCent(double report, double second) {
+    return (report / second - 1.0) * 100.0;
+}
+
 }  // namespace tavro

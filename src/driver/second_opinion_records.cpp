@@ -11,9 +11,6 @@ using report::Text;
 using report::V32;
 using report::V64;
 
-// The report's value against the second opinion, in per cent.
-double PerCent(double report, double second) { return (report / second - 1.0) * 100.0; }
-
 constexpr Item kHeading[] = {
     Break(),
     Text(" Second opinion: coaxial loops (Maxwell's formula) and Knight's self-capacitance"),
@@ -84,25 +81,28 @@ constexpr Item kNoPass[] = {
 
 void WriteSecondOpinion(report::RecordSink& console, const SecondOpinion& o) {
     report::WriteRecords(console, kHeading);
-    report::WriteRecords(console, kLp, {V32(o.Lp), V64(o.LpLoops), V64(PerCent(o.Lp, o.LpLoops))});
+    report::WriteRecords(console, kLp,
+                         {V32(o.Lp), V64(o.LpLoops), V64(DifferencePerCent(o.Lp, o.LpLoops))});
     report::WriteRecords(console, kCouplingHeading);
     for (const CouplingCheck& row : o.rows) {
-        report::WriteRecords(console, kCouplingRow,
-                             {V32(row.positionInches), V64(row.M), V64(row.MLoops),
-                              V64(PerCent(row.M, row.MLoops)), V32(row.K), V64(row.KLoops)});
+        report::WriteRecords(
+            console, kCouplingRow,
+            {V32(row.positionInches), V64(row.M), V64(row.MLoops),
+             V64(DifferencePerCent(row.M, row.MLoops)), V32(row.K), V64(row.KLoops)});
     }
     report::WriteRecords(console, kCapacitanceHeading);
     report::WriteRecords(console, kMedhurst,
                          {V64(o.medhurst.picofarads), V64(o.medhurst.unloadedKilohertz)});
-    report::WriteRecords(
-        console, kKnightAir,
-        {V64(o.knightAir.picofarads), V64(PerCent(o.medhurst.picofarads, o.knightAir.picofarads)),
-         V64(o.knightAir.unloadedKilohertz)});
+    report::WriteRecords(console, kKnightAir,
+                         {V64(o.knightAir.picofarads),
+                          V64(DifferencePerCent(o.medhurst.picofarads, o.knightAir.picofarads)),
+                          V64(o.knightAir.unloadedKilohertz)});
     if (o.formerPermittivity != 1.0) {
-        report::WriteRecords(console, kKnightFormer,
-                             {V64(o.formerPermittivity), V64(o.knightFormer.picofarads),
-                              V64(PerCent(o.medhurst.picofarads, o.knightFormer.picofarads)),
-                              V64(o.knightFormer.unloadedKilohertz)});
+        report::WriteRecords(
+            console, kKnightFormer,
+            {V64(o.formerPermittivity), V64(o.knightFormer.picofarads),
+             V64(DifferencePerCent(o.medhurst.picofarads, o.knightFormer.picofarads)),
+             V64(o.knightFormer.unloadedKilohertz)});
     }
 }
 
