@@ -51,4 +51,10 @@ SecondOpinion ComputeSecondOpinion(const CoilInputs& entered, const FirstPassRes
     return opinion;
 }
 
+std::optional<SecondOpinion> SecondOpinionOf(const CoilInputs& entered, const RunResults& results,
+                                             double formerPermittivity) {
+    if (!results.firstPass) return std::nullopt;
+    return ComputeSecondOpinion(entered, *results.firstPass, results.rows, formerPermittivity);
+}
+
 }  // namespace tavro::driver

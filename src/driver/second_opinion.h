@@ -1,6 +1,7 @@
 #pragma once
 // Works out the second opinion of a run from its results.
 
+#include <optional>
 #include <span>
 
 #include "common/coil_inputs.h"
@@ -15,5 +16,10 @@ namespace tavro::driver {
 // out for an air core and for a former of `formerPermittivity`.
 SecondOpinion ComputeSecondOpinion(const CoilInputs& entered, const FirstPassResults& firstPass,
                                    std::span<const CouplingRow> rows, double formerPermittivity);
+
+// The same for a whole run; empty when its sweep made no pass (no first-pass
+// figures to compare).
+std::optional<SecondOpinion> SecondOpinionOf(const CoilInputs& entered, const RunResults& results,
+                                             double formerPermittivity);
 
 }  // namespace tavro::driver
