@@ -11,6 +11,8 @@
 #include "driver/results_report.h"
 #include "driver/run_defaults.h"
 #include "driver/run_records.h"
+#include "driver/second_opinion.h"
+#include "driver/second_opinion_records.h"
 #include "filament/thread_count.h"
 #include "report/console.h"
 #include "report/console_input.h"
@@ -61,6 +63,11 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
                                          environment.sweepObserver};
         const RunResults results = Calculate(inputs, defaults, options, &report);
         report.AfterSweep(results);
+        if (environment.secondOpinion) {
+            const std::optional<SecondOpinion> opinion =
+                SecondOpinionOf(inputs, results, environment.formerPermittivity);
+            opinion ? WriteSecondOpinion(console, *opinion) : WriteNoSecondOpinion(console);
+        }
 
         // Every record on disk before the run says it is complete; the file
         // takes its name only once the console, too, has all its text.
