@@ -1,7 +1,7 @@
 #include "driver/command_line.h"
 
-#include <charconv>
-#include <cmath>
+#include <cctype>
+#include <cstdlib>
 #include <string_view>
 
 #include "driver/version.h"
@@ -39,12 +39,16 @@ StoreResult StoreThreads(CommandLine& line, std::string_view value) {
     return std::nullopt;
 }
 
-// A plain decimal number from 1 to 100: no sign, no blanks, no hexadecimal.
+// A plain decimal number from 1 to 100: digits, a point and an exponent; no
+// sign, no blanks, no hexadecimal, no "inf".
 StoreResult StoreFormerPermittivity(CommandLine& line, std::string_view value) {
-    double permittivity = 0;
-    const char* end = value.data() + value.size();
-    const auto [ptr, ec] = std::from_chars(value.data(), end, permittivity);
-    if (value.empty() || value.front() == '-' || ec != std::errc() || ptr != end ||
+    const bool plain =
+        !value.empty() && value.find_first_not_of("0123456789.eE+-") == std::string_view::npos &&
+        (std::isdigit(static_cast<unsigned char>(value.front())) != 0 || value.front() == '.');
+    const std::string text(value);
+    char* end = nullptr;
+    const double permittivity = plain ? std::strtod(text.c_str(), &end) : 0.0;
+    if (!plain || end != text.c_str() + text.size() ||
         !(permittivity >= 1.0 && permittivity <= 100.0)) {
         return "invalid former permittivity: " + Quoted(value) +
                " (a number from 1 to 100 is needed)";

@@ -37,7 +37,8 @@ TEST(SecondOpinionOptions, AreOffByDefaultAndTakeAPermittivityFromOneToAHundred)
         EXPECT_EQ(std::get<CommandLine>(parsed).formerPermittivity, row.permittivity);
     }
 
-    for (const char* value : {"0.5", "-2", "+2", "", " 2", "2.5x", "2,5", "100.01", "inf", "nan"}) {
+    for (const char* value : {"0.5", "-2", "+2", "", " 2", "2.5x", "2,5", "100.01", "inf", "nan",
+                              "0x10", "1e", "2..5"}) {
         SCOPED_TRACE(value);
         const auto parsed = ParseCommandLine(
             std::vector<std::string>{std::string("--former-permittivity=") + value});
