@@ -68,6 +68,7 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
                 SecondOpinionOf(inputs, results, environment.formerPermittivity);
             opinion ? WriteSecondOpinion(console, *opinion) : WriteNoSecondOpinion(console);
         }
+        if (environment.resultsObserver) environment.resultsObserver(inputs, defaults, results);
 
         // Every record on disk before the run says it is complete; the file
         // takes its name only once the console, too, has all its text.

@@ -1,11 +1,15 @@
 #pragma once
 // The program's main line: one run from the first question to the stop.
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "common/coil_inputs.h"
+#include "common/run_defaults.h"
+#include "common/run_results.h"
 #include "filament/elevation_sweep.h"
 
 namespace tavro::driver {
@@ -19,6 +23,11 @@ struct RunEnvironment {
     // report, and the former's permittivity it uses.
     bool secondOpinion = false;
     double formerPermittivity = 1.0;
+    // Given the whole results value once the calculation is done (for views
+    // of the run besides the report); may be empty.
+    std::function<void(const CoilInputs& entered, const RunDefaults& settings,
+                       const RunResults& results)>
+        resultsObserver = {};
 };
 
 // `arguments`: the command-line arguments after the program name; the first,

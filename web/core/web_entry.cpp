@@ -25,9 +25,13 @@
 #include "driver/answer_checks.h"
 #include "driver/program.h"
 #include "driver/run_defaults.h"
+#include "driver/version.h"
 #include "report/console.h"
 #include "report/console_input.h"
+#include "report/csv_view.h"
+#include "report/json_view.h"
 #include "report/run_error.h"
+#include "report/svg_plot.h"
 
 namespace tavro::web {
 namespace {
@@ -254,8 +258,9 @@ void RemoveFolder(const std::string& folder) {
 // standard input, `files` ({name, text} each: tavro.ini, or a file the run
 // will replace) laid in its working folder first, `onProgress` (may be
 // undefined) called with pass, passes and the share of the pass done.
-// Returns the exit status, the console's and the error report's text, and
-// every file the run leaves, tavro.ini aside.
+// Returns the exit status, the console's and the error report's text, every
+// file the run leaves (tavro.ini aside) and, once the calculation is done,
+// the run's views (JSON, CSV, SVG texts; null before that).
 val RunConsole(const val& arguments, const std::string& answers, const val& files,
                const val& onProgress) {
     const std::string folder = FreshFolder();
@@ -279,6 +284,23 @@ val RunConsole(const val& arguments, const std::string& answers, const val& file
             onProgress(pass, passes, share);
         };
     }
+    // The data views of the run, from the same results value the report is
+    // written from: the JSON document, the sweep as CSV and the plot.
+    val views = val::null();
+    environment.resultsObserver = [&views](const CoilInputs& entered, const RunDefaults& settings,
+                                           const RunResults& results) {
+        std::ostringstream json;
+        report::WriteJson(json, report::ResultsJson(report::JsonRun{TAVRO_VERSION, entered,
+                                                                    settings, results, nullptr}));
+        std::ostringstream csv;
+        report::WriteSweepCsv(csv, results.rows);
+        std::ostringstream svg;
+        report::WritePlotSvg(svg, entered, results.rows, nullptr);
+        views = val::object();
+        views.set("json", json.str());
+        views.set("csv", csv.str());
+        views.set("svg", svg.str());
+    };
     const int status = driver::RunProgram(args, in, out, err, environment);
 
     val left = val::array();
@@ -301,6 +323,7 @@ val RunConsole(const val& arguments, const std::string& answers, const val& file
     result.set("console", Bytes(out.str()));
     result.set("error", err.str());
     result.set("files", left);
+    result.set("views", views);
     return result;
 }
 

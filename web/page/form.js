@@ -137,7 +137,8 @@ class DesignForm {
     this.shapeSelect.addEventListener('change', () => { this.showShape(); this.onChange('shape'); });
     form.addEventListener('input', () => this.onChange('input'));
     form.addEventListener('focusout', (e) => {
-      if (e.target.name && this.fields[e.target.name]) {
+      // A field left empty is not yet answered: it is checked on Compute.
+      if (e.target.name && this.fields[e.target.name] && e.target.value.trim() !== '') {
         this.touched.add(e.target.name);
         this.onChange('left');
       }

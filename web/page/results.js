@@ -96,44 +96,14 @@ function table(head, rows, caption) {
   return t;
 }
 
-// A plot of M and K against elevation, drawn from the table's digits.
-function couplingPlot(rows) {
-  const pts = rows.map((r) => r.map(Number)).filter((r) => r.every(Number.isFinite));
-  if (pts.length === 0) return null;
-  const W = 640, H = 320, L = 64, R = 64, T = 20, B = 44;
-  const xs = pts.map((p) => p[0]);
-  const span = (v) => { const lo = Math.min(...v), hi = Math.max(...v); return hi > lo ? [lo, hi] : [lo - 1, hi + 1]; };
-  const [x0, x1] = span(xs), [m0, m1] = span(pts.map((p) => p[1])), [k0, k1] = span(pts.map((p) => p[2]));
-  const X = (x) => L + ((x - x0) / (x1 - x0)) * (W - L - R);
-  const Y = (v, lo, hi) => T + (1 - (v - lo) / (hi - lo)) * (H - T - B);
-  const line = (i, lo, hi) => pts.map((p, n) => `${n ? 'L' : 'M'}${X(p[0]).toFixed(1)},${Y(p[i], lo, hi).toFixed(1)}`).join('');
-  const ns = 'http://www.w3.org/2000/svg';
-  const svg = document.createElementNS(ns, 'svg');
-  svg.setAttribute('viewBox', `0 0 ${W} ${H}`);
-  svg.setAttribute('font-family', 'sans-serif');
-  svg.setAttribute('font-size', '12');
+// The core's plot, as a node of this page.
+function plotNode(svgText) {
+  const parsed = new DOMParser().parseFromString(svgText, 'image/svg+xml');
+  const svg = parsed.documentElement;
+  if (svg.nodeName !== 'svg') return null;
   svg.setAttribute('role', 'img');
-  svg.setAttribute('aria-label', 'M and K against elevation');
-  const add = (tag, attrs, text) => {
-    const el = document.createElementNS(ns, tag);
-    for (const [k, v] of Object.entries(attrs)) el.setAttribute(k, v);
-    if (text !== undefined) el.textContent = text;
-    svg.append(el);
-  };
-  add('rect', { x: L, y: T, width: W - L - R, height: H - T - B, fill: 'none', stroke: '#888' });
-  add('path', { d: line(1, m0, m1), fill: 'none', stroke: '#1d6fb8', 'stroke-width': 2 });
-  add('path', { d: line(2, k0, k1), fill: 'none', stroke: '#c0392b', 'stroke-width': 2, 'stroke-dasharray': '6 3' });
-  const fmt = (v) => String(Number(v.toPrecision(4)));
-  add('text', { x: L - 6, y: T + 4, 'text-anchor': 'end', fill: '#1d6fb8' }, fmt(m1));
-  add('text', { x: L - 6, y: H - B, 'text-anchor': 'end', fill: '#1d6fb8' }, fmt(m0));
-  add('text', { x: W - R + 6, y: T + 4, fill: '#c0392b' }, fmt(k1));
-  add('text', { x: W - R + 6, y: H - B, fill: '#c0392b' }, fmt(k0));
-  add('text', { x: L, y: H - B + 16, 'text-anchor': 'middle' }, fmt(x0));
-  add('text', { x: W - R, y: H - B + 16, 'text-anchor': 'middle' }, fmt(x1));
-  add('text', { x: W / 2, y: H - 8, 'text-anchor': 'middle' }, 'Elevation (inches)');
-  add('text', { x: L, y: 14, fill: '#1d6fb8' }, 'M (µH)');
-  add('text', { x: W - R, y: 14, 'text-anchor': 'end', fill: '#c0392b' }, 'K');
-  return svg;
+  if (!svg.getAttribute('aria-label')) svg.setAttribute('aria-label', 'K and M against elevation');
+  return document.importNode(svg, true);
 }
 
 function download(container, label, name, bytes, type) {
@@ -182,7 +152,7 @@ class ResultsView {
       this.summary.className = 'error';
       return;
     }
-    this.summary.textContent = 'Calculations completed.';
+    this.summary.textContent = '';
     this.summary.className = '';
     const fileText = decoder.decode(file.bytes);
     this.fileText.textContent = fileText;
@@ -196,7 +166,8 @@ class ResultsView {
       this.figures.append(dt, dd);
     }
     const coupling = couplingRows(all);
-    const svg = couplingPlot(coupling);
+    const views = result.views;
+    const svg = views ? plotNode(views.svg) : null;
     if (svg) this.plot.append(svg);
     if (coupling.length) {
       this.tables.append(table(['Position (in)', 'M (µH)', 'K'], coupling, 'Mutual inductance and coupling'));
@@ -211,9 +182,12 @@ class ResultsView {
       this.messageList.append(li);
     }
     download(this.downloads, 'Results file', name, file.bytes, 'application/octet-stream');
-    if (svg) {
-      const text = new XMLSerializer().serializeToString(svg);
-      download(this.downloads, 'SVG', name.replace(/\.[^.]*$/, '') + '.svg', new TextEncoder().encode(text), 'image/svg+xml');
+    if (views) {
+      const stem = name.replace(/\.[^.]*$/, '');
+      const utf8 = (text) => new TextEncoder().encode(text);
+      download(this.downloads, 'JSON', `${stem}.json`, utf8(views.json), 'application/json');
+      download(this.downloads, 'CSV', `${stem}.csv`, utf8(views.csv), 'text/csv');
+      download(this.downloads, 'SVG', `${stem}.svg`, utf8(views.svg), 'image/svg+xml');
     }
   }
 }

@@ -83,7 +83,14 @@ async function shownResults(page) {
     const link = [...document.querySelectorAll('#downloads a')].find((a) => a.dataset.kind === 'Results file');
     let bytes = null;
     if (link) bytes = Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer()));
+    const views = {};
+    for (const a of document.querySelectorAll('#downloads a')) {
+      if (a.dataset.kind !== 'Results file') views[a.dataset.kind] = { name: a.download, text: await (await fetch(a.href)).text() };
+    }
     return {
+      views,
+      rows: document.querySelectorAll('#tables table:first-child tbody tr').length,
+      plot: document.querySelector('#plot svg') !== null,
       text: document.querySelector('#results-file').textContent,
       console: document.querySelector('#console').textContent,
       name: link ? link.download : null,
@@ -99,6 +106,18 @@ function checkRun(f, label, run, shown, expectedName) {
     f.expect(shown.bytes !== null && Buffer.from(shown.bytes).equals(run.expected),
       `${label}: the downloaded results file differs from the expected file`);
     f.expect(shown.name === expectedName, `${label}: download named ${shown.name}, expected ${expectedName}`);
+    // The data views: one CSV line and one JSON row per M/K row, the plot shown.
+    const stem = expectedName.replace(/\.[^.]*$/, '');
+    const { JSON: json, CSV: csv, SVG: svg } = shown.views;
+    f.expect(csv && csv.name === `${stem}.csv` && csv.text.startsWith('elevation_in,M_uH,K\r\n') &&
+             csv.text.split('\r\n').length === shown.rows + 2, `${label}: CSV download ${JSON.stringify(csv)}`);
+    let document = null;
+    try { document = JSON.parse(json.text); } catch (e) { /* reported below */ }
+    f.expect(json && json.name === `${stem}.json` && document !== null &&
+             Array.isArray(document.sweep) && document.sweep.length === shown.rows,
+    `${label}: the JSON download does not parse or lacks the sweep's rows`);
+    f.expect(svg && svg.name === `${stem}.svg` && svg.text.includes('<svg') && shown.plot,
+      `${label}: no SVG plot shown or downloaded`);
   } else {
     f.expect(shown.text === '' && shown.bytes === null, `${label}: a results file was shown for a refused answer`);
     f.expect(/not a number/.test(shown.messages.primaryOuterDiameter || ''),

@@ -20,7 +20,7 @@ async function main() {
     await page.setViewport({ width: Number(opt.width || 1200), height: 900 });
     await page.goto(`${url}index.html?${WORKED_EXAMPLE}`, { waitUntil: 'load' });
     await page.waitForFunction(() => document.querySelector('#page-status').textContent === 'Calculations completed.',
-      { timeout: 60000 });
+      { timeout: 60000, polling: 200 });
     // The form and the results down to the tables; the long texts below are left out.
     const bottom = await page.$eval('#tables', (el) => el.getBoundingClientRect().bottom + window.scrollY + 16);
     await page.screenshot({ path: opt.out, clip: { x: 0, y: 0, width: Number(opt.width || 1200), height: Math.ceil(bottom) } });
