@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "driver/version.h"
@@ -39,14 +41,20 @@ StoreResult StoreThreads(CommandLine& line, std::string_view value) {
     return std::nullopt;
 }
 
-// A plain decimal number from 1 to 100: digits, a point and an exponent; no
-// sign, no blanks, no hexadecimal, no "inf".
+// Whether `value` is a plain decimal number as strtof and strtod read it in
+// any locale: digits, '.' as the point and an optional exponent; no sign, no
+// blanks, no hexadecimal, no "inf" or "nan".
+bool PlainDecimal(std::string_view value) {
+    return !value.empty() &&
+           (std::isdigit(static_cast<unsigned char>(value.front())) != 0 || value.front() == '.') &&
+           value.find_first_not_of("0123456789.eE+-") == std::string_view::npos;
+}
+
+// A plain decimal number from 1 to 100.
 StoreResult StoreFormerPermittivity(CommandLine& line, std::string_view value) {
-    const bool plain =
-        !value.empty() && value.find_first_not_of("0123456789.eE+-") == std::string_view::npos &&
-        (std::isdigit(static_cast<unsigned char>(value.front())) != 0 || value.front() == '.');
     const std::string text(value);
     char* end = nullptr;
+    const bool plain = PlainDecimal(value);
     const double permittivity = plain ? std::strtod(text.c_str(), &end) : 0.0;
     if (!plain || end != text.c_str() + text.size() ||
         !(permittivity >= 1.0 && permittivity <= 100.0)) {
@@ -54,6 +62,29 @@ StoreResult StoreFormerPermittivity(CommandLine& line, std::string_view value) {
                " (a number from 1 to 100 is needed)";
     }
     line.formerPermittivity = permittivity;
+    return std::nullopt;
+}
+
+// A view's file name: anything but an empty one.
+StoreResult StoreFileName(std::optional<std::string>& name, std::string_view option,
+                          std::string_view value) {
+    if (value.empty()) return "option '--" + std::string(option) + "' needs a file name";
+    name = std::string(value);
+    return std::nullopt;
+}
+
+// The wanted coupling, a plain decimal number read straight into a 32-bit
+// real: strtof rounds once, from the decimal to 32 bits.
+StoreResult StoreTargetK(CommandLine& line, std::string_view value) {
+    const std::string text(value);
+    char* end = nullptr;
+    const bool plain = PlainDecimal(value);
+    const float k = plain ? std::strtof(text.c_str(), &end) : 0;
+    if (!plain || end != text.c_str() + text.size() || !(k > 0 && k < 1)) {
+        return "invalid target coupling: " + Quoted(value) +
+               " (a number greater than 0 and less than 1 is needed)";
+    }
+    line.targetK = k;
     return std::nullopt;
 }
 
@@ -83,6 +114,24 @@ constexpr OptionRow kOptions[] = {
      "relative permittivity of a solid secondary former for the second opinion, 1 to 100 "
      "(default 1: air or a thin-walled tube)",
      StoreFormerPermittivity},
+    {'\0', "json", "FILE",
+     "also write every result of the run to FILE as JSON (its format: results.schema.json)",
+     [](CommandLine& line, std::string_view value) {
+         return StoreFileName(line.jsonFile, "json", value);
+     }},
+    {'\0', "csv", "FILE",
+     "also write the table of elevation, M and K to FILE as comma-separated values",
+     [](CommandLine& line, std::string_view value) {
+         return StoreFileName(line.csvFile, "csv", value);
+     }},
+    {'\0', "plot", "FILE", "also draw K and M against the elevation into FILE, an SVG picture",
+     [](CommandLine& line, std::string_view value) {
+         return StoreFileName(line.plotFile, "plot", value);
+     }},
+    {'\0', "target-k", "K",
+     "find the elevations where the coupling equals K, a number between 0 and 1, to "
+     "0.001 in; shown after the table of M and K (and in the JSON and the plot)",
+     StoreTargetK},
 };
 
 const OptionRow* FindLong(std::string_view name) {
@@ -202,6 +251,16 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
         }
         if (line.showHelp || line.showVersion) return line;
     }
+    // Two views under one name would leave only the last one written.
+    const std::optional<std::string>* names[] = {&line.resultsFileName, &line.jsonFile,
+                                                 &line.csvFile, &line.plotFile};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        for (size_t j = i + 1; j < std::size(names); ++j) {
+            if (*names[i] && *names[j] && **names[i] == **names[j]) {
+                return UsageError{"the same file is named twice: " + Quoted(**names[j])};
+            }
+        }
+    }
     return line;
 }
 
@@ -229,11 +288,13 @@ std::string HelpText() {
         "Exit status:\n"
         "  0  the run completed, or the help or the version was shown\n"
         "  1  run-time error: an answer that cannot be read, the end of the input, or a\n"
-        "     results file that cannot be written\n"
+        "     results file or view file that cannot be written\n"
         "  2  usage error: an unknown option or a missing or bad option value\n"
         "\n"
-        "Example:\n"
+        "Examples:\n"
         "  tavro result.dat < examples/spiral.answers\n"
+        "  tavro --json result.json --csv sweep.csv --plot sweep.svg --target-k 0.1 \\\n"
+        "        result.dat < examples/spiral.answers\n"
         "\n"
         "Full documentation: man tavro\n";
     return text;

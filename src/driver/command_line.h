@@ -27,6 +27,12 @@ struct CommandLine {
     // --former-permittivity E: the relative permittivity of a solid secondary
     // former for Knight's formula, 1 to 100 (1: air or a thin-walled tube).
     double formerPermittivity = 1.0;
+    // Views of the completed run, each written whole to its own file.
+    std::optional<std::string> jsonFile;  // --json FILE: every result as JSON
+    std::optional<std::string> csvFile;   // --csv FILE: the sweep table
+    std::optional<std::string> plotFile;  // --plot FILE: SVG picture of K and M
+    // --target-k K, 0 < K < 1: the elevations where the coupling equals it.
+    std::optional<float> targetK;
     // The first operand. Further operands are ignored, as they always were.
     std::optional<std::string> resultsFileName;
 };

@@ -31,6 +31,7 @@ int RunProgram(std::span<const std::string> arguments, std::istream& in, std::os
     if (line.threadsSetting) environment.threadsSetting = line.threadsSetting;
     environment.secondOpinion = line.secondOpinion;
     environment.formerPermittivity = line.formerPermittivity;
+    environment.views = ViewRequests{line.jsonFile, line.csvFile, line.plotFile, line.targetK};
     std::vector<std::string> operands;
     if (line.resultsFileName) operands.push_back(*line.resultsFileName);
     return RunDriver(operands, in, out, err, environment);

@@ -11,8 +11,10 @@
 #include "driver/results_report.h"
 #include "driver/run_defaults.h"
 #include "driver/run_records.h"
+#include "driver/run_views.h"
 #include "driver/second_opinion.h"
 #include "driver/second_opinion_records.h"
+#include "filament/target_records.h"
 #include "filament/thread_count.h"
 #include "report/console.h"
 #include "report/console_input.h"
@@ -62,6 +64,10 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
                                          environment.errorIsTerminal ? &err : nullptr,
                                          environment.sweepObserver};
         const RunResults results = Calculate(inputs, defaults, options, &report);
+        // Console only, after the M/K table.
+        const std::optional<TargetSearch> target =
+            SearchTarget(environment.views, results, options.threads);
+        if (target) filament::WriteTargetSearch(console, *target);
         report.AfterSweep(results);
         if (environment.secondOpinion) {
             const std::optional<SecondOpinion> opinion =
@@ -76,6 +82,8 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
         WriteClosingMessage(console);
         console.WriteStop();
         file.Commit();
+        // Views of the completed run, once its results file is in place.
+        WriteViews(environment.views, inputs, defaults, results, target ? &*target : nullptr);
         return 0;
     } catch (const report::RunTimeError& error) {
         console.Flush();

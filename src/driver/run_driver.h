@@ -14,6 +14,15 @@
 
 namespace tavro::driver {
 
+// What the command line asks for beyond the report: views of the completed
+// run, each written whole to its own file, and the elevations for a target K.
+struct ViewRequests {
+    std::optional<std::string> jsonFile;
+    std::optional<std::string> csvFile;
+    std::optional<std::string> plotFile;
+    std::optional<float> targetK;  // 0 < K < 1
+};
+
 struct RunEnvironment {
     std::optional<std::string> threadsSetting;   // TAVRO_THREADS, when set
     bool errorIsTerminal = false;                // standard error shows progress
@@ -28,6 +37,7 @@ struct RunEnvironment {
     std::function<void(const CoilInputs& entered, const RunDefaults& settings,
                        const RunResults& results)>
         resultsObserver = {};
+    ViewRequests views = {};  // from the command line
 };
 
 // `arguments`: the command-line arguments after the program name; the first,

@@ -34,7 +34,8 @@ void WriteTargetSearch(report::RecordSink& console, const TargetSearch& search) 
         return;
     }
     if (!search.lowestK || !search.highestK) {
-        const std::string record = " K = " + target + " is not reached: no elevation gave a K.";
+        const std::string record =
+            " K = " + target + " is not reached: no elevation swept gives a K.";
         console.PutRecord(record);
         return;
     }

@@ -19,7 +19,7 @@ namespace {
 // 32-bit, as in the sweep; where the next estimate would not lie strictly
 // inside the bracket, the midpoint is taken instead.
 CouplingRow Narrow(CouplingRow low, CouplingRow high, float targetK, const ElevationPass& pass,
-                   int32_t passNumber, int32_t& passes) {
+                   int32_t& passes) {
     double fLow = double{low.K} - targetK;
     double fHigh = double{high.K} - targetK;
     int lastMoved = 0;  // -1: the low end moved last, +1: the high end
@@ -41,7 +41,7 @@ CouplingRow Narrow(CouplingRow low, CouplingRow high, float targetK, const Eleva
             stale >= 3 ? Store32((a + b) / 2) : Store32(a - fLow * (b - a) / (fHigh - fLow));
         if (!(next > std::min(a, b) && next < std::max(a, b))) next = Store32((a + b) / 2);
         if (!(next > std::min(a, b) && next < std::max(a, b))) break;  // no float in between
-        const CouplingRow row = pass(next, passNumber);
+        const CouplingRow row = pass(next);
         ++passes;
         const double f = double{row.K} - targetK;
         if (!std::isfinite(f)) break;
@@ -80,8 +80,7 @@ TargetSearch FindTargetElevations(std::span<const CouplingRow> rows, float targe
         const CouplingRow& next = rows[i + 1];
         if (!std::isfinite(next.K) || next.K == targetK) continue;
         if ((row.K < targetK) != (next.K < targetK)) {
-            search.crossings.push_back(
-                Narrow(row, next, targetK, pass, static_cast<int32_t>(i + 1), search.extraPasses));
+            search.crossings.push_back(Narrow(row, next, targetK, pass, search.extraPasses));
         }
     }
     return search;

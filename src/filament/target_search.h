@@ -18,10 +18,8 @@ namespace tavro::filament {
 // within this distance of the one where K equals the target.
 inline constexpr double kTargetToleranceInches = 0.001;
 
-// A pass at a new elevation (inches): the row that pass `pass` of the sweep
-// (from 1) would give there; the search names the pass of the bracket's first
-// row, so that the coil dimensions are the ones that pass used.
-using ElevationPass = std::function<CouplingRow(float elevationInches, int32_t pass)>;
+// A pass at a new elevation (inches): the row a sweep pass there would give.
+using ElevationPass = std::function<CouplingRow(float elevationInches)>;
 
 // Every crossing of targetK between neighbouring rows, in sweep order. A row
 // whose K equals the target is a crossing itself, found without a new pass.

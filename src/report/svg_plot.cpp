@@ -40,8 +40,10 @@ std::string Px(double x) {
     return text;
 }
 
-// n times ten to the power e, written out in full.
-std::string ScaledInteger(long long n, int e) {
+// n times ten to the power e, written out in full; trailing zeros of the
+// decimals are dropped unless keepZeros.
+std::string ScaledInteger(long long n, int e, bool keepZeros = false) {
+    if (n == 0 && !keepZeros) return "0";
     std::string digits = std::to_string(std::llabs(n));
     std::string sign = n < 0 ? "-" : "";
     if (e >= 0) return sign + digits + std::string(static_cast<size_t>(e), '0');
@@ -49,9 +51,10 @@ std::string ScaledInteger(long long n, int e) {
     if (digits.size() <= decimals) digits.insert(0, decimals - digits.size() + 1, '0');
     std::string text =
         digits.substr(0, digits.size() - decimals) + "." + digits.substr(digits.size() - decimals);
+    if (keepZeros) return sign + text;
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
-    return n == 0 ? "0" : sign + text;
+    return sign + text;
 }
 
 // Ticks at round numbers: multiples of step = unit × 10^exponent with unit 1,
@@ -73,7 +76,7 @@ Axis RoundAxis(double low, double high, double emptySpan) {
         low -= pad;
         high += pad;
     }
-    const double rough = (high - low) / 5;
+    const double rough = (high - low) / 7;
     int exponent = static_cast<int>(std::floor(std::log10(rough)));
     const double scaled = rough / std::pow(10.0, exponent);
     int unit = scaled <= 1 ? 1 : scaled <= 2 ? 2 : scaled <= 5 ? 5 : 10;
@@ -152,10 +155,10 @@ std::string Dimensions(const CoilInputs& c) {
            Number(c.secondaryHeight) + " in high, " + Number(c.secondaryTurns) + " turns";
 }
 
-// Three decimals, for the found elevations and the marks' tooltips.
+// A fixed number of decimals, as the console shows the value.
 std::string Fixed(double x, int decimals) {
     const double scale = std::pow(10.0, decimals);
-    return ScaledInteger(std::llround(x * scale), -decimals);
+    return ScaledInteger(std::llround(x * scale), -decimals, true);
 }
 
 class SvgText {
@@ -204,10 +207,18 @@ void Polylines(SvgText& svg, const std::vector<std::pair<double, double>>& point
 
 }  // namespace
 
-void WritePlotSvg(std::ostream& out, const CoilInputs& entered, std::span<const CouplingRow> rows,
+void WritePlotSvg(std::ostream& out, const CoilInputs& entered, const RunResults& results,
                   const TargetSearch* target) {
-    // The ranges: elevations, K and M of the finite values, with 0 on both
-    // value axes and the target K on the left one.
+    const std::vector<CouplingRow>& rows = results.rows;
+    // K = M / sqrt(Lp Ls): with both known, one curve serves both axes, the
+    // M axis being the K axis times sqrt(Lp Ls). Without them (K undefined),
+    // M alone is drawn on its own scale.
+    const double mPerK =
+        results.firstPass ? std::sqrt(double{results.firstPass->Lp} * results.firstPass->Ls) : NAN;
+    const bool tied = std::isfinite(mPerK) && mPerK > 0;
+
+    // The ranges of the finite values, with 0 on both value axes and the
+    // target K on the left one.
     double eLow = INFINITY, eHigh = -INFINITY, kLow = 0, kHigh = 0, mLow = 0, mHigh = 0;
     for (const CouplingRow& row : rows) {
         if (std::isfinite(row.positionInches)) {
@@ -230,13 +241,19 @@ void WritePlotSvg(std::ostream& out, const CoilInputs& entered, std::span<const 
     }
     const Axis eAxis = RoundAxis(eLow, eHigh, 1);
     const Axis kAxis = RoundAxis(kLow, kHigh, 0.1);
-    const Axis mAxis = RoundAxis(mLow, mHigh, 1);
     const Scale x{eAxis.Low(), eAxis.High(), kLeft, kRight};
     const Scale yK{kAxis.Low(), kAxis.High(), kBottom, kTop};
-    const Scale yM{mAxis.Low(), mAxis.High(), kBottom, kTop};
+    const double mAxisLow = tied ? kAxis.Low() * mPerK : 0;
+    const double mAxisHigh = tied ? kAxis.High() * mPerK : 0;
+    const Axis mAxis = tied ? RoundAxis(mAxisLow, mAxisHigh, 1) : RoundAxis(mLow, mHigh, 1);
+    const Scale yM = tied ? Scale{mAxisLow, mAxisHigh, kBottom, kTop}
+                          : Scale{mAxis.Low(), mAxis.High(), kBottom, kTop};
 
     const std::string heading = Heading(entered);
     const std::string dimensions = Dimensions(entered);
+    const std::string kStroke = std::string("stroke=\"") + kKColour + "\" stroke-width=\"2\"";
+    const std::string mStroke =
+        std::string("stroke=\"") + kMColour + "\" stroke-width=\"2\" stroke-dasharray=\"6,4\"";
     SvgText svg;
     svg.Raw(
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
@@ -253,15 +270,20 @@ void WritePlotSvg(std::ostream& out, const CoilInputs& entered, std::span<const 
 
     // Legend, centred above the plot area.
     svg.Raw("<g class=\"legend\">\n");
-    svg.Line(250, 64, 280, 64, std::string("stroke=\"") + kKColour + "\" stroke-width=\"2\"");
-    svg.Raw("<circle cx=\"265\" cy=\"64\" r=\"3.5\" fill=\"" + std::string(kKColour) + "\"/>\n");
-    svg.Label(286, 68, "start", "", "K (left axis)");
-    svg.Line(
-        420, 64, 450, 64,
-        std::string("stroke=\"") + kMColour + "\" stroke-width=\"2\" stroke-dasharray=\"6,4\"");
-    svg.Raw("<rect x=\"432\" y=\"61\" width=\"6\" height=\"6\" fill=\"" + std::string(kMColour) +
-            "\"/>\n");
-    svg.Label(456, 68, "start", "", "M (right axis)");
+    if (rows.empty()) {
+        // Nothing to tell apart.
+    } else if (tied) {
+        svg.Line(215, 64, 245, 64, kStroke);
+        svg.Raw("<circle cx=\"230\" cy=\"64\" r=\"3.5\" fill=\"" + std::string(kKColour) +
+                "\"/>\n");
+        svg.Label(251, 68, "start", "",
+                  "K (left axis) and M (right axis): one curve, as K = M / \xE2\x88\x9A(Lp Ls)");
+    } else {
+        svg.Line(300, 64, 330, 64, mStroke);
+        svg.Raw("<rect x=\"312\" y=\"61\" width=\"6\" height=\"6\" fill=\"" +
+                std::string(kMColour) + "\"/>\n");
+        svg.Label(336, 68, "start", "", "M (right axis); K is undefined");
+    }
     svg.Raw("</g>\n");
 
     // Grid and ticks.
@@ -297,69 +319,74 @@ void WritePlotSvg(std::ostream& out, const CoilInputs& entered, std::span<const 
             std::string(kKColour) + "\" transform=\"translate(24," + Px((kTop + kBottom) / 2) +
             ") rotate(-90)\">Coefficient of coupling K (no unit)</text>\n");
     svg.Raw("</g>\n<g class=\"m-axis\">\n");
+    // Tied to the K axis, the M axis shows the round values within its span.
+    const double slack = (mAxis.High() - mAxis.Low()) * 1e-9;
     for (long long k = mAxis.first; k <= mAxis.last; ++k) {
-        const double py = yM(static_cast<double>(k) * mAxis.Step());
+        const double m = static_cast<double>(k) * mAxis.Step();
+        if (m < yM.low - slack || m > yM.high + slack) continue;
+        const double py = yM(m);
         svg.Line(kRight, py, kRight + 5, py, "stroke=\"#000000\"");
-        svg.Label(kRight + 8, py + 4.5, "start", "", mAxis.Label(k));
+        svg.Label(kRight + 8, py + 4.5, "start", "class=\"m-tick\"", mAxis.Label(k));
     }
     svg.Raw("<text x=\"0\" y=\"0\" text-anchor=\"middle\" font-size=\"14\" fill=\"" +
-            std::string(kMColour) + "\" transform=\"translate(778," + Px((kTop + kBottom) / 2) +
-            ") rotate(90)\">Mutual inductance M (\xC2\xB5H)</text>\n");
+            std::string(tied ? kKColour : kMColour) + "\" transform=\"translate(778," +
+            Px((kTop + kBottom) / 2) + ") rotate(90)\">Mutual inductance M (\xC2\xB5H)</text>\n");
     svg.Raw("</g>\n");
 
     // The target line and the elevations found for it, under the data.
     if (target != nullptr) {
         const double py = yK(target->targetK);
+        const std::string fill = std::string("fill=\"") + kTargetColour + "\"";
         svg.Raw("<g class=\"target\">\n");
         svg.Line(kLeft, py, kRight, py,
                  std::string("stroke=\"") + kTargetColour +
                      "\" stroke-width=\"1.5\" stroke-dasharray=\"2,3\"");
-        svg.Label(kRight - 4, py - 5, "end", std::string("fill=\"") + kTargetColour + "\"",
-                  "target K = " + Fixed(target->targetK, 4));
+        // Above its line, or below it where the line runs along the top.
+        const double labelY = py - 5 < kTop + 14 ? py + 15 : py - 5;
+        svg.Label(kRight - 4, labelY, "end", fill, "target K = " + Fixed(target->targetK, 4));
         for (const CouplingRow& found : target->crossings) {
             const double px = x(found.positionInches);
+            const std::string where = Fixed(found.positionInches, 3) + " in";
             svg.Line(px, py, px, kBottom,
                      std::string("stroke=\"") + kTargetColour + "\" stroke-dasharray=\"2,3\"");
             svg.Raw("<path class=\"crossing\" d=\"M" + Px(px) + "," + Px(py - 6) + " L" +
                     Px(px + 6) + "," + Px(py) + " L" + Px(px) + "," + Px(py + 6) + " L" +
-                    Px(px - 6) + "," + Px(py) + " Z\" fill=\"" + kTargetColour + "\"><title>" +
-                    Fixed(found.positionInches, 3) + " in</title></path>\n");
-            svg.Label(px + 8, py + 16, "start", std::string("fill=\"") + kTargetColour + "\"",
-                      Fixed(found.positionInches, 3) + " in");
+                    Px(px - 6) + "," + Px(py) + " Z\" " + fill + "><title>" + where +
+                    "</title></path>\n");
+            svg.Label(px + 4, kBottom - 6, "start", fill, where);
         }
         svg.Raw("</g>\n");
     }
 
-    // The data: M first, so that K, the main quantity, lies on top.
-    std::vector<std::pair<double, double>> mPoints, kPoints;
-    std::vector<bool> mDefined, kDefined;
+    // The data.
+    std::vector<std::pair<double, double>> points;
+    std::vector<bool> defined;
     for (const CouplingRow& row : rows) {
         const bool placed = std::isfinite(row.positionInches);
-        mPoints.emplace_back(x(row.positionInches), yM(row.M));
-        mDefined.push_back(placed && std::isfinite(row.M));
-        kPoints.emplace_back(x(row.positionInches), yK(row.K));
-        kDefined.push_back(placed && std::isfinite(row.K));
+        if (tied) {
+            points.emplace_back(x(row.positionInches), yK(row.K));
+            defined.push_back(placed && std::isfinite(row.K));
+        } else {
+            points.emplace_back(x(row.positionInches), yM(row.M));
+            defined.push_back(placed && std::isfinite(row.M));
+        }
     }
-    svg.Raw("<g class=\"m-series\">\n");
-    Polylines(
-        svg, mPoints, mDefined,
-        std::string("stroke=\"") + kMColour + "\" stroke-width=\"2\" stroke-dasharray=\"6,4\"");
+    svg.Raw(tied ? "<g class=\"k-series\">\n" : "<g class=\"m-series\">\n");
+    Polylines(svg, points, defined, tied ? kStroke : mStroke);
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (!mDefined[i]) continue;
-        svg.Raw("<rect class=\"m-point\" x=\"" + Px(mPoints[i].first - 3) + "\" y=\"" +
-                Px(mPoints[i].second - 3) + "\" width=\"6\" height=\"6\" fill=\"" + kMColour +
-                "\"><title>" + Fixed(rows[i].positionInches, 3) +
-                " in: M = " + Fixed(rows[i].M, 3) + " \xC2\xB5H</title></rect>\n");
-    }
-    svg.Raw("</g>\n<g class=\"k-series\">\n");
-    Polylines(svg, kPoints, kDefined,
-              std::string("stroke=\"") + kKColour + "\" stroke-width=\"2\"");
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (!kDefined[i]) continue;
-        svg.Raw("<circle class=\"k-point\" cx=\"" + Px(kPoints[i].first) + "\" cy=\"" +
-                Px(kPoints[i].second) + "\" r=\"3.5\" fill=\"" + kKColour + "\"><title>" +
-                Fixed(rows[i].positionInches, 3) + " in: K = " + Fixed(rows[i].K, 4) +
-                "</title></circle>\n");
+        if (!defined[i]) continue;
+        const std::string tip = Fixed(rows[i].positionInches, 3) + " in: K = " +
+                                (std::isfinite(rows[i].K) ? Fixed(rows[i].K, 4) : "undefined") +
+                                ", M = " + Fixed(rows[i].M, 3) + " \xC2\xB5H";
+        if (tied) {
+            svg.Raw("<circle class=\"k-point\" cx=\"" + Px(points[i].first) + "\" cy=\"" +
+                    Px(points[i].second) + "\" r=\"3.5\" fill=\"" + kKColour + "\"><title>" + tip +
+                    "</title></circle>\n");
+        } else {
+            svg.Raw("<rect class=\"m-point\" x=\"" + Px(points[i].first - 3) + "\" y=\"" +
+                    Px(points[i].second - 3) + "\" width=\"6\" height=\"6\" fill=\"" + kMColour +
+                    "\"><title>" + tip + "</title></rect>\n");
+        }
     }
     svg.Raw("</g>\n");
     if (rows.empty()) {

@@ -3,12 +3,14 @@
 // (left axis) and the mutual inductance M (right axis) against the elevation,
 // every computed point marked, ticks at round numbers over a light grid, and
 // a title naming the primary's shape and both coils' main dimensions. With a
-// target K, its line and the elevations found for it are marked too. K is a
-// solid line with round marks, M a dashed one with square marks, so the two
-// stay apart when printed without colour.
+// target K, its line and the elevations found for it are marked too.
+//
+// Since K = M / sqrt(Lp Ls), the two are one curve: the M axis is the K axis
+// times sqrt(Lp Ls), so each mark reads as K on the left and M on the right.
+// Where K is undefined (Lp Ls not positive), M is drawn alone, dashed, with
+// square marks, on its own scale.
 
 #include <ostream>
-#include <span>
 
 #include "common/run_results.h"
 #include "common/target_crossing.h"
@@ -16,7 +18,7 @@
 namespace tavro::report {
 
 // `entered`: the answers as entered, for the title. `target` may be null.
-void WritePlotSvg(std::ostream& out, const CoilInputs& entered, std::span<const CouplingRow> rows,
+void WritePlotSvg(std::ostream& out, const CoilInputs& entered, const RunResults& results,
                   const TargetSearch* target);
 
 }  // namespace tavro::report

@@ -1,30 +1,23 @@
 #include "report/view_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 
+#include "report/replacing_file.h"
 #include "report/run_error.h"
 
 namespace tavro::report {
 
-void WriteViewFile(const std::string& path, std::string_view text, std::string_view what) {
-    const std::string scratch = path + ".part";
-    auto fail = [&](const char* step) {
-        const int cause = errno;
-        std::remove(scratch.c_str());
-        throw RunTimeError(std::string(step) + " " + std::string(what) + " \"" + path + "\"",
-                           cause != 0 ? std::strerror(cause) : "the file cannot be written");
+void WriteViewFile(const std::string& name, std::string_view text, std::string_view what) {
+    ReplacingFile file;
+    auto check = [&](int cause, std::string_view operation) {
+        if (cause == 0) return;
+        throw RunTimeError(std::string(operation) + " " + std::string(what) + " \"" + name + "\"",
+                           std::strerror(cause));
     };
-    errno = 0;
-    std::ofstream file(scratch, std::ios::binary | std::ios::out | std::ios::trunc);
-    if (!file.is_open()) fail("creating");
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) fail("writing");
-    errno = 0;
-    if (std::rename(scratch.c_str(), path.c_str()) != 0) fail("replacing");
+    check(file.Open(name), "opening");
+    check(file.Write(text), "writing");
+    check(file.Close(), "closing");
+    check(file.Commit(), "moving into place");
 }
 
 }  // namespace tavro::report

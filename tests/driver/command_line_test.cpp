@@ -59,6 +59,26 @@ TEST(CommandLine, AcceptsTheGnuForms) {
     }
 }
 
+TEST(CommandLine, ViewsAndTargetCombine) {
+    const auto parsed = Parse({"--json", "r.json", "--csv=r.csv", "r.dat", "--plot", "r.svg",
+                               "--target-k=0.15", "--threads=2"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
+        << std::get<UsageError>(parsed).message;
+    const CommandLine& line = std::get<CommandLine>(parsed);
+    EXPECT_EQ(line.jsonFile, "r.json");
+    EXPECT_EQ(line.csvFile, "r.csv");
+    EXPECT_EQ(line.plotFile, "r.svg");
+    EXPECT_EQ(line.resultsFileName, "r.dat");
+    EXPECT_EQ(line.targetK, 0.15f);  // read straight into 32 bits
+    EXPECT_EQ(line.threadsSetting, "2");
+    // Read straight into a float, not through a double: a hair above the
+    // halfway point 0.5 + 2^-25 between two floats rounds up, while a double
+    // would first round it onto the halfway point, which then ties to 0.5.
+    const auto near = Parse({"--target-k", "0.500000029802322387695312500000000001"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(near));
+    EXPECT_EQ(std::get<CommandLine>(near).targetK, 0.50000006f);
+}
+
 TEST(CommandLine, RefusesWithOneLineNamingTheFault) {
     const struct {
         std::vector<std::string> arguments;
@@ -80,6 +100,28 @@ TEST(CommandLine, RefusesWithOneLineNamingTheFault) {
          "invalid number of threads: '0x10' (a positive whole number is needed)"},
         {{"--threads", "2\n"},
          "invalid number of threads: '2?' (a positive whole number is needed)"},
+        {{"--json"}, "option '--json' requires an argument"},
+        {{"--csv="}, "option '--csv' needs a file name"},
+        {{"--plot", "a.svg", "--json", "a.svg"}, "the same file is named twice: 'a.svg'"},
+        {{"r.dat", "--csv", "r.dat"}, "the same file is named twice: 'r.dat'"},
+        {{"--target-k=1"},
+         "invalid target coupling: '1' (a number greater than 0 and less than 1 is needed)"},
+        {{"--target-k=0"},
+         "invalid target coupling: '0' (a number greater than 0 and less than 1 is needed)"},
+        {{"--target-k=-0.2"},
+         "invalid target coupling: '-0.2' (a number greater than 0 and less than 1 is needed)"},
+        {{"--target-k=0,15"},
+         "invalid target coupling: '0,15' (a number greater than 0 and less than 1 is needed)"},
+        {{"--target-k=nan"},
+         "invalid target coupling: 'nan' (a number greater than 0 and less than 1 is needed)"},
+        {{"--target-k=+0.2"},
+         "invalid target coupling: '+0.2' (a number greater than 0 and less than 1 is needed)"},
+        {{"--target-k= 0.2"},
+         "invalid target coupling: ' 0.2' (a number greater than 0 and less than 1 is needed)"},
+        {{"--target-k=0x0.2p0"},
+         "invalid target coupling: '0x0.2p0' (a number greater than 0 and less than 1 is needed)"},
+        {{"--target-k="},
+         "invalid target coupling: '' (a number greater than 0 and less than 1 is needed)"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.message);
@@ -91,7 +133,8 @@ TEST(CommandLine, RefusesWithOneLineNamingTheFault) {
 
 TEST(CommandLine, HelpListsEveryOptionWithinEightyColumns) {
     const std::string help = HelpText();
-    for (const char* option : {"-h, --help", "-V, --version", "--threads=N", "Exit status:"}) {
+    for (const char* option : {"-h, --help", "-V, --version", "--threads=N", "--json=FILE",
+                               "--csv=FILE", "--plot=FILE", "--target-k=K", "Exit status:"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     std::istringstream lines(help);

@@ -92,8 +92,12 @@ TEST(GoldenFiles, FollowTheReportLayout) {
         if (!dir.is_directory()) continue;
         for (const auto& file : std::filesystem::directory_iterator(dir.path())) {
             const std::string name = file.path().filename().string();
+            // The views (JSON, CSV, SVG) have layouts of their own, checked by
+            // check_views.py and views_rows_test.cpp.
+            const std::string extension = file.path().extension().string();
+            const bool view = extension == ".json" || extension == ".csv" || extension == ".svg";
             if (StartsWith(name, "expected.") && name != "expected.console" &&
-                name != "expected.status" && name != "expected.stderr") {
+                name != "expected.status" && name != "expected.stderr" && !view) {
                 CheckLayout(file.path());
                 ++checked;
             }

@@ -45,7 +45,7 @@ TEST(FindTargetElevations, AgreesWithABruteForceFineSweepOfTheSameCoil) {
     for (const CouplingRow& r : rows) highest = std::max(highest, r.K);
     const float target = Store32((double{highest} + rows.front().K) / 2);
     const TargetSearch search =
-        FindTargetElevations(rows, target, [&](float e, int32_t) { return probe.At(e); });
+        FindTargetElevations(rows, target, [&](float e) { return probe.At(e); });
 
     // The brute force: every 0.0005 in through each bracketing pair of rows.
     std::vector<double> crossings;
@@ -79,9 +79,8 @@ TEST(FindTargetElevations, AgreesWithABruteForceFineSweepOfTheSameCoil) {
 // K rising linearly, one point with no value: the search's bookkeeping.
 TEST(FindTargetElevations, OutOfRangeExactRowsAndUndefinedRows) {
     int calls = 0;
-    const auto line = [&](float e, int32_t pass) {
+    const auto line = [&](float e) {
         ++calls;
-        EXPECT_EQ(pass, 2);  // the bracket's first row is the second pass
         return CouplingRow{e, double{e}, Store32(e / 10.0)};
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/precision.h"
 #include "report/csv_view.h"
 #include "report/json_view.h"
 #include "report/svg_plot.h"
@@ -124,7 +125,8 @@ TEST(ResultsJson, NoPassHasNoFirstPassAndTheTargetSearchIsIncludedWhenAsked) {
     EXPECT_EQ(parsed["target_k"]["target_K"].dump(), "0.15");
 }
 
-// The numbers of an attribute, e.g. every cx="..." of the K marks.
+// The numbers of an attribute of every element that starts with `element`,
+// e.g. every cx="..." of the K marks, in document order.
 std::vector<double> Attributes(const std::string& svg, const std::string& element,
                                const std::string& name) {
     std::vector<double> values;
@@ -132,42 +134,86 @@ std::vector<double> Attributes(const std::string& svg, const std::string& elemen
          at = svg.find("<" + element, at + 1)) {
         const size_t end = svg.find('>', at);
         const size_t attribute = svg.find(" " + name + "=\"", at);
-        if (attribute < end)
+        if (attribute < end) {
             values.push_back(std::strtod(svg.c_str() + attribute + name.size() + 3, nullptr));
+        }
     }
     return values;
 }
 
-TEST(PlotSvg, MarksEveryDefinedPointAndTheTargetsCrossings) {
+// The M axis's tick labels: (value, y of the tick).
+std::vector<std::pair<double, double>> MTicks(const std::string& svg) {
+    std::vector<std::pair<double, double>> ticks;
+    const std::string marker = "class=\"m-tick\">";
+    for (size_t at = svg.find(marker); at != std::string::npos; at = svg.find(marker, at + 1)) {
+        const size_t y = svg.rfind(" y=\"", at);
+        ticks.emplace_back(std::strtod(svg.c_str() + at + marker.size(), nullptr),
+                           std::strtod(svg.c_str() + y + 4, nullptr) - 4.5);
+    }
+    return ticks;
+}
+
+// Coils whose K rows follow from M and Lp Ls, as a run's do.
+RunResults PlotRun(float Lp, float Ls, std::vector<double> Ms) {
+    RunResults r = SmallRun();
+    r.firstPass->Lp = Lp;
+    r.firstPass->Ls = Ls;
+    r.rows.clear();
+    float elevation = -1;
+    for (double M : Ms) {
+        r.rows.push_back({elevation, M, Store32(M / std::sqrt(double{Lp} * Ls))});
+        elevation += 0.5f;
+    }
+    return r;
+}
+
+TEST(PlotSvg, OneCurveReadsAsKOnTheLeftAndMOnTheRight) {
+    RunResults run = PlotRun(31.7f, 2345.6f, {19.2, 18.1, 16.5, 12.25});
+    run.rows[2].K = kNaN;  // an undefined K is not marked
     TargetSearch target;
-    target.targetK = 0.095f;
-    target.crossings = {{0.48f, 18.2, 0.095f}};
+    target.targetK = 0.07f;
+    target.crossings = {{-0.123f, 18.9, 0.07f}};
     std::ostringstream out;
-    WritePlotSvg(out, SpiralInputs(), kRows, &target);
+    WritePlotSvg(out, SpiralInputs(), run, &target);
     const std::string svg = out.str();
     EXPECT_EQ(svg.rfind("<?xml version=\"1.0\"", 0), 0u);
     EXPECT_NE(svg.find("flat spiral primary"), std::string::npos);
     EXPECT_NE(svg.find("Primary 6 to 20 in diameter, 8 turns; secondary 4.5 in diameter, 20 in "
                        "high, 200 turns"),
               std::string::npos);
-    // K is undefined in the last row: two K marks, three M marks.
     const std::vector<double> kx = Attributes(svg, "circle class=\"k-point\"", "cx");
     const std::vector<double> ky = Attributes(svg, "circle class=\"k-point\"", "cy");
-    ASSERT_EQ(kx.size(), 2u);
-    EXPECT_EQ(Attributes(svg, "rect class=\"m-point\"", "x").size(), 3u);
+    ASSERT_EQ(kx.size(), 3u);
+    EXPECT_TRUE(Attributes(svg, "rect class=\"m-point\"", "x").empty());
     EXPECT_LT(kx[0], kx[1]);  // elevation grows to the right
-    EXPECT_LT(ky[0], ky[1]);  // the first row's larger K stands higher
-    EXPECT_NE(svg.find("target K = 0.095"), std::string::npos);
-    EXPECT_NE(svg.find("0.48 in"), std::string::npos);
+    EXPECT_LT(ky[0], ky[1]);  // the larger K stands higher
+    // Read on the M axis, each mark stands at its row's M.
+    const auto ticks = MTicks(svg);
+    ASSERT_GE(ticks.size(), 2u);
+    const auto [m0, y0] = ticks.front();
+    const auto [m1, y1] = ticks.back();
+    const double rowsM[] = {run.rows[0].M, run.rows[1].M, run.rows[3].M};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(y0 + (rowsM[i] - m0) / (m1 - m0) * (y1 - y0), ky[i], 0.02) << i;
+    }
+    EXPECT_NE(svg.find("target K = 0.0700"), std::string::npos);
+    EXPECT_NE(svg.find(">-0.123 in<"), std::string::npos);
     EXPECT_EQ(svg.find("nan"), std::string::npos);
 }
 
-TEST(PlotSvg, NoRowsStillDrawsTheAxes) {
+TEST(PlotSvg, WithoutACouplingMIsDrawnAloneAndNoRowsStillDrawsTheAxes) {
+    RunResults undefined = PlotRun(0, 2345.6f, {19.2, 18.1});
+    for (CouplingRow& row : undefined.rows) row.K = kNaN;
     std::ostringstream out;
-    WritePlotSvg(out, SpiralInputs(), {}, nullptr);
-    EXPECT_NE(out.str().find("No elevation was swept"), std::string::npos);
+    WritePlotSvg(out, SpiralInputs(), undefined, nullptr);
+    EXPECT_EQ(Attributes(out.str(), "rect class=\"m-point\"", "x").size(), 2u);
     EXPECT_EQ(out.str().find("k-point"), std::string::npos);
-    EXPECT_EQ(out.str().find("nan"), std::string::npos);
+
+    RunResults none;
+    std::ostringstream empty;
+    WritePlotSvg(empty, SpiralInputs(), none, nullptr);
+    EXPECT_NE(empty.str().find("No elevation was swept"), std::string::npos);
+    EXPECT_EQ(empty.str().find("nan"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// What a run adds to its report when the command line asks for it: the
+// elevations for a target K (console block after the M/K table) and the data
+// views of the completed run (JSON, CSV, SVG), each written whole to its file.
+
+#include <optional>
+
+#include "common/coil_inputs.h"
+#include "common/run_defaults.h"
+#include "common/run_results.h"
+#include "common/target_crossing.h"
+#include "driver/run_driver.h"
+#include "filament/thread_count.h"
+
+namespace tavro::driver {
+
+// Nothing without a target K. Otherwise every crossing between neighbouring
+// rows, each found by new passes of the same exact sum on `threads`.
+std::optional<TargetSearch> SearchTarget(const ViewRequests& requests, const RunResults& results,
+                                         const filament::ThreadSetting& threads);
+
+// Each view asked for, in the order JSON, CSV, plot; a view that cannot be
+// written throws report::RunTimeError, leaving any earlier file of its name.
+void WriteViews(const ViewRequests& requests, const CoilInputs& inputs, const RunDefaults& defaults,
+                const RunResults& results, const TargetSearch* target);
+
+}  // namespace tavro::driver
