@@ -295,7 +295,7 @@ val RunConsole(const val& arguments, const std::string& answers, const val& file
         std::ostringstream csv;
         report::WriteSweepCsv(csv, results.rows);
         std::ostringstream svg;
-        report::WritePlotSvg(svg, entered, results.rows, nullptr);
+        report::WritePlotSvg(svg, entered, results, nullptr);
         views = val::object();
         views.set("json", json.str());
         views.set("csv", csv.str());
