@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/coil_inputs.h"
@@ -95,15 +96,22 @@ std::string Text(const val& object, const char* name) {
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
-// Reads one answer line as the console reads it. Returns the refusal, if any.
-std::optional<std::string> ReadAnswer(const std::string& line, float& value) {
+// Reads one answer line as the console reads it, a real or a whole number
+// by the type of `value` (which keeps its value for an empty item). Returns
+// the refusal, if any.
+template <typename Number>
+std::optional<std::string> ReadAnswer(const std::string& line, Number& value) {
     if (IsBlank(line)) return std::string(kAnswerNeeded);
     std::istringstream in(line + "\n");
     std::ostringstream discard;
     report::Console console(discard);
     report::ConsoleReader reader(in, console);
     try {
-        value = reader.ReadConsoleReal(value);
+        if constexpr (std::is_same_v<Number, float>) {
+            value = reader.ReadConsoleReal(value);
+        } else {
+            value = reader.ReadConsoleInteger(value);
+        }
     } catch (const report::RunTimeError& error) {
         return error.reason();
     }
@@ -150,15 +158,11 @@ Settings ReadSettings(const val& settings) {
         const std::string text = Text(settings, name);
         int32_t value = builtIn;
         if (!IsBlank(text)) {
-            std::istringstream in(text + "\n");
-            std::ostringstream discard;
-            report::Console console(discard);
-            report::ConsoleReader reader(in, console);
-            try {
-                value = reader.ReadConsoleInteger(value);
-                if (value < -9999 || value > 99999) refuse(name, kSwitchRange);
-            } catch (const report::RunTimeError& error) {
-                refuse(name, error.reason());
+            const std::optional<std::string> refusal = ReadAnswer(text, value);
+            if (refusal) {
+                refuse(name, *refusal);
+            } else if (value < -9999 || value > 99999) {
+                refuse(name, kSwitchRange);
             }
         }
         out.fileText += std::to_string(value) + "\r\n";
