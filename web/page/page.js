@@ -103,6 +103,12 @@ cancelButton.addEventListener('click', () => {
   computeButton.focus();
 });
 
+// The site kept for use offline (where the browser allows it: served over
+// HTTP from this machine or HTTPS).
+if ('serviceWorker' in navigator && window.isSecureContext) {
+  navigator.serviceWorker.register('offline.js').catch(() => {});
+}
+
 startWorker();
 createCorvaneCore().then((core) => {
   checker = core;

@@ -154,6 +154,25 @@ async function main() {
       await page.close();
     }
 
+    // Once loaded, the page works without its server: with the server gone,
+    // the page opened again from a link still computes the worked example.
+    {
+      const own = await serve(opt.site);
+      const run = asDesign(opt.cases.map((c) => path.join(c, 'spiral-worked-example')).find((d) => fs.existsSync(d)));
+      const link = `${own.url}index.html?${new URLSearchParams(run.design)}`;
+      const page = await openPage(browser, link, logged);
+      await waitForOutcome(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      own.server.close();
+      own.server.closeAllConnections();
+      await page.goto(link, { waitUntil: 'load' });
+      await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+      await waitForOutcome(page);
+      const shown = await shownResults(page);
+      f.expect(shown.text === run.expected.toString('latin1'), 'offline: the page opened again did not compute the results file');
+      await page.close();
+    }
+
     // A refused answer: its message beside its field when the field is left,
     // and Compute computes nothing.
     {
