@@ -8,6 +8,7 @@
 
 #include "common/precision.h"
 #include "filament/target_records.h"
+#include "support/coil_answers.h"
 
 namespace tavro::filament {
 namespace {
@@ -15,17 +16,7 @@ namespace {
 // A small spiral under a short secondary: quick to sum, and K rises to a
 // peak as the secondary moves up through the primary and falls after it.
 CoilInputs SmallCoils() {
-    CoilInputs c{};
-    c.coilType = kFlatSpiral;
-    c.primaryInnerDiameter = 6;
-    c.primaryOuterDiameter = 12;
-    c.primaryTurns = 3;
-    c.primaryWireDiameter = 0.25f;
-    c.secondaryDiameter = 4.5f;
-    c.secondaryHeight = 6;
-    c.secondaryTurns = 30;
-    c.secondaryWireDiameter = 0.0179f;
-    return c;
+    return testing::CoilAnswers(kFlatSpiral, 6, 12, 0, 3, 0.25f, 4.5f, 6, 30);
 }
 
 std::vector<CouplingRow> Sweep(ElevationProbe& probe, float first, float step, int passes) {

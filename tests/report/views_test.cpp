@@ -13,6 +13,7 @@
 #include "report/csv_view.h"
 #include "report/json_view.h"
 #include "report/svg_plot.h"
+#include "support/coil_answers.h"
 
 namespace tavro::report {
 namespace {
@@ -46,16 +47,7 @@ TEST(SweepCsv, DecimalPointIgnoresTheStreamLocale) {
 }
 
 CoilInputs SpiralInputs() {
-    CoilInputs c{};
-    c.coilType = kFlatSpiral;
-    c.primaryInnerDiameter = c.enteredInnerDiameter = 6;
-    c.primaryOuterDiameter = c.enteredOuterDiameter = 20;
-    c.primaryTurns = 8;
-    c.primaryWireDiameter = 0.25f;
-    c.secondaryDiameter = 4.5f;
-    c.secondaryHeight = 20;
-    c.secondaryTurns = 200;
-    c.secondaryWireDiameter = 0.0179f;
+    CoilInputs c = testing::CoilAnswers(kFlatSpiral, 6, 20, 0, 8, 0.25f, 4.5f, 20, 200);
     c.lastElevation = 1;
     return c;
 }
