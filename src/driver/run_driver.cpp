@@ -69,9 +69,12 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
             SearchTarget(environment.views, results, options.threads);
         if (target) filament::WriteTargetSearch(console, *target);
         report.AfterSweep(results);
+        // Console only, after the report's last block; and in the JSON.
+        const std::optional<SecondOpinion> opinion =
+            environment.secondOpinion
+                ? SecondOpinionOf(inputs, results, environment.formerPermittivity)
+                : std::nullopt;
         if (environment.secondOpinion) {
-            const std::optional<SecondOpinion> opinion =
-                SecondOpinionOf(inputs, results, environment.formerPermittivity);
             opinion ? WriteSecondOpinion(console, *opinion) : WriteNoSecondOpinion(console);
         }
         if (environment.resultsObserver) environment.resultsObserver(inputs, defaults, results);
@@ -83,7 +86,8 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
         console.WriteStop();
         file.Commit();
         // Views of the completed run, once its results file is in place.
-        WriteViews(environment.views, inputs, defaults, results, target ? &*target : nullptr);
+        WriteViews(environment.views, inputs, defaults, results, target ? &*target : nullptr,
+                   environment.secondOpinion ? &opinion : nullptr);
         return 0;
     } catch (const report::RunTimeError& error) {
         console.Flush();

@@ -8,6 +8,7 @@
 #include "filament/target_search.h"
 #include "report/csv_view.h"
 #include "report/json_view.h"
+#include "report/second_opinion_json.h"
 #include "report/svg_plot.h"
 #include "report/view_file.h"
 
@@ -41,11 +42,17 @@ std::optional<TargetSearch> SearchTarget(const ViewRequests& requests, const Run
 }
 
 void WriteViews(const ViewRequests& requests, const CoilInputs& inputs, const RunDefaults& defaults,
-                const RunResults& results, const TargetSearch* target) {
+                const RunResults& results, const TargetSearch* target,
+                const std::optional<SecondOpinion>* secondOpinion) {
     if (requests.jsonFile) {
+        report::Json document =
+            report::ResultsJson({TAVRO_VERSION, inputs, defaults, results, target});
+        if (secondOpinion) {
+            document["second_opinion"] =
+                *secondOpinion ? report::SecondOpinionJson(**secondOpinion) : report::Json(nullptr);
+        }
         std::ostringstream text;
-        report::WriteJson(text,
-                          report::ResultsJson({TAVRO_VERSION, inputs, defaults, results, target}));
+        report::WriteJson(text, document);
         report::WriteViewFile(*requests.jsonFile, text.str(), "the JSON results");
     }
     if (requests.csvFile) {

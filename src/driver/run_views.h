@@ -8,6 +8,7 @@
 #include "common/coil_inputs.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
+#include "common/second_opinion.h"
 #include "common/target_crossing.h"
 #include "driver/run_driver.h"
 #include "filament/thread_count.h"
@@ -21,7 +22,10 @@ std::optional<TargetSearch> SearchTarget(const ViewRequests& requests, const Run
 
 // Each view asked for, in the order JSON, CSV, plot; a view that cannot be
 // written throws report::RunTimeError, leaving any earlier file of its name.
+// `secondOpinion`: null when not asked for; when asked, the JSON gets its
+// `second_opinion` member (null when the sweep made no pass).
 void WriteViews(const ViewRequests& requests, const CoilInputs& inputs, const RunDefaults& defaults,
-                const RunResults& results, const TargetSearch* target);
+                const RunResults& results, const TargetSearch* target,
+                const std::optional<SecondOpinion>* secondOpinion = nullptr);
 
 }  // namespace tavro::driver

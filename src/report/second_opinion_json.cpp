@@ -31,7 +31,8 @@ Json SecondOpinionJson(const SecondOpinion& o) {
         {"coupling", rows},
         {"self_capacitance",
          Json{{"medhurst",
-               Json{{"C_pF", JsonNumber(o.medhurst.picofarads)},
+               // The report's own 32-bit value, held exactly in the double.
+               Json{{"C_pF", JsonNumber(static_cast<float>(o.medhurst.picofarads))},
                     {"unloaded_resonance_kHz", JsonNumber(o.medhurst.unloadedKilohertz)}}},
               {"knight_air_core", CapacitanceJson(o.knightAir, o.medhurst)},
               {"former_permittivity", JsonNumber(o.formerPermittivity)},
