@@ -161,9 +161,10 @@ class DesignForm {
       if (shown) {
         made.label.textContent = wording[0];
         made.hint.textContent = wording[1];
-        made.row.style.order = String(order.indexOf(f.name));
       }
     }
+    // In the document's order too, so that the keyboard follows the dialogue.
+    for (const name of order) this.fields[name].row.parentElement.append(this.fields[name].row);
   }
 
   // The design as texts by name: the shape and that shape's fields only.
@@ -185,7 +186,7 @@ class DesignForm {
   }
 
   touchAll() {
-    for (const name of Object.keys(this.fields)) this.touched.add(name);
+    for (const name of ['coilType', ...Object.keys(this.fields)]) this.touched.add(name);
   }
 
   // Shows each message beside its field (for fields the user has left).

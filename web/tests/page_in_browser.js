@@ -196,6 +196,19 @@ async function main() {
       await page.close();
     }
 
+    // A link with a shape the dialogue does not have asks for the shape.
+    {
+      const page = await openPage(browser, `${url}index.html?coilType=7&primaryInnerDiameter=6`, logged);
+      await waitForOutcome(page);
+      const state = await page.evaluate(() => ({
+        message: document.querySelector('#m-coilType').textContent,
+        hidden: document.querySelector('#results').hidden,
+      }));
+      f.expect(state.message === "Choose the primary's shape." && state.hidden,
+        `unknown shape in a link: ${JSON.stringify(state)}`);
+      await page.close();
+    }
+
     // A run-time error: a results file that cannot be created.
     {
       const page = await openPage(browser, url, logged);
@@ -237,6 +250,14 @@ async function main() {
       await waitForOutcome(page);
       const again = await page.$eval('#page-status', (s) => s.textContent);
       f.expect(again === 'Calculations completed.', `run after cancel: ${again}`);
+
+      // The keyboard follows the dialogue's order: a cone's turns before its
+      // outer turn height.
+      await page.select('#f-coilType', '2');
+      const order = await page.evaluate(() => [...document.querySelectorAll('#group-primary input:not([disabled])')].map((i) => i.name));
+      f.expect(order.join() === 'primaryInnerDiameter,primaryOuterDiameter,primaryTurns,primaryHeight,primaryWireDiameter',
+        `cone fields in the order ${order}`);
+      await page.select('#f-coilType', '3');
 
       // Every control has a label and is reachable by keyboard.
       const unlabelled = await page.evaluate(() => [...document.querySelectorAll('input, select, button, textarea')]
