@@ -1,12 +1,16 @@
 #include "driver/answer_checks.h"
 
+#include <unistd.h>
+
 #include <cmath>
-#include <limits>
+#include <cstdio>
+#include <string>
 
 #include "common/precision.h"
 #include "common/units.h"
 #include "driver/calculation.h"
 #include "filament/elevation_sweep.h"
+#include "filament/mutual_inductance_kernel.h"
 #include "filament/winding_plan.h"
 #include "inductance/primary_inductance.h"
 #include "inductance/solenoid.h"
@@ -23,6 +27,9 @@ constexpr std::string_view kTooLarge =
     " That value is too large to compute with: enter a smaller value.";
 constexpr std::string_view kZeroDiameter =
     " A diameter of 0 leaves the winding no circumference: enter a diameter other than 0.";
+constexpr std::string_view kTooFine =
+    " This diameter is too small to cut the winding into straight pieces: enter a larger"
+    " diameter.";
 constexpr std::string_view kSolenoidHeightUndefined =
     " With this height the solenoid's inductance is 0, negative or undefined: enter a positive"
     " height.";
@@ -124,11 +131,51 @@ Refusal CheckSecondaryWire(const CoilInputs& in) {
 }
 
 Refusal CheckLastElevation(const CoilInputs& in, float elevationStep) {
-    // The count saturates at the largest 32-bit integer when it cannot be formed.
     const filament::ElevationPlan plan =
         filament::PlanElevations(in.firstElevation, in.lastElevation, elevationStep);
-    if (plan.passes == std::numeric_limits<int32_t>::max()) return kTooManyElevations;
+    if (!plan.countable) return kTooManyElevations;
     return std::nullopt;
+}
+
+// The memory of this computer, bytes; 0 when the system does not say.
+int64_t PhysicalMemoryBytes() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? int64_t{pages} * pageSize : 0;
+}
+
+// 1234567 -> "1,234,567".
+std::string Grouped(int64_t n) {
+    const std::string digits = std::to_string(n);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
+        grouped.push_back(digits[i]);
+    }
+    return grouped;
+}
+
+std::string Gigabytes(int64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
+    return text;
+}
+
+// The double sum holds a few numbers for every secondary piece: a secondary
+// that needs more memory than the computer has is refused with the figures,
+// rather than failing once the results file is open. The text stays valid
+// until the next check.
+Refusal CheckSecondaryMemory(const CoilInputs& in) {
+    const filament::WindingPlan plan =
+        filament::PlanSecondary(ToCm(in.secondaryDiameter), in.secondaryTurns);
+    const int64_t needed = filament::MutualInductanceKernel::SecondaryBytes(plan.segmentCount);
+    const int64_t available = PhysicalMemoryBytes();
+    if (available == 0 || needed <= available) return std::nullopt;
+    static thread_local std::string refusal;
+    refusal = " The secondary's " + Grouped(plan.segmentCount) + " pieces would need " +
+              Gigabytes(needed) + " of memory, more than this computer's " + Gigabytes(available) +
+              ": enter fewer turns.";
+    return refusal;
 }
 
 }  // namespace
@@ -139,6 +186,7 @@ std::optional<std::string_view> CheckAnswer(Question question, const CoilInputs&
         case Question::kSolenoidDiameter:
             if (!std::isfinite(ToCm(in.primaryInnerDiameter))) return kTooLarge;
             if (in.primaryInnerDiameter == 0) return kZeroDiameter;
+            if (!filament::PrimaryChordCanGrow(ToCm(in.primaryInnerDiameter))) return kTooFine;
             return std::nullopt;
         case Question::kSolenoidHeight: {
             if (!std::isfinite(ToCm(in.primaryHeight))) return kTooLarge;
@@ -157,6 +205,7 @@ std::optional<std::string_view> CheckAnswer(Question question, const CoilInputs&
         case Question::kOuterDiameter:
             if (!std::isfinite(ToCm(in.primaryOuterDiameter))) return kTooLarge;
             if (in.primaryOuterDiameter == 0) return kZeroDiameter;
+            if (!filament::PrimaryChordCanGrow(ToCm(in.primaryOuterDiameter))) return kTooFine;
             if (!(Store32(double{in.primaryOuterDiameter} / 2.0 -
                           double{in.primaryInnerDiameter} / 2.0) > 0)) {
                 return kOuterNotLarger;
@@ -203,7 +252,8 @@ std::optional<std::string_view> CheckAnswer(Question question, const CoilInputs&
             return std::nullopt;
         }
         case Question::kSecondaryTurns:
-            return CheckSecondaryTurns(in);
+            if (const Refusal refusal = CheckSecondaryTurns(in)) return refusal;
+            return CheckSecondaryMemory(in);
         case Question::kSecondaryWire:
             return CheckSecondaryWire(in);
         case Question::kFirstElevation:

@@ -15,8 +15,10 @@ namespace tavro::filament {
 
 ElevationPlan PlanElevations(float firstElevation, float lastElevation, float elevationStep) {
     const float step = firstElevation > lastElevation ? -elevationStep : elevationStep;
+    if (firstElevation == lastElevation && step != 0) return ElevationPlan{step, 1, true};
     const double passes = ((double{lastElevation} + step) - firstElevation) / step;
-    return ElevationPlan{step, std::isfinite(passes) ? TruncInt(passes) : 0};
+    if (!std::isfinite(passes)) return ElevationPlan{step, 0, true};
+    return ElevationPlan{step, TruncInt(passes), passes < 2147483648.0};
 }
 
 SweptLengths SweptLengths::Of(const CoilInputs& inputs) {

@@ -42,10 +42,13 @@ struct SweepOptions {
 // The step as used (negated when the first elevation lies above the last) and
 // the number of passes, trunc(((last + step) - first) / step): 0 or less means
 // no pass at all. A zero step leaves the quotient without a value (infinite or
-// NaN) and gives no pass.
+// NaN) and gives no pass. Equal first and last elevations give exactly one
+// pass with any other step, however large the elevations (where last + step
+// would round back to last) or small the step (where it would vanish).
 struct ElevationPlan {
     float step;  // inches
     int32_t passes;
+    bool countable;  // false when the quotient passes 2,147,483,647: passes then saturates
 };
 ElevationPlan PlanElevations(float firstElevation, float lastElevation, float elevationStep);
 

@@ -87,6 +87,13 @@ MutualInductanceKernel::Buffer MutualInductanceKernel::Allocate(int64_t count) {
     return Buffer(p);
 }
 
+int64_t MutualInductanceKernel::SecondaryBytes(int32_t pieces) {
+    const int32_t count = std::max(pieces, 0);
+    const int64_t lanes = int64_t{BlocksFor(count)} * kLaneBlock;
+    return int64_t{count} * static_cast<int64_t>(sizeof(float) + 3 * sizeof(double)) +
+           lanes * static_cast<int64_t>(sizeof(double));
+}
+
 void MutualInductanceKernel::SetProgressHook(std::function<void(double)> hook) {
     progressHook_ = std::move(hook);
 }

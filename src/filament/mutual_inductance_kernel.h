@@ -49,6 +49,10 @@ public:
     // the secondary's order.
     std::span<const double> InnerSums() const;
 
+    // The memory a sum over a secondary of this many pieces holds, bytes: its
+    // running angles with their cosines and sines, and one sum per piece.
+    static int64_t SecondaryBytes(int32_t pieces);
+
     int32_t Threads() const { return pool_.Threads(); }
     Path ActivePath() const { return path_; }
 

@@ -18,6 +18,12 @@ float SagittaChord(float radiusCm, float sagittaFraction) {
 
 }  // namespace
 
+bool PrimaryChordCanGrow(float outerDiameterCm) {
+    const float chord =
+        SagittaChord(Store32(double{outerDiameterCm} / 2.0), kPrimarySagittaFraction);
+    return Store32(double{kChordGrowth} * chord) > chord;
+}
+
 WindingPlan PlanPrimary(float innerDiameterCm, float outerDiameterCm, float heightCm, float turns) {
     const float innerRadius = Store32(double{innerDiameterCm} / 2.0);
     const float outerRadius = Store32(double{outerDiameterCm} / 2.0);
@@ -25,7 +31,9 @@ WindingPlan PlanPrimary(float innerDiameterCm, float outerDiameterCm, float heig
     const float circumference = Store32(double{kTwoPi} * outerRadius);
 
     // Lengthen the chord until the chain fits. The loop ends: the chord grows
-    // until the count per turn reaches 0 (or is NaN, which counts as 0).
+    // until the count per turn reaches 0 (or is NaN, which counts as 0), and a
+    // chord too small to grow (0, or a denormal that 5 % more rounds back to)
+    // leaves the plan with no pieces, as a winding too fine to cut.
     float chord = SagittaChord(outerRadius, kPrimarySagittaFraction);
     int32_t perTurn = 0;
     float degrees = 0;
@@ -37,7 +45,14 @@ WindingPlan PlanPrimary(float innerDiameterCm, float outerDiameterCm, float heig
         if (count <= kSegmentStoreCapacity) {
             break;
         }
-        chord = Store32(double{kChordGrowth} * chord);
+        const float longer = Store32(double{kChordGrowth} * chord);
+        if (!(longer > chord)) {
+            perTurn = 0;
+            degrees = Store32(double{kDegreesPerTurn} / perTurn);
+            count = 0;
+            break;
+        }
+        chord = longer;
     }
 
     // N points after the first lie N - 1 steps out and up: the last point is

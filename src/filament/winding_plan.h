@@ -28,6 +28,12 @@ struct WindingPlan {
 // 0 pieces per turn, an infinite angle step and an empty chain.
 WindingPlan PlanPrimary(float innerDiameterCm, float outerDiameterCm, float heightCm, float turns);
 
+// Whether the primary's first chord can be lengthened at all: below about
+// 2.3e-43 cm (9e-44 in) of outer diameter the 32-bit chord is 0 or so small a
+// denormal that 5 % more rounds back to it. Such a primary can only be cut into as many
+// pieces as its chord gives, and PlanPrimary gives it none once they do not fit.
+bool PrimaryChordCanGrow(float outerDiameterCm);
+
 // The secondary as a cylindrical helix; its count has no upper limit, since
 // its pieces are generated while the sum runs and never stored.
 WindingPlan PlanSecondary(float diameterCm, float turns);

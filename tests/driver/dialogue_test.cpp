@@ -111,6 +111,9 @@ TEST(Dialogue, RefusesAnswersThatLeaveALaterComputationUndefined) {
         "A diameter of 0 leaves the winding no circumference: enter a diameter other than 0.";
     constexpr const char* kTooLarge =
         "That value is too large to compute with: enter a smaller value.";
+    constexpr const char* kTooFine =
+        "This diameter is too small to cut the winding into straight pieces: enter a larger"
+        " diameter.";
     const Case cases[] = {
         {"solenoid of diameter 0", "1\n0\n12\n4\n6\n.25\n4.5\n20\n300\n.0179\n0\n1\n",
          "Specify primary coil diameter in inches", kZeroDiameter},
@@ -169,6 +172,12 @@ TEST(Dialogue, RefusesAnswersThatLeaveALaterComputationUndefined) {
         {"secondary beyond the piece count", "3\n6\n20\n8\n.25\n4.5\n20\n1e9\n200\n.0179\n0\n1\n",
          "Specify number of turns of wire in secondary coil",
          "The secondary would have more than 2,147,483,647 pieces: enter fewer turns."},
+        {"spiral too small to cut into pieces",
+         "3\n-1\n1e-44\n20\n8\n.25\n4.5\n20\n200\n.0179\n0\n1\n",
+         "Specify outer primary diameter in inches", kTooFine},
+        {"solenoid too small to cut into pieces",
+         "1\n3e-44\n12\n4\n6\n.25\n4.5\n20\n300\n.0179\n0\n1\n",
+         "Specify primary coil diameter in inches", kTooFine},
         {"a length beyond the centimetre range",
          "3\n3e38\n6\n20\n8\n.25\n4.5\n20\n200\n.0179\n0\n1\n",
          "Specify inner primary diameter in inches", kTooLarge},

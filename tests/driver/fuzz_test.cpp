@@ -3,14 +3,18 @@
 // ends with status 0 or 1, never shows NaN or an infinity as a number, and
 // writes nothing but printable text and line ends; on several threads it
 // writes the same bytes as on one. Run under the sanitized build, it also
-// finds any undefined behaviour on these paths.
+// finds any undefined behaviour on these paths; each dialogue also runs
+// through the sanitized executable, which must write the same.
 //
 // The case count is bounded so the suite stays fast; TAVRO_FUZZ_CASES and
 // TAVRO_FUZZ_SEED widen or move the search.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,10 +35,27 @@ public:
     explicit AnswerGenerator(uint32_t seed) : random_(seed) {}
 
     std::string Shape() {
-        static const std::vector<std::string> odd = {"0", "4", "-1",     "2.0", "x",          "",
-                                                     ",", "/", "2 junk", "+3",  "99999999999"};
+        static const std::vector<std::string> odd = {
+            "0",           "4",          "-1",           "2.0",  "x",           "",
+            ",",           "/",          "2 junk",       "+3",   "99999999999", "2147483647",
+            "-2147483648", "2147483648", "2147483648*3", "1e-45"};
         if (Chance(0.15)) return Pick(odd);
-        return std::to_string(Uniform(1, 3));
+        return Repeated(std::to_string(Uniform(1, 3)));
+    }
+
+    // Any real answer, sometimes swapped for a tiny or denormal value, one near
+    // the ends of the 32-bit real range, or given a repeat count past 2^31.
+    // (The integer limits are drawn for the shape only: as an elevation, where
+    // an answer may land once a refusal shifts the stream, 2^31 would make a
+    // sweep of a billion passes, which is allowed but far too long here.)
+    std::string Odd(std::string usual) {
+        static const std::vector<std::string> limits = {"3.4028235e38",  "-3.4028235e38",
+                                                        "3.4028234e38",  "3.4028236e38",
+                                                        "-3.4028236e38", "1.7014118e38"};
+        const double roll = std::uniform_real_distribution<double>(0, 1)(random_);
+        if (roll < 0.06) return Tiny();
+        if (roll < 0.09) return Pick(limits);
+        return Repeated(std::move(usual));
     }
 
     // A length in inches: mostly a small coil, sometimes an edge.
@@ -48,10 +69,14 @@ public:
     }
 
     // Turns: small enough that an accepted coil sums quickly; the edges are
-    // all values the checks must refuse or that leave a chain empty.
+    // all values the checks must refuse or that leave a chain empty. Any of
+    // them may land on an elevation question once a refusal shifts the
+    // stream, so none is a mid-sized number (8,191 turns, refused as turns,
+    // would make 16,000 elevations): 1e10 is refused both as turns and as an
+    // elevation.
     std::string Turns() {
         static const std::vector<std::string> edges = {
-            "0", "-3", "0.01", "0.03", "8191", "1e12", "-1e12", "1e38", "x", "", ",", "0.5"};
+            "0", "-3", "0.01", "0.03", "1e10", "1e12", "-1e12", "1e38", "x", "", ",", "0.5"};
         if (Chance(0.2)) return Pick(edges);
         return Number(1.0, 12.0);
     }
@@ -76,10 +101,11 @@ public:
         const int shapeTries = Uniform(1, 3);
         for (int i = 0; i < shapeTries; ++i) out << Shape() << "\n";
         for (int round = 0; round < 3; ++round) {
-            for (int i = 0; i < 4; ++i) out << Length() << "\n";
-            out << Turns() << "\n" << Length() << "\n" << Wire() << "\n";
-            out << Length() << "\n" << Length() << "\n" << Turns() << "\n" << Wire() << "\n";
-            out << Elevation() << "\n" << Elevation() << "\n";
+            for (int i = 0; i < 4; ++i) out << Odd(Length()) << "\n";
+            out << Odd(Turns()) << "\n" << Odd(Length()) << "\n" << Odd(Wire()) << "\n";
+            out << Odd(Length()) << "\n" << Odd(Length()) << "\n" << Odd(Turns()) << "\n";
+            out << Odd(Wire()) << "\n";
+            out << Odd(Elevation()) << "\n" << Odd(Elevation()) << "\n";
         }
         out << "result.dat\n";
         std::string text = out.str();
@@ -106,6 +132,20 @@ public:
     bool NameOnCommandLine() { return Chance(0.8); }
 
 private:
+    // 1e-45 to 1e-38, of either sign: denormal and barely normal 32-bit values.
+    std::string Tiny() {
+        std::ostringstream out;
+        if (Chance(0.2)) out << '-';
+        out << Uniform(1, 9) << '.' << Uniform(0, 99) << "e-" << Uniform(39, 45);
+        return out.str();
+    }
+
+    std::string Repeated(std::string value) {
+        static const std::vector<std::string> counts = {"2147483648*", "4294967297*",
+                                                        "99999999999999999999*", "1*"};
+        return Chance(0.05) ? Pick(counts) + value : value;
+    }
+
     bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
     int Uniform(int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random_);
@@ -163,6 +203,20 @@ struct Outcome {
     std::vector<std::pair<std::string, std::string>> files;
 };
 
+// Every file in `dir` but the defaults file, by name.
+std::vector<std::pair<std::string, std::string>> FilesIn(const std::filesystem::path& dir) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().filename() == "tavro.ini") continue;
+        files.emplace_back(entry.path().filename().string(),
+                           std::filesystem::is_regular_file(entry.path())
+                               ? ReadFile(entry.path())
+                               : std::string("(not a file)"));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 // Runs the dialogue in `dir`, from which every earlier result is removed first.
 Outcome RunIn(const std::filesystem::path& dir, const std::string& answers,
               const std::vector<std::string>& arguments, const std::string& threads) {
@@ -179,13 +233,47 @@ Outcome RunIn(const std::filesystem::path& dir, const std::string& answers,
     std::filesystem::current_path(home);
     outcome.console = out.str();
     outcome.errors = err.str();
+    outcome.files = FilesIn(dir);
+    return outcome;
+}
+
+// The same dialogue through an executable, started in `dir` (holding the
+// defaults file, if any) with real standard streams: answers from a file,
+// output and errors to files beside `dir`.
+Outcome RunProgram(const std::string& program, const std::filesystem::path& dir,
+                   const std::string& answers, const std::vector<std::string>& arguments) {
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (entry.path().filename() == "tavro.ini") continue;
-        outcome.files.emplace_back(entry.path().filename().string(),
-                                   std::filesystem::is_regular_file(entry.path())
-                                       ? ReadFile(entry.path())
-                                       : std::string("(not a file)"));
+        if (entry.path().filename() != "tavro.ini") std::filesystem::remove_all(entry.path());
     }
+    const std::string base = dir.string();
+    std::ofstream(base + ".in", std::ios::binary) << answers;
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const char* paths[] = {".in", ".out", ".err"};
+        for (int fd = 0; fd <= 2; ++fd) {
+            const int flags = fd == 0 ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+            const int opened = open((base + paths[fd]).c_str(), flags, 0666);
+            if (opened < 0 || dup2(opened, fd) < 0) _exit(120);
+            close(opened);
+        }
+        if (chdir(base.c_str()) != 0) _exit(121);
+        setenv("TAVRO_THREADS", "2", 1);
+        execv(argv[0], argv.data());
+        _exit(122);
+    }
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    Outcome outcome;
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;  // -1: ended by a signal
+    outcome.console = ReadFile(base + ".out");
+    outcome.errors = ReadFile(base + ".err");
+    outcome.files = FilesIn(dir);
+    for (const char* end : {".in", ".out", ".err"}) std::filesystem::remove(base + end);
     return outcome;
 }
 
@@ -236,6 +324,16 @@ TEST(Fuzz, RandomAnswersAndDefaultsNeverCrashOrShowGarbage) {
         EXPECT_EQ(several.console, one.console);
         EXPECT_EQ(several.errors, one.errors);
         EXPECT_EQ(several.files, one.files);
+#ifdef TAVRO_ASAN_PROGRAM
+        // And through the sanitized executable: any undefined behaviour or
+        // memory fault ends it with a report and another status; otherwise it
+        // writes exactly what the runs above wrote.
+        const Outcome program = RunProgram(TAVRO_ASAN_PROGRAM, dir, answers, arguments);
+        EXPECT_EQ(program.status, one.status) << program.errors;
+        EXPECT_EQ(program.console, one.console);
+        EXPECT_EQ(program.errors, one.errors);
+        EXPECT_EQ(program.files, one.files);
+#endif
     }
     std::filesystem::remove_all(dir);
     std::cout << cases << " runs, " << completed << " complete, " << cases - completed

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -37,13 +38,29 @@ TEST(PlanElevations, PassCountsAndDirection) {
         {"descending with a negative step", 10, 0, -0.5f, -19, 0.5f},
         {"zero step: no pass", 0, 10, 0, 0, 0},
         {"zero step, first equal to last", 3, 3, 0, 0, 0},
+        // last + step rounds back to last in double: the quotient would be 0.
+        {"equal and huge", 1e16f, 1e16f, 0.5f, 1, 0.5f},
+        {"equal, a step that vanishes beside them", 5, 5, 1e-45f, 1, 1e-45f},
+        {"equal at zero, the smallest step", 0, 0, 1e-45f, 1, 1e-45f},
+        {"exactly the largest count", 1, 1073741824.0f, 0.5f, 2147483647, 0.5f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const ElevationPlan plan = PlanElevations(row.first, row.last, row.step);
         EXPECT_EQ(plan.passes, row.passes);
         EXPECT_EQ(plan.step, row.stepUsed);
+        EXPECT_TRUE(plan.countable);
     }
+}
+
+// Only a quotient that passes the 32-bit range is uncountable; the count of
+// passes then saturates.
+TEST(PlanElevations, CountsBeyondThirtyTwoBitsAreUncountable) {
+    const float next = std::nextafter(1073741824.0f, 2e9f);
+    const ElevationPlan plan = PlanElevations(1, next, 0.5f);
+    EXPECT_FALSE(plan.countable);
+    EXPECT_EQ(plan.passes, 2147483647);
+    EXPECT_FALSE(PlanElevations(0, 1e30f, 1e-30f).countable);
 }
 
 CoilInputs Coils(int32_t type, float inner, float outer, float height, float turns, float diameter,

@@ -143,6 +143,28 @@ TEST(PlanPrimary, DegenerateDimensionsGiveDefinedPlans) {
     }
 }
 
+// A denormal outer diameter gives a chord that 5 % more leaves as it is (or
+// a chord of 0): the plan must still end, with no pieces, whenever the chain
+// would not fit. Such diameters are refused at their question.
+TEST(PlanPrimary, AChordTooSmallToGrowEndsThePlanEmpty) {
+    // 5e-45 in: a chord of one denormal step, 31 pieces per turn, which fit.
+    EXPECT_FALSE(PrimaryChordCanGrow(Cm(5e-45f)));
+    EXPECT_EQ(PlanPrimary(Cm(-1), Cm(5e-45f), 0, 200).segmentCount, 6200);
+    for (const float outerInches : {1e-44f, 3e-44f, 7e-44f}) {
+        SCOPED_TRACE(outerInches);
+        const float outerCm = Cm(outerInches);
+        EXPECT_FALSE(PrimaryChordCanGrow(outerCm));
+        const WindingPlan plan = PlanPrimary(Cm(-1), outerCm, 0, 200);
+        EXPECT_EQ(plan.segmentsPerTurn, 0);
+        EXPECT_EQ(plan.segmentCount, 0);
+    }
+    // From about 9.2e-44 in on, the chord grows and the plan fits as usual.
+    EXPECT_TRUE(PrimaryChordCanGrow(Cm(1e-43f)));
+    EXPECT_GT(PlanPrimary(Cm(-1), Cm(1e-43f), 0, 200).segmentCount, 0);
+    EXPECT_TRUE(PrimaryChordCanGrow(Cm(20)));
+    EXPECT_TRUE(PrimaryChordCanGrow(Cm(-20)));
+}
+
 TEST(PlanSecondary, FortyFourPiecesPerTurnAndTruncatedCounts) {
     struct Row {
         const char* name;

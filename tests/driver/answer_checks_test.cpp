@@ -1,0 +1,61 @@
+#include "driver/answer_checks.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace tavro::driver {
+namespace {
+
+// The worked spiral example, every answer given.
+CoilInputs Spiral() {
+    CoilInputs in;
+    in.coilType = kFlatSpiral;
+    in.primaryInnerDiameter = 6;
+    in.primaryOuterDiameter = 20;
+    in.primaryTurns = 8;
+    in.enteredInnerDiameter = 6;
+    in.enteredOuterDiameter = 20;
+    in.primaryWireDiameter = 0.25f;
+    in.secondaryDiameter = 4.5f;
+    in.secondaryHeight = 20;
+    in.secondaryTurns = 200;
+    in.secondaryWireDiameter = 0.0179f;
+    in.firstElevation = 0;
+    in.lastElevation = 10;
+    return in;
+}
+
+// Exactly 2^31 - 1 passes can be counted; one more float step cannot.
+TEST(CheckAnswer, RefusesOnlyElevationCountsThatDoNotFit) {
+    CoilInputs in = Spiral();
+    in.firstElevation = 1;
+    in.lastElevation = 1073741824.0f;  // (1073741824 + 0.5 - 1) / 0.5 = 2147483647
+    EXPECT_EQ(CheckAnswer(Question::kLastElevation, in, 0.5f), std::nullopt);
+    in.lastElevation = 1073741952.0f;  // the next 32-bit value: 2147483903 passes
+    EXPECT_NE(CheckAnswer(Question::kLastElevation, in, 0.5f), std::nullopt);
+}
+
+// 4e7 turns of 44 pieces: 1,760,000,000 pieces of 36 bytes, 63.4 GB.
+TEST(CheckAnswer, ASecondaryNeedingMoreMemoryThanTheComputerHasIsRefused) {
+    const double memory = double(sysconf(_SC_PHYS_PAGES)) * double(sysconf(_SC_PAGESIZE));
+    if (memory >= 63.36e9) GTEST_SKIP() << "this computer has the memory for it";
+    CoilInputs in = Spiral();
+    in.secondaryTurns = 4e7f;
+    const auto refusal = CheckAnswer(Question::kSecondaryTurns, in, 0.5f);
+    ASSERT_NE(refusal, std::nullopt);
+    const std::string text(*refusal);
+    EXPECT_EQ(text.rfind(" The secondary's 1,760,000,000 pieces would need 63.4 GB of memory,"
+                         " more than this computer's ",
+                         0),
+              0u)
+        << text;
+    const std::string end = " GB: enter fewer turns.";
+    EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+    // The worked example's 8,800 pieces are far from it.
+    EXPECT_EQ(CheckAnswer(Question::kSecondaryTurns, Spiral(), 0.5f), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tavro::driver
