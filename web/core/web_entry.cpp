@@ -20,10 +20,12 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "common/coil_inputs.h"
 #include "driver/answer_checks.h"
+#include "driver/command_line.h"
 #include "driver/program.h"
 #include "driver/run_defaults.h"
 #include "driver/version.h"
@@ -122,12 +124,15 @@ std::optional<std::string> ReadAnswer(const std::string& line, Number& value) {
 // inch), each turned into the line that tavro.ini holds for it.
 struct Settings {
     std::string fileText;
+    std::vector<std::string> options;  // the command-line options the choices stand for
     val messages = val::object();
     bool accepted = true;
 };
 
 constexpr std::string_view kStepZero =
     "An elevation step of 0 cannot move the secondary: enter a step other than 0.";
+constexpr std::string_view kPermittivityRange =
+    "The relative permittivity of a former is a number from 1 to 100: enter one (1 for air).";
 constexpr std::string_view kSwitchRange =
     "The settings file holds this in five columns: enter a whole number from -9999 to 99999.";
 
@@ -172,6 +177,21 @@ Settings ReadSettings(const val& settings) {
     real("maxTopCapacitance", builtIn.maxTopCapacitance, false);
     integer("toroidTableSwitch", builtIn.toroidTableSwitch);
     integer("lambdaSwitch", builtIn.lambdaSwitch);
+    // The second opinion's check box, and the former's permittivity read as
+    // the command line reads it (only when the box is ticked).
+    if (Text(settings, "secondOpinion") == "1") {
+        out.options.emplace_back("--second-opinion");
+        const std::string permittivity = Text(settings, "formerPermittivity");
+        if (!IsBlank(permittivity)) {
+            const std::string option = "--former-permittivity=" + permittivity;
+            const auto parsed = driver::ParseCommandLine(std::vector<std::string>{option});
+            if (std::holds_alternative<driver::UsageError>(parsed)) {
+                refuse("formerPermittivity", kPermittivityRange);
+            } else {
+                out.options.push_back(option);
+            }
+        }
+    }
     return out;
 }
 
@@ -362,6 +382,7 @@ val RunDesign(const val& design, const val& settings, const std::string& results
     }
     // After "--" the name is never taken for an option.
     val arguments = val::array();
+    for (const std::string& option : read.options) arguments.call<void>("push", option);
     arguments.call<void>("push", std::string("--"));
     arguments.call<void>("push", resultsName);
     val settingsFile = val::object();

@@ -65,6 +65,12 @@ const SETTING_FIELDS = [
     hint: '1: show the quarter-wavelength line and row' },
 ];
 
+// The second opinion's one value beside its check box (--former-permittivity).
+const PERMITTIVITY_FIELD = { name: 'formerPermittivity', unit: '', builtIn: '1',
+  label: 'Permittivity of a solid former',
+  hint: "Relative permittivity of the secondary's former, 1 to 100, for Knight's formula " +
+        '(1: air or a thin-walled tube)' };
+
 const DEFAULT_RESULTS_NAME = 'result.dat';
 
 function fieldsOfShape(shape) {
@@ -132,6 +138,14 @@ class DesignForm {
       made.hint.textContent = `${f.hint} (built-in: ${f.builtIn})`;
       this.fields[f.name] = made;
     }
+    this.secondOpinion = form.querySelector('#f-secondOpinion');
+    {
+      const f = PERMITTIVITY_FIELD;
+      const made = makeField(form.querySelector('#group-second-opinion'), f.name, f.unit, f.builtIn);
+      made.label.textContent = f.label;
+      made.hint.textContent = `${f.hint} (built-in: ${f.builtIn})`;
+      this.fields[f.name] = made;
+    }
     this.resultsName = form.querySelector('#f-resultsName');
     this.resultsName.value = DEFAULT_RESULTS_NAME;
     this.shapeSelect.addEventListener('change', () => { this.showShape(); this.onChange('shape'); });
@@ -177,6 +191,8 @@ class DesignForm {
   settings() {
     const settings = {};
     for (const f of SETTING_FIELDS) settings[f.name] = this.fields[f.name].input.value;
+    settings.secondOpinion = this.secondOpinion.checked ? '1' : '';
+    settings[PERMITTIVITY_FIELD.name] = this.fields[PERMITTIVITY_FIELD.name].input.value;
     return settings;
   }
 
@@ -203,7 +219,8 @@ class DesignForm {
 
   firstRefused(messages) {
     if (messages.coilType) return this.shapeSelect;
-    for (const name of fieldsOfShape(this.shape()).concat(SETTING_FIELDS.map((f) => f.name))) {
+    const names = SETTING_FIELDS.map((f) => f.name).concat([PERMITTIVITY_FIELD.name]);
+    for (const name of fieldsOfShape(this.shape()).concat(names)) {
       if (messages[name]) return this.fields[name].input;
     }
     return null;
@@ -218,6 +235,11 @@ class DesignForm {
     for (const f of SETTING_FIELDS) {
       const value = this.fields[f.name].input.value;
       if (value !== f.builtIn) params.set(f.name, value);
+    }
+    if (this.secondOpinion.checked) {
+      params.set('secondOpinion', '1');
+      const value = this.fields[PERMITTIVITY_FIELD.name].input.value;
+      if (value !== PERMITTIVITY_FIELD.builtIn) params.set(PERMITTIVITY_FIELD.name, value);
     }
     return params.toString();
   }
@@ -239,6 +261,9 @@ class DesignForm {
     for (const f of SETTING_FIELDS) {
       this.fields[f.name].input.value = params.has(f.name) ? params.get(f.name) : f.builtIn;
     }
+    this.secondOpinion.checked = params.get('secondOpinion') === '1';
+    const p = PERMITTIVITY_FIELD;
+    this.fields[p.name].input.value = params.has(p.name) ? params.get(p.name) : p.builtIn;
     return true;
   }
 }

@@ -54,13 +54,25 @@ function operatingRows(all) {
   return rows;
 }
 
+// The console's second-opinion block (--second-opinion), from its heading
+// to the closing message; empty when the run had none.
+function secondOpinion(consoleText) {
+  const all = consoleText.split(/\r\n|\f|\r/);
+  const from = all.findIndex((l) => l.startsWith('Second opinion:'));
+  if (from < 0) return '';
+  const closing = all.indexOf('Calculations completed.', from);
+  return all.slice(from, closing < 0 ? all.length : closing).join('\n').trimEnd();
+}
+
 // What the console said that the results file does not hold: range
-// messages, notes on undefined values, the settings-file message.
+// messages, notes on undefined values, the settings-file message (the
+// second-opinion block is shown on its own).
 function messages(consoleText, fileText) {
   const inFile = new Set(lines(fileText).map((l) => l.trim()));
   const all = consoleText.split(/\r\n|\f|\r/).map((l) => l.trim());
   const notice = all.indexOf('Please be patient.  This will take several minutes.');
-  const closing = all.indexOf('Calculations completed.');
+  const second = all.findIndex((l) => l.startsWith('Second opinion:'));
+  const closing = second >= 0 ? second : all.indexOf('Calculations completed.');
   const out = [];
   const pick = (from, to) => {
     for (const l of all.slice(from, to)) if (l !== '' && !inFile.has(l)) out.push(l);
@@ -127,6 +139,8 @@ class ResultsView {
     this.messageList = root.querySelector('#run-messages');
     this.downloads = root.querySelector('#downloads');
     this.summary = root.querySelector('#run-summary');
+    this.secondOpinionBox = root.querySelector('#second-opinion-box');
+    this.secondOpinion = root.querySelector('#second-opinion');
   }
 
   clear() {
@@ -137,6 +151,8 @@ class ResultsView {
     this.fileText.textContent = '';
     this.consoleText.textContent = '';
     this.summary.textContent = '';
+    this.secondOpinion.textContent = '';
+    this.secondOpinionBox.hidden = true;
     this.root.hidden = true;
   }
 
@@ -176,6 +192,9 @@ class ResultsView {
     if (operating.length) {
       this.tables.append(table(['', ...operating[0].slice(1)], operating.slice(1), 'Operating characteristics (columns: Ctoroid, pF)'));
     }
+    const opinion = secondOpinion(consoleText);
+    this.secondOpinion.textContent = opinion;
+    this.secondOpinionBox.hidden = opinion === '';
     for (const m of messages(consoleText, fileText)) {
       const li = document.createElement('li');
       li.textContent = m;
@@ -192,4 +211,4 @@ class ResultsView {
   }
 }
 
-if (typeof module !== 'undefined') module.exports = { keyFigures, couplingRows, operatingRows, messages };
+if (typeof module !== 'undefined') module.exports = { keyFigures, couplingRows, operatingRows, messages, secondOpinion };

@@ -1,7 +1,8 @@
 // The page in a real (headless) Chromium: the reference runs entered through
 // the form and opened as links give their results files byte for byte; a
 // refused answer shows its message beside its field and computes nothing; a
-// run-time error shows in the console element; a long run shows its progress
+// run-time error shows in the console element; the second opinion's check
+// box shows its block; a long run shows its progress
 // and can be cancelled; every control is labelled; nothing is logged as an
 // error to the browser's console.
 //
@@ -220,6 +221,51 @@ async function main() {
       f.expect(/run-time error opening the results file "no-such-folder\/out.dat"\n- /.test(shown.console),
         `run-time error: #console shows ${JSON.stringify(shown.console.slice(-200))}`);
       f.expect(shown.text === '' && shown.bytes === null, 'run-time error: a results file was shown');
+      await page.close();
+    }
+
+    // The second opinion: ticked by keyboard, with a former's permittivity, the
+    // cone example shows the block the program writes with --second-opinion
+    // --former-permittivity=2.5 (second-opinion-cone), and the results file
+    // stays the plain run's; a permittivity below 1 is refused beside its field.
+    {
+      const caseDir = opt.cases.map((c) => path.join(c, 'second-opinion-cone')).find((d) => fs.existsSync(d));
+      const answers = fs.readFileSync(path.join(caseDir, '..', '..', '..', 'examples', 'cone.answers'), 'latin1').split('\n');
+      const design = { coilType: answers[0] };
+      fieldsOfShape(design.coilType).forEach((name, i) => { design[name] = answers[i + 1]; });
+      const expectedConsole = fs.readFileSync(path.join(caseDir, 'expected.console'), 'latin1').split('\r\n');
+      const from = expectedConsole.findIndex((l) => l.startsWith('Second opinion:'));
+      const to = expectedConsole.indexOf('Calculations completed.');
+      const block = expectedConsole.slice(from, to).join('\n').trimEnd();
+
+      const page = await openPage(browser, url, logged);
+      await fillForm(page, { design, settings: {}, resultsName: 'result.dat' });
+      await page.focus('#f-secondOpinion');
+      await page.keyboard.press('Space');
+      await page.click('#f-formerPermittivity', { clickCount: 3 });
+      await page.type('#f-formerPermittivity', '0.5');
+      await page.keyboard.press('Tab');
+      const refused = await page.$eval('#m-formerPermittivity', (m) => m.textContent);
+      f.expect(/from 1 to 100/.test(refused), `second opinion: permittivity 0.5 gave ${JSON.stringify(refused)}`);
+      await page.click('#f-formerPermittivity', { clickCount: 3 });
+      await page.type('#f-formerPermittivity', '2.5');
+      await page.click('#compute');
+      await waitForOutcome(page);
+      const shown = await page.evaluate(() => ({
+        opinion: document.querySelector('#second-opinion').textContent,
+        hidden: document.querySelector('#second-opinion-box').hidden,
+        file: document.querySelector('#results-file').textContent,
+        messages: document.querySelector('#run-messages').textContent,
+        address: location.search,
+      }));
+      f.expect(!shown.hidden && shown.opinion === block,
+        `second opinion: the page shows ${JSON.stringify(shown.opinion.slice(0, 300))}`);
+      f.expect(shown.file === fs.readFileSync(path.join(caseDir, 'expected.result.dat'), 'latin1'),
+        'second opinion: the results file differs from the plain run\'s');
+      f.expect(!/Second opinion/.test(shown.messages), 'second opinion: its block was listed as messages');
+      const params = new URLSearchParams(shown.address);
+      f.expect(params.get('secondOpinion') === '1' && params.get('formerPermittivity') === '2.5',
+        `second opinion: the address lost the choice (${shown.address})`);
       await page.close();
     }
 
