@@ -9,6 +9,7 @@
 #include "driver/command_line.h"
 #include "driver/second_opinion_records.h"
 #include "report/record.h"
+#include "support/coil_answers.h"
 
 namespace tavro::driver {
 namespace {
@@ -57,16 +58,7 @@ TEST(SecondOpinionOptions, AreOffByDefaultAndTakeAPermittivityFromOneToAHundred)
 // hand in knight_capacitance_test.cpp (7.25279 pF air, 8.39697 pF on a former
 // of 2.5; 1770.35 kHz).
 TEST(ComputeSecondOpinion, TakesTheEnteredCoilsAndTheReportsRows) {
-    CoilInputs entered;
-    entered.coilType = kFlatSpiral;
-    entered.primaryInnerDiameter = entered.enteredInnerDiameter = 6;
-    entered.primaryOuterDiameter = entered.enteredOuterDiameter = 20;
-    entered.primaryHeight = entered.enteredHeight = 0;
-    entered.primaryTurns = 8;
-    entered.primaryWireDiameter = 0.25f;
-    entered.secondaryDiameter = 4.5f;
-    entered.secondaryHeight = 20;
-    entered.secondaryTurns = 200;
+    const CoilInputs entered = testing::CoilAnswers(kFlatSpiral, 6, 20, 0, 8, 0.25f, 4.5f, 20, 200);
     FirstPassResults firstPass;
     firstPass.Lp = 21.74f;
     firstPass.Ls = 924.72f;
