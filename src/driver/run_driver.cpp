@@ -77,7 +77,10 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
         if (environment.secondOpinion) {
             opinion ? WriteSecondOpinion(console, *opinion) : WriteNoSecondOpinion(console);
         }
-        if (environment.resultsObserver) environment.resultsObserver(inputs, defaults, results);
+        if (environment.resultsObserver) {
+            environment.resultsObserver(inputs, defaults, results,
+                                        environment.secondOpinion ? &opinion : nullptr);
+        }
 
         // Every record on disk before the run says it is complete; the file
         // takes its name only once the console, too, has all its text.

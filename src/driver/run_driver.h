@@ -10,6 +10,7 @@
 #include "common/coil_inputs.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
+#include "common/second_opinion.h"
 #include "filament/elevation_sweep.h"
 
 namespace tavro::driver {
@@ -33,9 +34,11 @@ struct RunEnvironment {
     bool secondOpinion = false;
     double formerPermittivity = 1.0;
     // Given the whole results value once the calculation is done (for views
-    // of the run besides the report); may be empty.
+    // of the run besides the report), with the second opinion when one was
+    // asked for (null otherwise); may be empty.
     std::function<void(const CoilInputs& entered, const RunDefaults& settings,
-                       const RunResults& results)>
+                       const RunResults& results,
+                       const std::optional<SecondOpinion>* secondOpinion)>
         resultsObserver = {};
     ViewRequests views = {};  // from the command line
 };

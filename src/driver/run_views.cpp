@@ -41,18 +41,23 @@ std::optional<TargetSearch> SearchTarget(const ViewRequests& requests, const Run
         });
 }
 
+report::Json RunJson(const CoilInputs& inputs, const RunDefaults& defaults,
+                     const RunResults& results, const TargetSearch* target,
+                     const std::optional<SecondOpinion>* secondOpinion) {
+    report::Json document = report::ResultsJson({TAVRO_VERSION, inputs, defaults, results, target});
+    if (secondOpinion) {
+        document["second_opinion"] =
+            *secondOpinion ? report::SecondOpinionJson(**secondOpinion) : report::Json(nullptr);
+    }
+    return document;
+}
+
 void WriteViews(const ViewRequests& requests, const CoilInputs& inputs, const RunDefaults& defaults,
                 const RunResults& results, const TargetSearch* target,
                 const std::optional<SecondOpinion>* secondOpinion) {
     if (requests.jsonFile) {
-        report::Json document =
-            report::ResultsJson({TAVRO_VERSION, inputs, defaults, results, target});
-        if (secondOpinion) {
-            document["second_opinion"] =
-                *secondOpinion ? report::SecondOpinionJson(**secondOpinion) : report::Json(nullptr);
-        }
         std::ostringstream text;
-        report::WriteJson(text, document);
+        report::WriteJson(text, RunJson(inputs, defaults, results, target, secondOpinion));
         report::WriteViewFile(*requests.jsonFile, text.str(), "the JSON results");
     }
     if (requests.csvFile) {

@@ -12,6 +12,7 @@
 #include "common/target_crossing.h"
 #include "driver/run_driver.h"
 #include "filament/thread_count.h"
+#include "report/json_view.h"
 
 namespace tavro::driver {
 
@@ -19,6 +20,14 @@ namespace tavro::driver {
 // rows, each found by new passes of the same exact sum on `threads`.
 std::optional<TargetSearch> SearchTarget(const ViewRequests& requests, const RunResults& results,
                                          const filament::ThreadSetting& threads);
+
+// The JSON document of a run (docs/results.schema.json): the results, the
+// target search when given, and the `second_opinion` member when one was
+// asked for (`secondOpinion` not null; null in the document when the sweep
+// made no pass).
+report::Json RunJson(const CoilInputs& inputs, const RunDefaults& defaults,
+                     const RunResults& results, const TargetSearch* target,
+                     const std::optional<SecondOpinion>* secondOpinion);
 
 // Each view asked for, in the order JSON, CSV, plot; a view that cannot be
 // written throws report::RunTimeError, leaving any earlier file of its name.

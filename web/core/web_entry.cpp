@@ -28,6 +28,7 @@
 #include "driver/command_line.h"
 #include "driver/program.h"
 #include "driver/run_defaults.h"
+#include "driver/run_views.h"
 #include "driver/version.h"
 #include "report/console.h"
 #include "report/console_input.h"
@@ -312,10 +313,10 @@ val RunConsole(const val& arguments, const std::string& answers, const val& file
     // written from: the JSON document, the sweep as CSV and the plot.
     val views = val::null();
     environment.resultsObserver = [&views](const CoilInputs& entered, const RunDefaults& settings,
-                                           const RunResults& results) {
+                                           const RunResults& results,
+                                           const std::optional<SecondOpinion>* secondOpinion) {
         std::ostringstream json;
-        report::WriteJson(json, report::ResultsJson(report::JsonRun{TAVRO_VERSION, entered,
-                                                                    settings, results, nullptr}));
+        report::WriteJson(json, driver::RunJson(entered, settings, results, nullptr, secondOpinion));
         std::ostringstream csv;
         report::WriteSweepCsv(csv, results.rows);
         std::ostringstream svg;

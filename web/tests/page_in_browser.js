@@ -115,7 +115,8 @@ function checkRun(f, label, run, shown, expectedName) {
     let document = null;
     try { document = JSON.parse(json.text); } catch (e) { /* reported below */ }
     f.expect(json && json.name === `${stem}.json` && document !== null &&
-             Array.isArray(document.sweep) && document.sweep.length === shown.rows,
+             Array.isArray(document.sweep) && document.sweep.length === shown.rows &&
+             !('second_opinion' in document),
     `${label}: the JSON download does not parse or lacks the sweep's rows`);
     f.expect(svg && svg.name === `${stem}.svg` && svg.text.includes('<svg') && shown.plot,
       `${label}: no SVG plot shown or downloaded`);
@@ -251,7 +252,11 @@ async function main() {
       await page.type('#f-formerPermittivity', '2.5');
       await page.click('#compute');
       await waitForOutcome(page);
-      const shown = await page.evaluate(() => ({
+      const shown = await page.evaluate(async () => ({
+        json: await (async () => {
+          const a = [...document.querySelectorAll('#downloads a')].find((x) => x.dataset.kind === 'JSON');
+          return a ? (await fetch(a.href)).text() : '{}';
+        })(),
         opinion: document.querySelector('#second-opinion').textContent,
         hidden: document.querySelector('#second-opinion-box').hidden,
         file: document.querySelector('#results-file').textContent,
@@ -263,6 +268,11 @@ async function main() {
       f.expect(shown.file === fs.readFileSync(path.join(caseDir, 'expected.result.dat'), 'latin1'),
         'second opinion: the results file differs from the plain run\'s');
       f.expect(!/Second opinion/.test(shown.messages), 'second opinion: its block was listed as messages');
+      // The JSON download carries it too, the report's Lp with its float digits.
+      const opinion = JSON.parse(shown.json).second_opinion;
+      f.expect(opinion && opinion.lp.report_uH === 66.40327 &&
+               opinion.self_capacitance.former_permittivity === 2.5 && opinion.coupling.length === 9,
+      `second opinion: the JSON download holds ${JSON.stringify(opinion).slice(0, 200)}`);
       const params = new URLSearchParams(shown.address);
       f.expect(params.get('secondOpinion') === '1' && params.get('formerPermittivity') === '2.5',
         `second opinion: the address lost the choice (${shown.address})`);
