@@ -68,7 +68,7 @@ ViewTexts MakeViews(const RunResults& results, const TargetSearch* target) {
     const RunDefaults defaults;
     ViewTexts texts;
     std::ostringstream json, csv, svg;
-    report::WriteJson(json, report::ResultsJson({"bench", coils, defaults, results, target}));
+    report::WriteResultsJson(json, {"bench", coils, defaults, results, target});
     report::WriteSweepCsv(csv, results.rows);
     report::WritePlotSvg(svg, coils, results, target);
     return {json.str(), csv.str(), svg.str()};

@@ -8,7 +8,6 @@
 #include "filament/target_search.h"
 #include "report/csv_view.h"
 #include "report/json_view.h"
-#include "report/second_opinion_json.h"
 #include "report/svg_plot.h"
 #include "report/view_file.h"
 
@@ -41,15 +40,11 @@ std::optional<TargetSearch> SearchTarget(const ViewRequests& requests, const Run
         });
 }
 
-report::Json RunJson(const CoilInputs& inputs, const RunDefaults& defaults,
-                     const RunResults& results, const TargetSearch* target,
-                     const std::optional<SecondOpinion>* secondOpinion) {
-    report::Json document = report::ResultsJson({TAVRO_VERSION, inputs, defaults, results, target});
-    if (secondOpinion) {
-        document["second_opinion"] =
-            *secondOpinion ? report::SecondOpinionJson(**secondOpinion) : report::Json(nullptr);
-    }
-    return document;
+void WriteRunJson(std::ostream& out, const CoilInputs& inputs, const RunDefaults& defaults,
+                  const RunResults& results, const TargetSearch* target,
+                  const std::optional<SecondOpinion>* secondOpinion) {
+    report::WriteResultsJson(out,
+                             {TAVRO_VERSION, inputs, defaults, results, target, secondOpinion});
 }
 
 void WriteViews(const ViewRequests& requests, const CoilInputs& inputs, const RunDefaults& defaults,
@@ -57,7 +52,7 @@ void WriteViews(const ViewRequests& requests, const CoilInputs& inputs, const Ru
                 const std::optional<SecondOpinion>* secondOpinion) {
     if (requests.jsonFile) {
         std::ostringstream text;
-        report::WriteJson(text, RunJson(inputs, defaults, results, target, secondOpinion));
+        WriteRunJson(text, inputs, defaults, results, target, secondOpinion);
         report::WriteViewFile(*requests.jsonFile, text.str(), "the JSON results");
     }
     if (requests.csvFile) {

@@ -4,6 +4,7 @@
 // views of the completed run (JSON, CSV, SVG), each written whole to its file.
 
 #include <optional>
+#include <ostream>
 
 #include "common/coil_inputs.h"
 #include "common/run_defaults.h"
@@ -12,7 +13,6 @@
 #include "common/target_crossing.h"
 #include "driver/run_driver.h"
 #include "filament/thread_count.h"
-#include "report/json_view.h"
 
 namespace tavro::driver {
 
@@ -25,9 +25,9 @@ std::optional<TargetSearch> SearchTarget(const ViewRequests& requests, const Run
 // target search when given, and the `second_opinion` member when one was
 // asked for (`secondOpinion` not null; null in the document when the sweep
 // made no pass).
-report::Json RunJson(const CoilInputs& inputs, const RunDefaults& defaults,
-                     const RunResults& results, const TargetSearch* target,
-                     const std::optional<SecondOpinion>* secondOpinion);
+void WriteRunJson(std::ostream& out, const CoilInputs& inputs, const RunDefaults& defaults,
+                  const RunResults& results, const TargetSearch* target,
+                  const std::optional<SecondOpinion>* secondOpinion);
 
 // Each view asked for, in the order JSON, CSV, plot; a view that cannot be
 // written throws report::RunTimeError, leaving any earlier file of its name.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <span>
 
 #include "report/shortest_decimal.h"
@@ -9,9 +10,22 @@
 namespace tavro::report {
 namespace {
 
+using Json = nlohmann::ordered_json;
+
+// A stored value as a JSON number of its own width (null when undefined).
 // JSON numbers are read as doubles. A 32-bit value goes in as the double
 // nearest its shortest float text, so that the text written is that one
 // (0.1f is written 0.1) and reads back, as a float, to the same bits.
+Json JsonNumber(float x) {
+    if (!std::isfinite(x)) return nullptr;
+    return std::strtod(ShortestDecimal(x).c_str(), nullptr);
+}
+
+Json JsonNumber(double x) {
+    if (!std::isfinite(x)) return nullptr;
+    return x;
+}
+
 template <typename Real>
 Json Numbers(std::span<const Real> values) {
     Json list = Json::array();
@@ -116,16 +130,41 @@ Json TargetJson(const TargetSearch& t) {
                 {"extra_passes", t.extraPasses}};
 }
 
-}  // namespace
-
-Json JsonNumber(float x) {
-    if (!std::isfinite(x)) return nullptr;
-    return std::strtod(ShortestDecimal(x).c_str(), nullptr);
+Json CapacitanceJson(const CapacitanceCheck& c, const CapacitanceCheck& medhurst) {
+    return Json{{"C_pF", JsonNumber(c.picofarads)},
+                {"medhurst_difference_percent",
+                 JsonNumber(DifferencePerCent(medhurst.picofarads, c.picofarads))},
+                {"unloaded_resonance_kHz", JsonNumber(c.unloadedKilohertz)}};
 }
 
-Json JsonNumber(double x) {
-    if (!std::isfinite(x)) return nullptr;
-    return x;
+// The second opinion: each value beside the report's, with the difference in
+// per cent (the report's value against the second opinion).
+Json SecondOpinionJson(const SecondOpinion& o) {
+    Json rows = Json::array();
+    for (const CouplingCheck& row : o.rows) {
+        rows.push_back(
+            Json{{"elevation_in", JsonNumber(row.positionInches)},
+                 {"M_report_uH", JsonNumber(row.M)},
+                 {"M_loops_uH", JsonNumber(row.MLoops)},
+                 {"M_difference_percent", JsonNumber(DifferencePerCent(row.M, row.MLoops))},
+                 {"K_report", JsonNumber(row.K)},
+                 {"K_loops", JsonNumber(row.KLoops)}});
+    }
+    return Json{
+        {"lp", Json{{"report_uH", JsonNumber(o.Lp)},
+                    {"loops_uH", JsonNumber(o.LpLoops)},
+                    {"difference_percent", JsonNumber(DifferencePerCent(o.Lp, o.LpLoops))}}},
+        {"ls_uH", JsonNumber(o.Ls)},
+        {"coupling", rows},
+        {"self_capacitance",
+         Json{{"medhurst",
+               // The report's own 32-bit value, held exactly in the double.
+               Json{{"C_pF", JsonNumber(static_cast<float>(o.medhurst.picofarads))},
+                    {"unloaded_resonance_kHz", JsonNumber(o.medhurst.unloadedKilohertz)}}},
+              {"knight_air_core", CapacitanceJson(o.knightAir, o.medhurst)},
+              {"former_permittivity", JsonNumber(o.formerPermittivity)},
+              {"knight_solid_former", CapacitanceJson(o.knightFormer, o.medhurst)}}},
+    };
 }
 
 Json ResultsJson(const JsonRun& run) {
@@ -150,13 +189,19 @@ Json ResultsJson(const JsonRun& run) {
     for (const RunMessage& m : r.messages) messages.push_back(MessageJson(m));
     document["messages"] = std::move(messages);
     if (run.target != nullptr) document["target_k"] = TargetJson(*run.target);
+    if (run.secondOpinion != nullptr) {
+        document["second_opinion"] =
+            *run.secondOpinion ? SecondOpinionJson(**run.secondOpinion) : Json(nullptr);
+    }
     return document;
 }
 
-void WriteJson(std::ostream& out, const Json& document) {
+}  // namespace
+
+void WriteResultsJson(std::ostream& out, const JsonRun& run) {
     // Invalid UTF-8 in a text (a name typed in another encoding) is replaced,
     // never a reason to lose the file.
-    out << document.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    out << ResultsJson(run).dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
 }  // namespace tavro::report

@@ -2,30 +2,27 @@
 // The whole run as JSON (the format is described by docs/results.schema.json):
 // the program's version, the answers as entered, the settings, every figure
 // of the first pass, the sweep rows, the operating table, the toroid table
-// when it is on, the messages and, when asked for, the target search. Names
+// when it is on, the messages and, when asked for, the target search and the
+// second opinion. Names
 // carry their units (lp_uH, elevation_in). Every number is the stored value
 // in its shortest round-trip form for its width: a 32-bit value reads back to
 // the same float, a 64-bit one to the same double. An undefined value (NaN or
 // an infinity) is null.
 //
-// ResultsJson builds the document as a value, so that a caller can add
-// members of its own before WriteJson writes it.
+// The whole document is built in json_view.cpp alone, so that the JSON
+// library, slow to compile, stays out of every other file: a new member is a
+// field here and a few lines there.
 
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
 #include "common/run_defaults.h"
 #include "common/run_results.h"
+#include "common/second_opinion.h"
 #include "common/target_crossing.h"
 
 namespace tavro::report {
-
-using Json = nlohmann::ordered_json;
-
-// A stored value as a JSON number of its own width (null when undefined).
-Json JsonNumber(float x);
-Json JsonNumber(double x);
 
 struct JsonRun {
     std::string_view version;   // the program's version
@@ -33,11 +30,12 @@ struct JsonRun {
     const RunDefaults& defaults;
     const RunResults& results;
     const TargetSearch* target;  // null when no target K was asked for
+    // Null when no second opinion was asked for; when asked, the document
+    // gets `second_opinion` (null when the sweep made no pass).
+    const std::optional<SecondOpinion>* secondOpinion = nullptr;
 };
 
-Json ResultsJson(const JsonRun& run);
-
 // Two-space indentation, UTF-8, a line end at the end.
-void WriteJson(std::ostream& out, const Json& document);
+void WriteResultsJson(std::ostream& out, const JsonRun& run);
 
 }  // namespace tavro::report

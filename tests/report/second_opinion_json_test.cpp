@@ -1,11 +1,16 @@
-#include "report/second_opinion_json.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+
+#include "report/json_view.h"
 
 namespace tavro::report {
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 TEST(SecondOpinionJson, SetsEachValueBesideTheReportsWithTheDifference) {
     SecondOpinion o;
@@ -18,7 +23,14 @@ TEST(SecondOpinionJson, SetsEachValueBesideTheReportsWithTheDifference) {
     o.knightAir = {6.4, 1677.04};
     o.formerPermittivity = 2.5;
     o.knightFormer = {8.0, 1500.0};
-    const Json j = SecondOpinionJson(o);
+    const CoilInputs entered;
+    const RunDefaults defaults;
+    const RunResults results;
+    const std::optional<SecondOpinion> opinion = o;
+    std::ostringstream out;
+    WriteResultsJson(out, {"3.1", entered, defaults, results, nullptr, &opinion});
+    const Json document = Json::parse(out.str());
+    const Json& j = document["second_opinion"];
     // A 32-bit value keeps the float's digits.
     EXPECT_EQ(j["lp"]["report_uH"].dump(), "50.1");
     EXPECT_EQ(j["lp"]["loops_uH"].get<double>(), 40.0);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,14 @@
 
 namespace tavro::report {
 namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string JsonText(const JsonRun& run) {
+    std::ostringstream out;
+    WriteResultsJson(out, run);
+    return out.str();
+}
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -74,9 +83,7 @@ TEST(ResultsJson, StoredValuesReadBackToTheSameBitsAndUndefinedIsNull) {
     const CoilInputs entered = SpiralInputs();
     const RunDefaults defaults;
     const RunResults results = SmallRun();
-    std::ostringstream out;
-    WriteJson(out, ResultsJson({"3.1", entered, defaults, results, nullptr}));
-    const std::string text = out.str();
+    const std::string text = JsonText({"3.1", entered, defaults, results, nullptr});
     // 32-bit values are written with the float's digits, not the double's.
     EXPECT_NE(text.find("\"K\": 0.1\n"), std::string::npos);
     EXPECT_NE(text.find("\"secondary_wire_diameter_in\": 0.0179,"), std::string::npos);
@@ -108,7 +115,7 @@ TEST(ResultsJson, NoPassHasNoFirstPassAndTheTargetSearchIsIncludedWhenAsked) {
     results.operating.showLambda = true;
     TargetSearch target;
     target.targetK = 0.15f;
-    const Json parsed = ResultsJson({"3.1", entered, defaults, results, &target});
+    const Json parsed = Json::parse(JsonText({"3.1", entered, defaults, results, &target}));
     EXPECT_TRUE(parsed["first_pass"].is_null());
     EXPECT_TRUE(parsed["sweep"].empty());
     EXPECT_EQ(parsed["operating"]["lambda_ft"].size(), 8u);

@@ -33,7 +33,6 @@
 #include "report/console.h"
 #include "report/console_input.h"
 #include "report/csv_view.h"
-#include "report/json_view.h"
 #include "report/run_error.h"
 #include "report/svg_plot.h"
 
@@ -316,7 +315,7 @@ val RunConsole(const val& arguments, const std::string& answers, const val& file
                                            const RunResults& results,
                                            const std::optional<SecondOpinion>* secondOpinion) {
         std::ostringstream json;
-        report::WriteJson(json, driver::RunJson(entered, settings, results, nullptr, secondOpinion));
+        driver::WriteRunJson(json, entered, settings, results, nullptr, secondOpinion);
         std::ostringstream csv;
         report::WriteSweepCsv(csv, results.rows);
         std::ostringstream svg;
