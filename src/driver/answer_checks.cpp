@@ -19,54 +19,51 @@
 namespace tavro::driver {
 namespace {
 
-using Refusal = std::optional<std::string_view>;
+using Refusal = std::optional<std::string>;
 
 constexpr double kLargestCount = 2147483647.0;
 
-constexpr std::string_view kTooLarge =
-    " That value is too large to compute with: enter a smaller value.";
-constexpr std::string_view kZeroDiameter =
+constexpr char kTooLarge[] = " That value is too large to compute with: enter a smaller value.";
+constexpr char kZeroDiameter[] =
     " A diameter of 0 leaves the winding no circumference: enter a diameter other than 0.";
-constexpr std::string_view kTooFine =
+constexpr char kTooFine[] =
     " This diameter is too small to cut the winding into straight pieces: enter a larger"
     " diameter.";
-constexpr std::string_view kSolenoidHeightUndefined =
+constexpr char kSolenoidHeightUndefined[] =
     " With this height the solenoid's inductance is 0, negative or undefined: enter a positive"
     " height.";
-constexpr std::string_view kOuterNotLarger =
+constexpr char kOuterNotLarger[] =
     " The outer diameter must be larger than the inner diameter: enter a larger outer diameter.";
-constexpr std::string_view kWindingUndefined =
+constexpr char kWindingUndefined[] =
     " With these diameters the winding's inductance is not positive: enter a larger outer"
     " diameter.";
-constexpr std::string_view kConeSpiralTurns =
+constexpr char kConeSpiralTurns[] =
     " A cone or spiral primary needs a positive number of turns: enter a number above 0.";
-constexpr std::string_view kZeroPrimaryTurns =
-    " The primary needs turns: enter a number other than 0.";
-constexpr std::string_view kTooManyPrimaryTurns =
+constexpr char kZeroPrimaryTurns[] = " The primary needs turns: enter a number other than 0.";
+constexpr char kTooManyPrimaryTurns[] =
     " The primary is cut into at most 8,190 pieces: enter fewer than 8,191 turns.";
-constexpr std::string_view kSinglePiece =
+constexpr char kSinglePiece[] =
     " These turns make the primary a single piece, which cannot be modelled: enter fewer than"
     " 0.02 or at least 0.04 turns.";
-constexpr std::string_view kPrimaryUndefined =
+constexpr char kPrimaryUndefined[] =
     " With these turns the primary inductance is 0 or undefined: enter another number of turns.";
-constexpr std::string_view kWireGivesNoInductance =
+constexpr char kWireGivesNoInductance[] =
     " With this wire the primary inductance is 0, negative or undefined: enter a thinner wire.";
-constexpr std::string_view kConeHeightUndefined =
+constexpr char kConeHeightUndefined[] =
     " With this outer turn height the cone has no defined inductance: enter a height other"
     " than 0 (negative only with a negative mean diameter).";
-constexpr std::string_view kWireNotPositive =
+constexpr char kWireNotPositive[] =
     " The wire diameter must be above 0: enter a positive diameter.";
-constexpr std::string_view kSecondaryDiameterNotPositive =
+constexpr char kSecondaryDiameterNotPositive[] =
     " The secondary diameter must be above 0: enter a positive diameter.";
-constexpr std::string_view kSecondaryHeightNotPositive =
+constexpr char kSecondaryHeightNotPositive[] =
     " The secondary height must be above 0: enter a positive height.";
-constexpr std::string_view kZeroSecondaryTurns =
-    " The secondary needs turns: enter a number other than 0.";
-constexpr std::string_view kTooManySecondaryPieces =
+constexpr char kZeroSecondaryTurns[] = " The secondary needs turns: enter a number other than 0.";
+constexpr char kTooManySecondaryPieces[] =
     " The secondary would have more than 2,147,483,647 pieces: enter fewer turns.";
-constexpr std::string_view kSecondaryUndefined =
+constexpr char kSecondaryUndefined[] =
     " With this answer the secondary's results are 0 or undefined: enter another value.";
-constexpr std::string_view kTooManyElevations =
+constexpr char kTooManyElevations[] =
     " With this step that is more elevations than can be counted: enter a last elevation"
     " nearer the first.";
 
@@ -163,25 +160,21 @@ std::string Gigabytes(int64_t bytes) {
 
 // The double sum holds a few numbers for every secondary piece: a secondary
 // that needs more memory than the computer has is refused with the figures,
-// rather than failing once the results file is open. The text stays valid
-// until the next check.
+// rather than failing once the results file is open.
 Refusal CheckSecondaryMemory(const CoilInputs& in) {
     const filament::WindingPlan plan =
         filament::PlanSecondary(ToCm(in.secondaryDiameter), in.secondaryTurns);
     const int64_t needed = filament::MutualInductanceKernel::SecondaryBytes(plan.segmentCount);
     const int64_t available = PhysicalMemoryBytes();
     if (available == 0 || needed <= available) return std::nullopt;
-    static thread_local std::string refusal;
-    refusal = " The secondary's " + Grouped(plan.segmentCount) + " pieces would need " +
-              Gigabytes(needed) + " of memory, more than this computer's " + Gigabytes(available) +
-              ": enter fewer turns.";
-    return refusal;
+    return " The secondary's " + Grouped(plan.segmentCount) + " pieces would need " +
+           Gigabytes(needed) + " of memory, more than this computer's " + Gigabytes(available) +
+           ": enter fewer turns.";
 }
 
 }  // namespace
 
-std::optional<std::string_view> CheckAnswer(Question question, const CoilInputs& in,
-                                            float elevationStep) {
+Refusal CheckAnswer(Question question, const CoilInputs& in, float elevationStep) {
     switch (question) {
         case Question::kSolenoidDiameter:
             if (!std::isfinite(ToCm(in.primaryInnerDiameter))) return kTooLarge;

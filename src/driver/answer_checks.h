@@ -6,7 +6,7 @@
 // asked again. Every other answer, odd as it may be, is taken as typed.
 
 #include <optional>
-#include <string_view>
+#include <string>
 
 #include "common/coil_inputs.h"
 
@@ -32,7 +32,7 @@ enum class Question {
 // the outer diameter equals the diameter). Returns the refusal record's text,
 // or nothing when the answer is accepted. `elevationStep` is the step the
 // sweep will use, before any negation.
-std::optional<std::string_view> CheckAnswer(Question question, const CoilInputs& trial,
-                                            float elevationStep);
+std::optional<std::string> CheckAnswer(Question question, const CoilInputs& trial,
+                                       float elevationStep);
 
 }  // namespace tavro::driver

@@ -48,8 +48,7 @@ public:
             trial.*field = reader_.ReadConsoleReal(inputs_.*field);
             if (trial.coilType == kSolenoid)
                 trial.primaryOuterDiameter = trial.primaryInnerDiameter;
-            const std::optional<std::string_view> refusal =
-                CheckAnswer(check, trial, elevationStep_);
+            const std::optional<std::string> refusal = CheckAnswer(check, trial, elevationStep_);
             if (!refusal) {
                 inputs_.*field = trial.*field;
                 return;

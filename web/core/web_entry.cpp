@@ -222,7 +222,7 @@ Design ReadDesign(const val& design, float elevationStep) {
         std::optional<std::string> refusal = ReadAnswer(text, trial.*field.member);
         if (trial.coilType == kSolenoid) trial.primaryOuterDiameter = trial.primaryInnerDiameter;
         if (!refusal) {
-            const std::optional<std::string_view> check =
+            const std::optional<std::string> check =
                 driver::CheckAnswer(field.question, trial, elevationStep);
             if (check) refusal = WithoutControl(*check);
         }
