@@ -115,6 +115,43 @@ function readCase(dir) {
   return { run: { args, answers: text(stdinFile) ?? '', before }, expected };
 }
 
+// Two JSON documents of the same run: the same members, texts and whole
+// numbers, and every real the same to 1e-9 (of its size, or of 1 for a
+// number below 1). The two builds' reals agree in all but their last bits:
+// the native library's sin and cos are not always correctly rounded, and its
+// complete elliptic integral E strays near k = 1 (web/README.md has the
+// figures); the differing reals are counted and shown.
+function jsonDifferences(a, b) {
+  const out = [];
+  const tally = { numbers: 0, differing: 0, largest: 0 };
+  const walk = (x, y, where) => {
+    if (typeof x !== typeof y || Array.isArray(x) !== Array.isArray(y) || (x === null) !== (y === null)) {
+      out.push(`${where}: ${JSON.stringify(x)} vs ${JSON.stringify(y)}`);
+    } else if (typeof x === 'number') {
+      tally.numbers++;
+      if (x !== y) {
+        tally.differing++;
+        const relative = Math.abs(x - y) / Math.max(Math.abs(x), Math.abs(y), 1);
+        tally.largest = Math.max(tally.largest, relative);
+        if (!(relative <= 1e-9) || Number.isInteger(x) !== Number.isInteger(y)) {
+          out.push(`${where}: ${x} vs ${y}`);
+        }
+      }
+    } else if (x !== null && typeof x === 'object') {
+      const keys = Object.keys(x);
+      if (keys.join() !== Object.keys(y).join()) {
+        out.push(`${where}: members ${keys.join()} vs ${Object.keys(y).join()}`);
+        return;
+      }
+      for (const key of keys) walk(x[key], y[key], `${where}/${key}`);
+    } else if (x !== y) {
+      out.push(`${where}: ${JSON.stringify(x)} vs ${JSON.stringify(y)}`);
+    }
+  };
+  walk(a, b, '');
+  return { out, tally };
+}
+
 async function main() {
   const opt = options(process.argv);
   opt.program = path.resolve(opt.program);
@@ -138,6 +175,23 @@ async function main() {
       const native = runNative(opt.program, path.join(opt.work, 'native'), run);
       check(`${root}/${name} (core vs expected)`, run, differences(wasm, expected, 'core', 'expected'));
       check(`${root}/${name} (core vs native)`, run, differences(wasm, native, 'core', 'native'));
+      // An example's run once more with every value written: its JSON
+      // document with the second opinion.
+      if (fs.existsSync(path.join(dir, 'examples')) && !run.args.some((a) => a.startsWith('--json'))) {
+        const full = { ...run, args: ['--json', 'run.json', ...run.args] };
+        if (!run.args.includes('--second-opinion')) full.args.unshift('--second-opinion');
+        const w = runCore(core, full);
+        const n = runNative(opt.program, path.join(opt.work, 'native'), full);
+        const label = `${root}/${name} with ${full.args.slice(0, 3).join(' ')} (core vs native)`;
+        if (!w.files['run.json'] || !n.files['run.json']) {
+          check(label, full, [`no run.json from ${w.files['run.json'] ? 'native' : 'core'}`]);
+          continue;
+        }
+        const { out, tally } = jsonDifferences(JSON.parse(w.files['run.json']), JSON.parse(n.files['run.json']));
+        console.log(`${name}: ${tally.differing} of ${tally.numbers} numbers of the JSON document differ ` +
+                    `in their last bits (largest relative difference ${tally.largest.toExponential(1)})`);
+        check(label, full, out);
+      }
     }
   }
 
