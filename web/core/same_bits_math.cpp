@@ -105,11 +105,19 @@ const Factorials& InverseFactorials() {
     return table;
 }
 
-// Horner's rule on the alternating series: s_n = 1/n! - r^2 s_{n+2}.
-DD AlternatingSeries(DD r2, int first, int last) {
+// Horner's rule on the alternating series of sin r / r (first 1) or cos r
+// (first 0) for |r| <= pi/4: s_n = 1/n! - r^2 s_{n+2}, from the term below
+// 2^-110 of the sum. The terms from 1/19! on weigh less than 2^-60 of it, so
+// they are summed in plain doubles (their rounding stays below 2^-110).
+DD AlternatingSeries(DD r2, int first) {
     const DD* f = InverseFactorials().inverse;
-    DD sum = f[last];
-    for (int n = last - 2; n >= first; n -= 2) {
+    int n = first + 30;
+    double tail = f[n].hi;
+    for (n -= 2; n >= first + 18; n -= 2) {
+        tail = f[n].hi - tail * r2.hi;
+    }
+    DD sum = {tail, 0.0};
+    for (; n >= first; n -= 2) {
         sum = Subtract(f[n], Multiply(sum, r2));
     }
     return sum;
@@ -135,8 +143,8 @@ void SinAndCos(double x, double& sine, double& cosine) {
     int64_t quadrant = 0;
     const DD r = ReduceByHalfPi(x, quadrant);
     const DD r2 = Multiply(r, r);
-    const DD sinR = Multiply(AlternatingSeries(r2, 1, 33), r);
-    const DD cosR = AlternatingSeries(r2, 0, 34);
+    const DD sinR = Multiply(AlternatingSeries(r2, 1), r);
+    const DD cosR = AlternatingSeries(r2, 0);
     const int64_t q = ((quadrant % 4) + 4) % 4;
     const DD s = q == 0 ? sinR : q == 1 ? cosR : q == 2 ? Negate(sinR) : Negate(cosR);
     const DD c = q == 0 ? cosR : q == 1 ? Negate(sinR) : q == 2 ? Negate(cosR) : sinR;
