@@ -24,6 +24,18 @@ inline double Largest(double a, double b, double c) {
     return ab > std::fabs(c) ? ab : std::fabs(c);
 }
 
+// One duplication step, which keeps R_F and R_D's remainder; returns l.
+inline double Duplicate(double& x, double& y, double& z) {
+    const double rx = std::sqrt(x);
+    const double ry = std::sqrt(y);
+    const double rz = std::sqrt(z);
+    const double lambda = rx * (ry + rz) + ry * rz;
+    x = 0.25 * (x + lambda);
+    y = 0.25 * (y + lambda);
+    z = 0.25 * (z + lambda);
+    return lambda;
+}
+
 // R_F = (1 + (E2/24 - 1/10 - 3 E3/44) E2 + E3/14) / sqrt(m), m the mean,
 // X = 1 - x/m, ..., E2 = XY - Z^2, E3 = XYZ.
 inline double RF(double x, double y, double z) {
@@ -37,13 +49,7 @@ inline double RF(double x, double y, double z) {
         if (Largest(dx, dy, dz) < kTolerance) {
             break;
         }
-        const double rx = std::sqrt(x);
-        const double ry = std::sqrt(y);
-        const double rz = std::sqrt(z);
-        const double lambda = rx * (ry + rz) + ry * rz;
-        x = 0.25 * (x + lambda);
-        y = 0.25 * (y + lambda);
-        z = 0.25 * (z + lambda);
+        Duplicate(x, y, z);
     }
     const double e2 = dx * dy - dz * dz;
     const double e3 = dx * dy * dz;
@@ -66,15 +72,11 @@ inline double RD(double x, double y, double z) {
         if (Largest(dx, dy, dz) < kTolerance) {
             break;
         }
-        const double rx = std::sqrt(x);
-        const double ry = std::sqrt(y);
-        const double rz = std::sqrt(z);
-        const double lambda = rx * (ry + rz) + ry * rz;
-        shed += power4 / (rz * (z + lambda));
+        const double rootZ = std::sqrt(z);
+        const double zBefore = z;
+        const double lambda = Duplicate(x, y, z);
+        shed += power4 / (rootZ * (zBefore + lambda));
         power4 *= 0.25;
-        x = 0.25 * (x + lambda);
-        y = 0.25 * (y + lambda);
-        z = 0.25 * (z + lambda);
     }
     const double ea = dx * dy;
     const double eb = dz * dz;
