@@ -39,6 +39,7 @@
 #include "filament/mutual_inductance_literal.h"
 #include "filament/primary_chain.h"
 #include "filament/segment_store.h"
+#include "filament/thread_count.h"
 #include "filament/winding_plan.h"
 
 namespace {
@@ -89,8 +90,9 @@ Setup Prepare(const Coils& coils) {
     return s;
 }
 
+// One per processor this benchmark may run on (taskset limits it).
 int32_t AllThreads() {
-    return std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+    return std::max(1, static_cast<int32_t>(tavro::filament::AllowedProcessors().size()));
 }
 
 // ns per pair term per core, as measured by the rows run so far.
