@@ -123,16 +123,32 @@ DD AlternatingSeries(DD r2, int first) {
     return sum;
 }
 
-// x - k pi/2 with k the integer nearest x 2/pi, to double-double precision
-// while |x| < 2^40 or so (angles of every coil this program can hold).
+// The whole number nearest t, and t mod 4 of it.
+double Nearest(double t) {
+    if (t < 0x1p52 && t > -0x1p52) {  // beyond, t is a whole number already
+        return t >= 0 ? static_cast<double>(static_cast<int64_t>(t + 0.5))
+                      : -static_cast<double>(static_cast<int64_t>(-t + 0.5));
+    }
+    return t;
+}
+int64_t Modulo4(double k) { return static_cast<int64_t>(k - 4.0 * __builtin_floor(k / 4.0)); }
+
+// r = x - k pi/2 with k the integer nearest x 2/pi, to double-double
+// precision while |x| < 2^90 (the angles of every coil this program can hold
+// are below 2^30). Past 2^52 the first k, rounded from x 2/pi, is off by
+// some units: a second step takes them from r.
 DD ReduceByHalfPi(double x, int64_t& quadrant) {
-    double k = x * kTwoOverPi;
-    k = k >= 0 ? static_cast<double>(static_cast<int64_t>(k + 0.5))
-               : -static_cast<double>(static_cast<int64_t>(-k + 0.5));
-    quadrant = static_cast<int64_t>(k);
     DD r = {x, 0.0};
-    for (double part : kHalfPi) {
-        r = Subtract(r, TwoProduct(k, part));
+    quadrant = 0;
+    for (int step = 0; step < 2; ++step) {
+        const double k = Nearest(r.hi * kTwoOverPi);
+        for (double part : kHalfPi) {
+            r = Subtract(r, TwoProduct(k, part));
+        }
+        quadrant += Modulo4(k);
+        if (x < 0x1p52 && x > -0x1p52) {
+            break;
+        }
     }
     return r;
 }
@@ -228,7 +244,7 @@ double ExpDD(DD z) {
 }
 
 bool IsInteger(double y) {
-    return y == static_cast<double>(static_cast<int64_t>(y)) || y > 0x1p53 || y < -0x1p53;
+    return y >= 0x1p53 || y <= -0x1p53 || y == static_cast<double>(static_cast<int64_t>(y));
 }
 
 bool IsOddInteger(double y) {
@@ -239,7 +255,7 @@ bool IsOddInteger(double y) {
 }  // namespace
 
 void SinCos(double x, double& sine, double& cosine) {
-    if (x != x || x == kInfinity || x == -kInfinity) {
+    if (x != x || x >= 0x1p90 || x <= -0x1p90) {  // beyond the reduction's reach
         sine = kNaN;
         cosine = kNaN;
     } else if (x == 0.0) {
@@ -361,7 +377,8 @@ double Pow(double x, double y) {
         return IsOddInteger(y) ? -magnitude : magnitude;
     }
     if (x == 0.0) {
-        return y > 0.0 ? (IsOddInteger(y) ? x : 0.0) : kInfinity;
+        // 0^y: +-0 for y > 0, +-infinity for y < 0, the sign kept for odd y.
+        return y > 0.0 ? (IsOddInteger(y) ? x : 0.0) : (IsOddInteger(y) ? 1.0 / x : kInfinity);
     }
     if (x == kInfinity) {
         return y > 0.0 ? kInfinity : 0.0;
