@@ -73,11 +73,33 @@ function differences(a, b, aName, bName) {
   for (const name of names) {
     if (!a.files[name]) out.push(`no file ${name} from ${aName}`);
     else if (!b.files[name]) out.push(`no file ${name} from ${bName}`);
-    else if (!a.files[name].equals(b.files[name])) {
+    else if (!a.files[name].equals(b.files[name]) && !sameValues(name, a.files[name], b.files[name])) {
       out.push(`file ${name} differs ${firstDiff(a.files[name], b.files[name])}`);
     }
   }
   return out;
+}
+
+// A JSON or CSV view that differs from the other build's only in the last
+// bits of its reals (every value written in full: see jsonDifferences) holds
+// the same values. Every other file must match byte for byte.
+function sameValues(name, a, b) {
+  if (name.endsWith('.json')) {
+    try {
+      return jsonDifferences(JSON.parse(a.toString('utf8')), JSON.parse(b.toString('utf8'))).out.length === 0;
+    } catch (e) {
+      return false;
+    }
+  }
+  if (name.endsWith('.csv')) {
+    const rows = (x) => x.toString('latin1').split('\r\n').map((line) => line.split(','));
+    const x = rows(a);
+    const y = rows(b);
+    const cells = (r) => r.map((c) => (c !== '' && !Number.isNaN(Number(c)) ? Number(c) : c));
+    return x.length === y.length && x.every((row, i) => row.length === y[i].length &&
+      jsonDifferences(cells(row), cells(y[i])).out.length === 0);
+  }
+  return false;
 }
 
 // An end-to-end case as tests/e2e/run_case.cmake runs it; a file `examples`
