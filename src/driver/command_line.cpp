@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "driver/version.h"
 #include "filament/thread_count.h"
@@ -50,18 +51,31 @@ bool PlainDecimal(std::string_view value) {
            value.find_first_not_of("0123456789.eE+-") == std::string_view::npos;
 }
 
-// A plain decimal number from 1 to 100.
-StoreResult StoreFormerPermittivity(CommandLine& line, std::string_view value) {
+// A plain decimal read whole, straight into a `Real` (strtof rounds once,
+// from the decimal to 32 bits); nothing when any of the text is left over.
+template <typename Real>
+std::optional<Real> PlainDecimalValue(std::string_view value) {
+    if (!PlainDecimal(value)) return std::nullopt;
     const std::string text(value);
     char* end = nullptr;
-    const bool plain = PlainDecimal(value);
-    const double permittivity = plain ? std::strtod(text.c_str(), &end) : 0.0;
-    if (!plain || end != text.c_str() + text.size() ||
-        !(permittivity >= 1.0 && permittivity <= 100.0)) {
+    Real x;
+    if constexpr (std::is_same_v<Real, float>) {
+        x = std::strtof(text.c_str(), &end);
+    } else {
+        x = std::strtod(text.c_str(), &end);
+    }
+    if (end != text.c_str() + text.size()) return std::nullopt;
+    return x;
+}
+
+// A plain decimal number from 1 to 100.
+StoreResult StoreFormerPermittivity(CommandLine& line, std::string_view value) {
+    const std::optional<double> permittivity = PlainDecimalValue<double>(value);
+    if (!permittivity || !(*permittivity >= 1.0 && *permittivity <= 100.0)) {
         return "invalid former permittivity: " + Quoted(value) +
                " (a number from 1 to 100 is needed)";
     }
-    line.formerPermittivity = permittivity;
+    line.formerPermittivity = *permittivity;
     return std::nullopt;
 }
 
@@ -74,17 +88,14 @@ StoreResult StoreFileName(std::optional<std::string>& name, std::string_view opt
 }
 
 // The wanted coupling, a plain decimal number read straight into a 32-bit
-// real: strtof rounds once, from the decimal to 32 bits.
+// real.
 StoreResult StoreTargetK(CommandLine& line, std::string_view value) {
-    const std::string text(value);
-    char* end = nullptr;
-    const bool plain = PlainDecimal(value);
-    const float k = plain ? std::strtof(text.c_str(), &end) : 0;
-    if (!plain || end != text.c_str() + text.size() || !(k > 0 && k < 1)) {
+    const std::optional<float> k = PlainDecimalValue<float>(value);
+    if (!k || !(*k > 0 && *k < 1)) {
         return "invalid target coupling: " + Quoted(value) +
                " (a number greater than 0 and less than 1 is needed)";
     }
-    line.targetK = k;
+    line.targetK = *k;
     return std::nullopt;
 }
 

@@ -1,6 +1,5 @@
 #include "driver/run_views.h"
 
-#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -12,17 +11,6 @@
 #include "report/view_file.h"
 
 namespace tavro::driver {
-namespace {
-
-// One pass of the sum is worth all the threads there are.
-int32_t ProbeThreads(const filament::ThreadSetting& threads) {
-    if (threads.count > 0) return std::min(threads.count, filament::kMaxThreads);
-    const auto allowed = static_cast<int32_t>(filament::AllowedProcessors().size());
-    return std::clamp(allowed, 1, filament::kMaxThreads);
-}
-
-}  // namespace
-
 std::optional<TargetSearch> SearchTarget(const ViewRequests& requests, const RunResults& results,
                                          const filament::ThreadSetting& threads) {
     if (!requests.targetK) return std::nullopt;
@@ -34,7 +22,7 @@ std::optional<TargetSearch> SearchTarget(const ViewRequests& requests, const Run
             if (!probe) {
                 probe = std::make_unique<filament::ElevationProbe>(
                     results.dimensionsAfterSweep, results.firstPass->Lp, results.firstPass->Ls,
-                    ProbeThreads(threads));
+                    filament::ProbeThreadCount(threads));
             }
             return probe->At(elevationInches);
         });
@@ -47,24 +35,36 @@ void WriteRunJson(std::ostream& out, const CoilInputs& inputs, const RunDefaults
                              {TAVRO_VERSION, inputs, defaults, results, target, secondOpinion});
 }
 
+std::string RunViewText(View view, const CoilInputs& inputs, const RunDefaults& defaults,
+                        const RunResults& results, const TargetSearch* target,
+                        const std::optional<SecondOpinion>* secondOpinion) {
+    std::ostringstream text;
+    switch (view) {
+        case View::kJson:
+            WriteRunJson(text, inputs, defaults, results, target, secondOpinion);
+            break;
+        case View::kCsv:
+            report::WriteSweepCsv(text, results.rows);
+            break;
+        case View::kPlot:
+            report::WritePlotSvg(text, inputs, results, target);
+            break;
+    }
+    return text.str();
+}
+
 void WriteViews(const ViewRequests& requests, const CoilInputs& inputs, const RunDefaults& defaults,
                 const RunResults& results, const TargetSearch* target,
                 const std::optional<SecondOpinion>* secondOpinion) {
-    if (requests.jsonFile) {
-        std::ostringstream text;
-        WriteRunJson(text, inputs, defaults, results, target, secondOpinion);
-        report::WriteViewFile(*requests.jsonFile, text.str(), "the JSON results");
-    }
-    if (requests.csvFile) {
-        std::ostringstream text;
-        report::WriteSweepCsv(text, results.rows);
-        report::WriteViewFile(*requests.csvFile, text.str(), "the CSV table");
-    }
-    if (requests.plotFile) {
-        std::ostringstream text;
-        report::WritePlotSvg(text, inputs, results, target);
-        report::WriteViewFile(*requests.plotFile, text.str(), "the plot");
-    }
+    const auto write = [&](const std::optional<std::string>& file, View view,
+                           std::string_view what) {
+        if (!file) return;
+        report::WriteViewFile(
+            *file, RunViewText(view, inputs, defaults, results, target, secondOpinion), what);
+    };
+    write(requests.jsonFile, View::kJson, "the JSON results");
+    write(requests.csvFile, View::kCsv, "the CSV table");
+    write(requests.plotFile, View::kPlot, "the plot");
 }
 
 }  // namespace tavro::driver

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "common/coil_inputs.h"
 #include "common/run_defaults.h"
@@ -28,6 +29,13 @@ std::optional<TargetSearch> SearchTarget(const ViewRequests& requests, const Run
 void WriteRunJson(std::ostream& out, const CoilInputs& inputs, const RunDefaults& defaults,
                   const RunResults& results, const TargetSearch* target,
                   const std::optional<SecondOpinion>* secondOpinion);
+
+// The text of one data view of a run, made from its results value (the
+// files written by WriteViews, and what the web page offers for download).
+enum class View { kJson, kCsv, kPlot };
+std::string RunViewText(View view, const CoilInputs& inputs, const RunDefaults& defaults,
+                        const RunResults& results, const TargetSearch* target,
+                        const std::optional<SecondOpinion>* secondOpinion);
 
 // Each view asked for, in the order JSON, CSV, plot; a view that cannot be
 // written throws report::RunTimeError, leaving any earlier file of its name.

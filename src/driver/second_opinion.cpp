@@ -3,17 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "common/units.h"
 #include "inductance/coaxial_loops.h"
 #include "inductance/turn_loops.h"
 #include "resonator/knight_capacitance.h"
 #include "resonator/unloaded_resonance.h"
 
 namespace tavro::driver {
-namespace {
-
-constexpr double kCmPerInch = 2.54;
-
-}  // namespace
 
 SecondOpinion ComputeSecondOpinion(const CoilInputs& entered, const FirstPassResults& firstPass,
                                    std::span<const CouplingRow> rows, double formerPermittivity) {
@@ -25,7 +21,7 @@ SecondOpinion ComputeSecondOpinion(const CoilInputs& entered, const FirstPassRes
         inductance::PrimaryTurnLoops(entered.enteredInnerDiameter, entered.enteredOuterDiameter,
                                      entered.enteredHeight, entered.primaryTurns);
     opinion.LpLoops = inductance::LoopsSelfInductance(
-        primary, double{entered.primaryWireDiameter} / 2.0 * kCmPerInch);
+        primary, double{entered.primaryWireDiameter} / 2.0 * kCmPerInchExact);
 
     const double rootLL = std::sqrt(opinion.LpLoops * double{opinion.Ls});
     opinion.rows.reserve(rows.size());

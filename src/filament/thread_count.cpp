@@ -112,4 +112,10 @@ int32_t SweepThreadCount(int32_t countSet, int32_t allowedProcessors, int32_t pa
     return threads < 1 ? 1 : static_cast<int32_t>(threads);
 }
 
+int32_t ProbeThreadCount(const ThreadSetting& setting) {
+    if (setting.count > 0) return std::min(setting.count, kMaxThreads);
+    const auto allowed = static_cast<int32_t>(AllowedProcessors().size());
+    return std::clamp(allowed, 1, kMaxThreads);
+}
+
 }  // namespace tavro::filament

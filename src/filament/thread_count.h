@@ -60,4 +60,8 @@ bool KeepThisThreadOn(std::span<const int> processors);
 int32_t SweepThreadCount(int32_t countSet, int32_t allowedProcessors, int32_t passes,
                          int32_t primaryPieces, int32_t secondaryPieces);
 
+// The threads for single extra passes (the target search): the count set,
+// else one per allowed processor; held between 1 and the cap.
+int32_t ProbeThreadCount(const ThreadSetting& setting);
+
 }  // namespace tavro::filament

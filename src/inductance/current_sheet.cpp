@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/units.h"
 #include "inductance/complete_elliptic.h"
 
 namespace tavro::inductance {
@@ -41,10 +42,9 @@ double NagaokaCoefficient(double diameterOverLength) {
 }
 
 double CurrentSheetInductance(double diameterInches, double lengthInches, double turns) {
-    constexpr double kMetresPerInch = 0.0254;
     constexpr double kMu0 = 4.0 * std::numbers::pi * 1e-7;  // H/m
-    const double a = diameterInches / 2.0 * kMetresPerInch;
-    const double l = lengthInches * kMetresPerInch;
+    const double a = diameterInches / 2.0 * kMetresPerInchExact;
+    const double l = lengthInches * kMetresPerInchExact;
     const double henries = kMu0 * std::numbers::pi * a * a * turns * turns / l *
                            NagaokaCoefficient(diameterInches / lengthInches);
     return henries * 1e6;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstddef>
 
+#include "common/units.h"
+
 namespace tavro::inductance {
 namespace {
-
-constexpr double kCmPerInch = 2.54;
 
 // Loops along a helix of `turns` turns: radius and height are linear in the
 // share of the winding done, from (r0, z0) at its start to (r1, z1) at its end.
@@ -35,16 +35,16 @@ std::vector<CoaxialLoop> HelixLoops(double r0, double r1, double z0, double z1, 
 
 std::vector<CoaxialLoop> PrimaryTurnLoops(double innerDiameterInches, double outerDiameterInches,
                                           double heightInches, double turns) {
-    return HelixLoops(innerDiameterInches / 2.0 * kCmPerInch,
-                      outerDiameterInches / 2.0 * kCmPerInch, 0.0, heightInches * kCmPerInch,
-                      turns);
+    return HelixLoops(innerDiameterInches / 2.0 * kCmPerInchExact,
+                      outerDiameterInches / 2.0 * kCmPerInchExact, 0.0,
+                      heightInches * kCmPerInchExact, turns);
 }
 
 std::vector<CoaxialLoop> SecondaryTurnLoops(double diameterInches, double heightInches,
                                             double turns, double elevationInches) {
-    const double radius = diameterInches / 2.0 * kCmPerInch;
-    const double bottom = elevationInches * kCmPerInch;
-    return HelixLoops(radius, radius, bottom, bottom + heightInches * kCmPerInch, turns);
+    const double radius = diameterInches / 2.0 * kCmPerInchExact;
+    const double bottom = elevationInches * kCmPerInchExact;
+    return HelixLoops(radius, radius, bottom, bottom + heightInches * kCmPerInchExact, turns);
 }
 
 }  // namespace tavro::inductance

@@ -104,7 +104,6 @@ std::optional<std::string> ConsoleReader::ReadLine() {
         case LineRead::kLastLine:
             break;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }
 

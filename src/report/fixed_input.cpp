@@ -86,7 +86,6 @@ std::optional<std::string> FixedRecordReader::NextRecord() {
     std::string line;
     // The end of the file before a line end, or a line too long to hold.
     if (ReadBoundedLine(in_, line) != LineRead::kLine) return std::nullopt;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }
 

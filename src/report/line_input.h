@@ -13,8 +13,8 @@ namespace tavro::report {
 constexpr std::size_t kLineLengthLimit = 65536;
 
 enum class LineRead {
-    kLine,      // a line ended by LF (the LF not kept)
-    kLastLine,  // the input ended after some characters, without a LF
+    kLine,      // a line ended by LF (the LF, and one CR before it, not kept)
+    kLastLine,  // the input ended after some characters, without a LF (a last CR not kept)
     kEnd,       // the input ended before any character
     kTooLong,   // more than the limit before a LF; the characters read are dropped
 };

@@ -3,14 +3,15 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/units.h"
+
 namespace tavro::resonator {
 
 double KnightSelfCapacitance(double heightInches, double diameterInches, double turns,
                              double formerPermittivity) {
-    constexpr double kMetresPerInch = 0.0254;
     constexpr double kEpsilon0 = 8.8541878128e-12;  // F/m
     constexpr double kOutside = 1.0;                // air around the coil
-    const double lengthMetres = heightInches * kMetresPerInch;
+    const double lengthMetres = heightInches * kMetresPerInchExact;
     const double x = diameterInches / heightInches;  // D / l
     const double kc = 0.717439 * x + 0.933048 * std::pow(x, 1.5) + 0.106 * x * x;
     const double tanPsi = (heightInches / turns) / (std::numbers::pi * diameterInches);

@@ -32,9 +32,7 @@
 #include "driver/version.h"
 #include "report/console.h"
 #include "report/console_input.h"
-#include "report/csv_view.h"
 #include "report/run_error.h"
-#include "report/svg_plot.h"
 
 namespace tavro::web {
 namespace {
@@ -314,16 +312,13 @@ val RunConsole(const val& arguments, const std::string& answers, const val& file
     environment.resultsObserver = [&views](const CoilInputs& entered, const RunDefaults& settings,
                                            const RunResults& results,
                                            const std::optional<SecondOpinion>* secondOpinion) {
-        std::ostringstream json;
-        driver::WriteRunJson(json, entered, settings, results, nullptr, secondOpinion);
-        std::ostringstream csv;
-        report::WriteSweepCsv(csv, results.rows);
-        std::ostringstream svg;
-        report::WritePlotSvg(svg, entered, results, nullptr);
+        const auto text = [&](driver::View view) {
+            return driver::RunViewText(view, entered, settings, results, nullptr, secondOpinion);
+        };
         views = val::object();
-        views.set("json", json.str());
-        views.set("csv", csv.str());
-        views.set("svg", svg.str());
+        views.set("json", text(driver::View::kJson));
+        views.set("csv", text(driver::View::kCsv));
+        views.set("svg", text(driver::View::kPlot));
     };
     const int status = driver::RunProgram(args, in, out, err, environment);
 
