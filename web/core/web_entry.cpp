@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -279,7 +280,8 @@ void RemoveFolder(const std::string& folder) {
 // The whole console program: `arguments` as on the command line, `answers` as its
 // standard input, `files` ({name, text} each: tavro.ini, or a file the run
 // will replace) laid in its working folder first, `onProgress` (may be
-// undefined) called with pass, passes and the share of the pass done.
+// undefined) called with pass, passes and the share of the pass done, once
+// for each pass and whole percent of the sweep.
 // Returns the exit status, the console's and the error report's text, every
 // file the run leaves (tavro.ini aside) and, once the calculation is done,
 // the run's views (JSON, CSV, SVG texts; null before that).
@@ -302,7 +304,15 @@ val RunConsole(const val& arguments, const std::string& answers, const val& file
     driver::RunEnvironment environment;
     environment.threadsSetting = "1";  // the page's core has one thread
     if (!onProgress.isUndefined() && !onProgress.isNull()) {
-        environment.sweepObserver = [&onProgress](int32_t pass, int32_t passes, double share) {
+        // The page shows whole percents of the sweep: cross into JavaScript
+        // only when the pass or the percent changes, not after every chunk.
+        environment.sweepObserver = [&onProgress, lastPass = int32_t{0}, lastPercent = -1.0](
+                                        int32_t pass, int32_t passes, double share) mutable {
+            const double percent =
+                std::floor((static_cast<double>(pass - 1) + share) / passes * 100.0);
+            if (pass == lastPass && percent == lastPercent) return;
+            lastPass = pass;
+            lastPercent = percent;
             onProgress(pass, passes, share);
         };
     }

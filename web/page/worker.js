@@ -9,13 +9,9 @@ const core = createCorvaneCore();
 self.onmessage = async (event) => {
   const { design, settings, resultsName } = event.data;
   const corvane = await core;
-  let last = '';
+  // The core reports once per pass and whole percent of the sweep.
   const result = corvane.runDesign(design, settings, resultsName, (pass, passes, share) => {
-    // One message per whole percent of the sweep, so the page is not flooded.
     const percent = Math.floor(((pass - 1 + share) / passes) * 100);
-    const key = `${pass}/${percent}`;
-    if (key === last) return;
-    last = key;
     self.postMessage({ type: 'progress', pass, passes, percent });
   });
   self.postMessage({ type: 'done', result });
