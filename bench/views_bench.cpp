@@ -22,11 +22,11 @@
 #include <sstream>
 #include <string>
 
+#include "calculation/calculation.h"
 #include "common/coil_inputs.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
-#include "driver/calculation.h"
-#include "filament/target_search.h"
+#include "filament/target_elevations.h"
 #include "filament/thread_count.h"
 #include "report/csv_view.h"
 #include "report/json_view.h"
@@ -55,7 +55,7 @@ CoilInputs TypicalCoils() {
 
 const RunResults& TypicalResults() {
     static const RunResults results =
-        driver::Calculate(TypicalCoils(), RunDefaults{}, driver::CalculationOptions{});
+        calculation::Calculate(TypicalCoils(), RunDefaults{}, calculation::CalculationOptions{});
     return results;
 }
 
@@ -76,8 +76,8 @@ ViewTexts MakeViews(const RunResults& results, const TargetSearch* target) {
 
 void TypicalRun(benchmark::State& state) {
     for (auto _ : state) {
-        RunResults results =
-            driver::Calculate(TypicalCoils(), RunDefaults{}, driver::CalculationOptions{});
+        RunResults results = calculation::Calculate(TypicalCoils(), RunDefaults{},
+                                                    calculation::CalculationOptions{});
         benchmark::DoNotOptimize(results.rows.data());
     }
 }

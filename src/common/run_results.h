@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "common/coil_inputs.h"
@@ -24,15 +23,15 @@ struct CouplingRow {
     float K;               // M / sqrt(Lp Ls)
 };
 
-// A console record the calculation raised: the solenoid formula's correction
-// polynomial met an argument outside the range it is fitted on (0..1).
+// A message the calculation raised: the solenoid formula's correction
+// polynomial met an argument outside the range it is fitted on (0..1). The
+// report writes it as a console record, " Illegal value for x:" and x.
 struct RunMessage {
     // The first-pass step that raised it; the report shows it just before
     // that step's line.
     enum class Source { kPrimaryInductance, kSecondaryInductance };
     Source source;
-    float x;             // the argument (may be NaN)
-    std::string record;  // the console record as written, " Illegal value for x:" and x
+    float x;  // the argument (may be NaN)
 };
 
 // What the first pass works out once; it stays fixed for the rest of the run.

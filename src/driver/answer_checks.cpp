@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "calculation/calculation.h"
 #include "common/precision.h"
 #include "common/units.h"
-#include "driver/calculation.h"
 #include "filament/elevation_sweep.h"
 #include "filament/mutual_inductance_kernel.h"
 #include "filament/winding_plan.h"
@@ -81,7 +81,7 @@ FirstPassResults FirstPass(const CoilInputs& in) {
     trial.enteredInnerDiameter = in.primaryInnerDiameter;
     trial.enteredOuterDiameter = in.primaryOuterDiameter;
     trial.enteredHeight = in.primaryHeight;
-    return ComputeFirstPass(trial);
+    return calculation::ComputeFirstPass(trial);
 }
 
 // The first pass with `turns` secondary turns, for the questions asked before
@@ -187,7 +187,8 @@ Refusal CheckAnswer(Question question, const CoilInputs& in, float elevationStep
             // are not known yet, so its chain cannot be planned.
             CoilInputs oneTurn = in;
             oneTurn.primaryTurns = 1.0f;
-            if (!Positive(inductance::PrimaryInductance(FirstPassDimensions(oneTurn)))) {
+            if (!Positive(
+                    inductance::PrimaryInductance(calculation::FirstPassDimensions(oneTurn)))) {
                 return kSolenoidHeightUndefined;
             }
             return std::nullopt;

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "driver/version.h"
 #include "filament/thread_count.h"
+#include "report/version.h"
 
 namespace tavro::driver {
 namespace {

@@ -1,7 +1,7 @@
 #include "driver/dialogue.h"
 
 #include "driver/answer_checks.h"
-#include "driver/run_records.h"
+#include "report/run_records.h"
 
 namespace tavro::driver {
 namespace {
@@ -71,7 +71,7 @@ CoilInputs AskCoilInputs(report::ConsoleReader& reader, report::Console& console
                          float elevationStep) {
     CoilInputs in;
     do {
-        WriteGreeting(console);
+        report::WriteGreeting(console);
         in.coilType = reader.ReadConsoleInteger(in.coilType);
     } while (in.coilType < kSolenoid || in.coilType > kFlatSpiral);
 

@@ -4,46 +4,44 @@
 #include <new>
 #include <ostream>
 
+#include "calculation/calculation.h"
+#include "calculation/second_opinion.h"
 #include "common/coil_inputs.h"
 #include "common/run_results.h"
-#include "driver/calculation.h"
+#include "driver/defaults_file.h"
 #include "driver/dialogue.h"
-#include "driver/results_report.h"
-#include "driver/run_defaults.h"
-#include "driver/run_records.h"
 #include "driver/run_views.h"
-#include "driver/second_opinion.h"
-#include "driver/second_opinion_records.h"
-#include "filament/target_records.h"
 #include "filament/thread_count.h"
 #include "report/console.h"
 #include "report/console_input.h"
 #include "report/results_file.h"
+#include "report/results_report.h"
 #include "report/run_error.h"
+#include "report/run_records.h"
+#include "report/second_opinion_records.h"
+#include "report/target_records.h"
 
 namespace tavro::driver {
 namespace {
 
 // TAVRO_THREADS: a whole number of threads; anything else (or nothing) means
 // the default. TAVRO_BIND=0: threads not kept on one processor each.
-filament::ThreadSetting ThreadSettingOf(const RunEnvironment& environment) {
+filament::ThreadSetting ThreadSettingOf(const RunOptions& options) {
     filament::ThreadSetting setting;
-    if (environment.threadsSetting) {
-        setting.count = filament::ParseThreadCount(*environment.threadsSetting).value_or(0);
+    if (options.threadsSetting) {
+        setting.count = filament::ParseThreadCount(*options.threadsSetting).value_or(0);
     }
-    setting.bind = filament::ParseBindSetting(environment.bindSetting);
+    setting.bind = filament::ParseBindSetting(options.bindSetting);
     return setting;
 }
 
 }  // namespace
 
-int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ostream& out,
-              std::ostream& err, const RunEnvironment& environment) {
+int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& in,
+              std::ostream& out, std::ostream& err, const RunOptions& options) {
     report::Console console(out);
     report::ConsoleReader reader(in, console);
-    report::ResultsFile file(
-        arguments.empty() ? std::nullopt : std::optional<std::string>(arguments.front()), console,
-        reader);
+    report::ResultsFile file(resultsFileName, console, reader);
     report::Outputs both{console, file};
 
     try {
@@ -52,45 +50,50 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
 
         const CoilInputs inputs = AskCoilInputs(reader, console, defaults.elevationStep);
 
-        WriteFileNameAdvice(console);
-        WriteBanner(file);
-        WriteCalculationNotice(console);
-        WritePrimaryTitle(both, inputs.coilType);
+        report::WriteFileNameAdvice(console);
+        report::WriteBanner(file);
+        report::WriteCalculationNotice(console);
+        report::WritePrimaryTitle(both, inputs.coilType);
 
         // The report's first-pass blocks and rows are written as the sweep
         // finds them; what follows the sweep once it is done.
-        ResultsReport report(both);
-        const CalculationOptions options{ThreadSettingOf(environment),
-                                         environment.errorIsTerminal ? &err : nullptr,
-                                         environment.sweepObserver};
-        const RunResults results = Calculate(inputs, defaults, options, &report);
+        report::ResultsReport report(both);
+        const calculation::CalculationOptions calculationOptions{
+            ThreadSettingOf(options), options.errorIsTerminal ? &err : nullptr,
+            options.sweepObserver};
+        const RunResults results =
+            calculation::Calculate(inputs, defaults, calculationOptions, &report);
         // Console only, after the M/K table.
         const std::optional<TargetSearch> target =
-            SearchTarget(environment.views, results, options.threads);
-        if (target) filament::WriteTargetSearch(console, *target);
+            options.views.targetK
+                ? std::optional(calculation::SearchTarget(*options.views.targetK, results,
+                                                          calculationOptions.threads))
+                : std::nullopt;
+        if (target) report::WriteTargetSearch(console, *target);
         report.AfterSweep(results);
         // Console only, after the report's last block; and in the JSON.
         const std::optional<SecondOpinion> opinion =
-            environment.secondOpinion
-                ? SecondOpinionOf(inputs, results, environment.formerPermittivity)
+            options.secondOpinion
+                ? calculation::SecondOpinionOf(inputs, results, options.formerPermittivity)
                 : std::nullopt;
-        if (environment.secondOpinion) {
-            opinion ? WriteSecondOpinion(console, *opinion) : WriteNoSecondOpinion(console);
+        if (options.secondOpinion) {
+            opinion ? report::WriteSecondOpinion(console, *opinion)
+                    : report::WriteNoSecondOpinion(console);
         }
-        if (environment.resultsObserver) {
-            environment.resultsObserver(inputs, defaults, results,
-                                        environment.secondOpinion ? &opinion : nullptr);
+        if (options.resultsObserver) {
+            options.resultsObserver(inputs, defaults, results,
+                                    options.secondOpinion ? &opinion : nullptr);
         }
 
         // Every record on disk before the run says it is complete; the file
         // takes its name only once the console, too, has all its text.
         file.Close();
-        WriteClosingMessage(console);
+        report::WriteClosingMessage(console);
         console.WriteStop();
         file.Commit();
         // Views of the completed run, once its results file is in place.
-        WriteViews(environment.views, inputs, defaults, results, target ? &*target : nullptr,
-                   environment.secondOpinion ? &opinion : nullptr);
+        WriteViews(options.views, inputs, defaults, results, target ? &*target : nullptr,
+                   options.secondOpinion ? &opinion : nullptr);
         return 0;
     } catch (const report::RunTimeError& error) {
         console.Flush();

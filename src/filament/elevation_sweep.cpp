@@ -71,12 +71,10 @@ float Coupling(double M, const SelfInductances& self) {
     return Store32(M / std::sqrt(double{self.Lp} * self.Ls));
 }
 
-SweptLengths RunElevationSweep(const CoilInputs& inputs, float elevationStep,
+SweptLengths RunElevationSweep(const CoilInputs& inputs, const ElevationPlan& plan,
                                const FirstPassWork& firstPass, const RowWork& row,
                                const SweepOptions& options) {
     SweptLengths lengths = SweptLengths::Of(inputs);  // inches between passes
-    const ElevationPlan plan =
-        PlanElevations(inputs.firstElevation, inputs.lastElevation, elevationStep);
     if (plan.passes <= 0) {
         return lengths;
     }
@@ -118,7 +116,7 @@ SweptLengths RunElevationSweep(const CoilInputs& inputs, float elevationStep,
         lengths = pass.centimetres.IntoInches();
         const float position = CentimetresToInches(pass.positionCm);
         if (elevationCounter == 1 && firstPass) {
-            self = firstPass();
+            self = firstPass(pass);
         }
         if (row) row(CouplingRow{position, M, Coupling(M, self)});
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <span>
 
+#include "report/inductance_records.h"
 #include "report/shortest_decimal.h"
 
 namespace tavro::report {
@@ -114,7 +115,7 @@ Json MessageJson(const RunMessage& m) {
         {"source", m.source == RunMessage::Source::kPrimaryInductance ? "primary_inductance"
                                                                       : "secondary_inductance"},
         {"x", JsonNumber(m.x)},
-        {"text", m.record}};
+        {"text", IllegalValueRecord(m.x)}};
 }
 
 Json TargetJson(const TargetSearch& t) {

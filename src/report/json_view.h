@@ -19,8 +19,8 @@
 
 #include "common/run_defaults.h"
 #include "common/run_results.h"
-#include "common/second_opinion.h"
-#include "common/target_crossing.h"
+#include "common/second_opinion_results.h"
+#include "common/target_search.h"
 
 namespace tavro::report {
 

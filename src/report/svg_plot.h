@@ -13,7 +13,7 @@
 #include <ostream>
 
 #include "common/run_results.h"
-#include "common/target_crossing.h"
+#include "common/target_search.h"
 
 namespace tavro::report {
 

@@ -7,7 +7,6 @@
 
 #include "common/run_results.h"
 #include "common/secondary_characteristics.h"
-#include "report/record.h"
 
 namespace tavro::resonator {
 
@@ -19,8 +18,8 @@ struct OperatingInputs {
     float secondaryDiameterInches;
     float secondaryWireDiameterInches;  // as entered
     float secondaryTurns;
-    std::array<double, 8> Ctoroid;  // picofarads added at the top terminal
-    int32_t lambdaSwitch;           // 1: explain and show the quarter wavelength
+    std::array<double, kOperatingColumns> Ctoroid;  // picofarads added at the top terminal
+    int32_t lambdaSwitch;                           // 1: explain and show the quarter wavelength
 };
 
 // For each added capacitance: the secondary's resonant frequency with its
@@ -30,10 +29,7 @@ struct OperatingInputs {
 // no pass) divide by zero and leave infinities or NaNs.
 OperatingTable ComputeOperatingTable(const OperatingInputs& in);
 
-// The header, the Lambda explanation (when the table shows Lambda), then one
-// block per row, Ctoroid, Fres, Cpri, Zpri, Zsec, Qsec, Rac and Lambda (when
-// shown), each to the console and then to the file. Undefined values show as
-// asterisks.
-void WriteOperatingTable(report::Outputs& out, const OperatingTable& table);
+// The eight added top capacitances, picofarads: (i - 1) x max / 7, the first 0.
+std::array<double, kOperatingColumns> FillCtoroid(float maxTopCapacitance);
 
 }  // namespace tavro::resonator

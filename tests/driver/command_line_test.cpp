@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "driver/program.h"
@@ -146,7 +148,7 @@ TEST(Program, UsageErrorWritesOnlyToStandardErrorAndReadsNothing) {
     std::ostringstream out;
     std::ostringstream err;
     const std::vector<std::string> arguments{"--bogus"};
-    EXPECT_EQ(RunProgram(arguments, in, out, err, RunEnvironment{}), kUsageErrorStatus);
+    EXPECT_EQ(RunProgram(arguments, in, out, err, RunOptions{}), kUsageErrorStatus);
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(), "tavro: unrecognized option '--bogus'\nTry 'tavro --help'.\n");
     EXPECT_EQ(in.tellg(), 0);
@@ -158,8 +160,46 @@ TEST(Program, HelpThatCannotBeWrittenIsARunTimeError) {
     out.setstate(std::ios::badbit);
     std::ostringstream err;
     const std::vector<std::string> arguments{"--help"};
-    EXPECT_EQ(RunProgram(arguments, in, out, err, RunEnvironment{}), 1);
+    EXPECT_EQ(RunProgram(arguments, in, out, err, RunOptions{}), 1);
     EXPECT_EQ(err.str().rfind("\nrun-time error ", 0), 0u) << err.str();
+}
+
+TEST(SecondOpinionOptions, AreOffByDefaultAndTakeAPermittivityFromOneToAHundred) {
+    const auto plain = ParseCommandLine(std::vector<std::string>{"out.dat"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(plain));
+    EXPECT_FALSE(std::get<CommandLine>(plain).secondOpinion);
+    EXPECT_EQ(std::get<CommandLine>(plain).formerPermittivity, 1.0);
+
+    const struct {
+        std::vector<std::string> arguments;
+        double permittivity;
+    } accepted[] = {
+        {{"--second-opinion", "--former-permittivity", "2.5"}, 2.5},
+        {{"--former-permittivity=1", "--second-opinion"}, 1.0},
+        {{"--second-opinion", "--former-permittivity=100"}, 100.0},
+        {{"--second-opinion", "--former-permittivity=4e0"}, 4.0},
+    };
+    for (const auto& row : accepted) {
+        SCOPED_TRACE(row.arguments.back());
+        const auto parsed = ParseCommandLine(row.arguments);
+        ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
+            << std::get<UsageError>(parsed).message;
+        EXPECT_TRUE(std::get<CommandLine>(parsed).secondOpinion);
+        EXPECT_EQ(std::get<CommandLine>(parsed).formerPermittivity, row.permittivity);
+    }
+
+    for (const char* value : {"0.5", "-2", "+2", "", " 2", "2.5x", "2,5", "100.01", "inf", "nan",
+                              "0x10", "1e", "2..5"}) {
+        SCOPED_TRACE(value);
+        const auto parsed = ParseCommandLine(
+            std::vector<std::string>{std::string("--former-permittivity=") + value});
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+        EXPECT_EQ(std::get<UsageError>(parsed).message,
+                  std::string("invalid former permittivity: '") + value +
+                      "' (a number from 1 to 100 is needed)");
+    }
+    const auto flagWithValue = ParseCommandLine(std::vector<std::string>{"--second-opinion=1"});
+    ASSERT_TRUE(std::holds_alternative<UsageError>(flagWithValue));
 }
 
 }  // namespace

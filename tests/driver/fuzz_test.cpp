@@ -229,7 +229,9 @@ Outcome RunIn(const std::filesystem::path& dir, const std::string& answers,
     std::ostringstream out;
     std::ostringstream err;
     Outcome outcome;
-    outcome.status = RunDriver(arguments, in, out, err, RunEnvironment{threads, false, {}});
+    const std::optional<std::string> resultsFile =
+        arguments.empty() ? std::nullopt : std::optional(arguments.front());
+    outcome.status = RunDriver(resultsFile, in, out, err, RunOptions{threads, false, {}});
     std::filesystem::current_path(home);
     outcome.console = out.str();
     outcome.errors = err.str();

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "filament/sweep_progress.h"
-#include "filament/sweep_records.h"
 #include "report/format_fixed.h"
+#include "report/sweep_records.h"
 #include "support/coil_answers.h"
 
 namespace tavro::filament {
@@ -89,8 +89,8 @@ struct Sweep {
              std::ostream* progress = nullptr) {
         report::Outputs out{console, file};
         after = RunElevationSweep(
-            inputs, step,
-            [&] {
+            inputs, PlanElevations(inputs.firstElevation, inputs.lastElevation, step),
+            [&](const PassGeometry&) {
                 ++firstPassCalls;
                 rowsBeforeFirstPass = file.records.size();
                 return self;

@@ -27,13 +27,12 @@
 #include "common/coil_inputs.h"
 #include "driver/answer_checks.h"
 #include "driver/command_line.h"
+#include "driver/defaults_file.h"
 #include "driver/program.h"
-#include "driver/run_defaults.h"
-#include "driver/run_views.h"
-#include "driver/version.h"
 #include "report/console.h"
 #include "report/console_input.h"
 #include "report/run_error.h"
+#include "report/view_text.h"
 
 namespace tavro::web {
 namespace {
@@ -301,7 +300,7 @@ val RunConsole(const val& arguments, const std::string& answers, const val& file
     std::istringstream in(answers);
     std::ostringstream out;
     std::ostringstream err;
-    driver::RunEnvironment environment;
+    driver::RunOptions environment;
     environment.threadsSetting = "1";  // the page's core has one thread
     if (!onProgress.isUndefined() && !onProgress.isNull()) {
         // The page shows whole percents of the sweep: cross into JavaScript
@@ -322,13 +321,13 @@ val RunConsole(const val& arguments, const std::string& answers, const val& file
     environment.resultsObserver = [&views](const CoilInputs& entered, const RunDefaults& settings,
                                            const RunResults& results,
                                            const std::optional<SecondOpinion>* secondOpinion) {
-        const auto text = [&](driver::View view) {
-            return driver::RunViewText(view, entered, settings, results, nullptr, secondOpinion);
+        const auto text = [&](report::View view) {
+            return report::RunViewText(view, entered, settings, results, nullptr, secondOpinion);
         };
         views = val::object();
-        views.set("json", text(driver::View::kJson));
-        views.set("csv", text(driver::View::kCsv));
-        views.set("svg", text(driver::View::kPlot));
+        views.set("json", text(report::View::kJson));
+        views.set("csv", text(report::View::kCsv));
+        views.set("svg", text(report::View::kPlot));
     };
     const int status = driver::RunProgram(args, in, out, err, environment);
 

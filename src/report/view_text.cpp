@@ -1,0 +1,31 @@
+#include "report/view_text.h"
+
+#include <sstream>
+
+#include "report/csv_view.h"
+#include "report/json_view.h"
+#include "report/svg_plot.h"
+#include "report/version.h"
+
+namespace tavro::report {
+
+std::string RunViewText(View view, const CoilInputs& inputs, const RunDefaults& defaults,
+                        const RunResults& results, const TargetSearch* target,
+                        const std::optional<SecondOpinion>* secondOpinion) {
+    std::ostringstream text;
+    switch (view) {
+        case View::kJson:
+            WriteResultsJson(text,
+                             {TAVRO_VERSION, inputs, defaults, results, target, secondOpinion});
+            break;
+        case View::kCsv:
+            WriteSweepCsv(text, results.rows);
+            break;
+        case View::kPlot:
+            WritePlotSvg(text, inputs, results, target);
+            break;
+    }
+    return text.str();
+}
+
+}  // namespace tavro::report

@@ -1,0 +1,26 @@
+#pragma once
+// The data views of a completed run (JSON, CSV, SVG) as texts, each made
+// from its results value: what the views' files hold, and what the web page
+// offers for download.
+
+#include <optional>
+#include <string>
+
+#include "common/coil_inputs.h"
+#include "common/run_defaults.h"
+#include "common/run_results.h"
+#include "common/second_opinion_results.h"
+#include "common/target_search.h"
+
+namespace tavro::report {
+
+// The text of one view. The JSON document (docs/results.schema.json) holds
+// the results, the target search when given, and the `second_opinion` member
+// when one was asked for (`secondOpinion` not null; null in the document when
+// the sweep made no pass); the plot marks the target's crossings.
+enum class View { kJson, kCsv, kPlot };
+std::string RunViewText(View view, const CoilInputs& inputs, const RunDefaults& defaults,
+                        const RunResults& results, const TargetSearch* target,
+                        const std::optional<SecondOpinion>* secondOpinion);
+
+}  // namespace tavro::report
