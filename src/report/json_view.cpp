@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <span>
 
-#include "report/inductance_records.h"
+#include "report/first_pass_records.h"
 #include "report/shortest_decimal.h"
 
 namespace tavro::report {

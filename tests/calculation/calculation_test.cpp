@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "report/inductance_records.h"
+#include "report/first_pass_records.h"
 #include "report/results_report.h"
 #include "support/coil_answers.h"
 #include "support/collected_outputs.h"

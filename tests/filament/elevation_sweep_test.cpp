@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "filament/sweep_progress.h"
+#include "report/first_pass_records.h"
 #include "report/format_fixed.h"
-#include "report/sweep_records.h"
 #include "support/coil_answers.h"
 
 namespace tavro::filament {

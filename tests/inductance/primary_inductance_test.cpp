@@ -5,7 +5,7 @@
 #include "inductance/cone.h"
 #include "inductance/solenoid.h"
 #include "inductance/spiral.h"
-#include "report/inductance_records.h"
+#include "report/first_pass_records.h"
 #include "support/printed.h"
 
 namespace tavro::inductance {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "report/inductance_records.h"
+#include "report/first_pass_records.h"
 #include "support/printed.h"
 
 namespace tavro::inductance {

@@ -1,4 +1,4 @@
-#include "report/sweep_records.h"
+#include "report/first_pass_records.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,9 @@
 namespace tavro::report {
 namespace {
 
-using Written = testing::CollectedOutputs;
+using Both = testing::CollectedOutputs;
 using testing::ExpectOnBoth;
+using testing::Records;
 
 CoilInputs SpiralInputs() {
     CoilInputs in{};
@@ -28,7 +29,7 @@ CoilInputs SpiralInputs() {
 }
 
 TEST(GeometryEcho, FlatSpiralHasNoLastTurnElevation) {
-    Written w;
+    Both w;
     WriteGeometryEcho(w.out, SpiralInputs());
     const std::vector<std::string> expected = {
         " Primary coil inside diameter (inches)=      6.000",
@@ -60,7 +61,7 @@ TEST(GeometryEcho, SolenoidAndConeShowTheirHeight) {
         in.secondaryHeight = 26;
         in.secondaryTurns = 1100;
         in.secondaryWireDiameter = 0.0126f;
-        Written w;
+        Both w;
         WriteGeometryEcho(w.out, in);
         const std::vector<std::string> expected = {
             " Primary coil inside diameter (inches)=      6.000",
@@ -81,7 +82,7 @@ TEST(GeometryEcho, SolenoidAndConeShowTheirHeight) {
 }
 
 TEST(WireLengths, BothInFeet) {
-    Written w;
+    Both w;
     WriteWireLengths(w.out, 27.1794395f, 235.62532f);
     const std::vector<std::string> expected = {
         " Primary coil wire length in feet =      27.18",
@@ -108,11 +109,69 @@ TEST(CouplingRow, PositionMAndKInTheirColumns) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Written w;
+        Both w;
         WriteCouplingRow(w.out, CouplingRow{row.position, row.M, row.K});
         ExpectOnBoth(w, {row.text});
         EXPECT_EQ(w.file.records[0].size(), 49u);
     }
+}
+
+TEST(InductanceRecords, LpRecordsFollowTheResultsTitle) {
+    Both both;
+    WriteLpRecords(both.out, 21.74f);
+    const Records expected = {
+        " Calculational Results",
+        " Primary coil inductance in microhenries:  Lp =           21.74",
+    };
+    ExpectOnBoth(both, expected);
+}
+
+TEST(InductanceRecords, LsRecord) {
+    Both both;
+    WriteLsRecord(both.out, 44443.57f);
+    const Records expected = {
+        " Secondary coil inductance in microhenries:  Ls =        44443.57",
+    };
+    ExpectOnBoth(both, expected);
+}
+
+TEST(SecondaryRecords, FigureOfMeritAndDcResistance) {
+    Both both;
+    WriteFigureOfMerit(both.out, 25.87f);
+    WriteDcResistance(both.out, 123.77f);
+    const Records expected = {
+        " Figure of Merit (square root of Ls/Lp) =     25.87",
+        " DC secondary resistance in ohms:    123.77",
+    };
+    ExpectOnBoth(both, expected);
+}
+
+// The self-capacitance record opens the explanation of the M/K table, whose
+// column header ends the block; its words end in columns 19, 31 and 48.
+TEST(SecondaryRecords, SelfCapacitanceThroughTheCouplingTableHeader) {
+    Both both;
+    WriteSelfCapacitance(both.out, 8.74f);
+    const Records expected = {
+        " Secondary coil distributed capacitance in picofarads:      8.74",
+        " (Medhurst formula, assumes one end of secondary is grounded)",
+        "",
+        " Mutual Inductance Results",
+        " Position is the secondary coil bottom wire position in inches",
+        " above the bottom wire of the primary coil.",
+        " A negative value means the bottom wire of the",
+        " secondary is below the bottom wire of the primary.",
+        " A positive value means that the bottom wire of the",
+        " secondary is above the bottom wire of the primary coil.",
+        " M = Mutual Inductance in microhenries",
+        " K = Coefficient of Coupling: K =  M / square root ( Lp x Ls )",
+        "",
+        "           Position           M                K",
+    };
+    ExpectOnBoth(both, expected);
+    const std::string& header = both.file.records.back();
+    EXPECT_EQ(header.find("Position") + 8, 19u);
+    EXPECT_EQ(header.rfind('M') + 1, 31u);
+    EXPECT_EQ(header.size(), 48u);
 }
 
 }  // namespace
