@@ -18,6 +18,30 @@
 
 namespace tavro::filament {
 
+struct SelfInductances {
+    float Lp;  // uH
+    float Ls;  // uH
+};
+
+struct PassGeometry;
+
+// The first pass's one-time work, run once its sum is done and before its
+// row, on the geometry that pass summed: returns Lp and Ls, which every K
+// divides by.
+using FirstPassWork = std::function<SelfInductances(const PassGeometry& firstPass)>;
+// Takes each pass's row as the pass ends.
+using RowWork = std::function<void(const CouplingRow&)>;
+
+// Told the pass now running (from 1), the number of passes and the share of
+// the running pass done so far; called on the sweep's thread.
+using SweepObserver = std::function<void(int32_t pass, int32_t passes, double passFraction)>;
+
+struct SweepOptions {
+    ThreadSetting threads;             // for the double sum
+    std::ostream* progress = nullptr;  // non-null only when standard error is a terminal
+    SweepObserver observer = {};       // may be empty
+};
+
 // The step as used (negated when the first elevation lies above the last) and
 // the number of passes, trunc(((last + step) - first) / step): 0 or less means
 // no pass at all. A zero step leaves the quotient without a value (infinite or
@@ -58,28 +82,6 @@ struct PassGeometry {
     WindingPlan primary;
 };
 PassGeometry PlanPass(const SweptLengths& inches, float positionInches, const CoilInputs& turns);
-
-struct SelfInductances {
-    float Lp;  // uH
-    float Ls;  // uH
-};
-
-// The first pass's one-time work, run once its sum is done and before its
-// row, on the geometry that pass summed: returns Lp and Ls, which every K
-// divides by.
-using FirstPassWork = std::function<SelfInductances(const PassGeometry& firstPass)>;
-// Takes each pass's row as the pass ends.
-using RowWork = std::function<void(const CouplingRow&)>;
-
-// Told the pass now running (from 1), the number of passes and the share of
-// the running pass done so far; called on the sweep's thread.
-using SweepObserver = std::function<void(int32_t pass, int32_t passes, double passFraction)>;
-
-struct SweepOptions {
-    ThreadSetting threads;             // for the double sum
-    std::ostream* progress = nullptr;  // non-null only when standard error is a terminal
-    SweepObserver observer = {};       // may be empty
-};
 
 // Builds the primary chain of `pass` into the store and returns M in uH.
 double SumPass(const PassGeometry& pass, float secondaryTurns, SegmentStore& store,

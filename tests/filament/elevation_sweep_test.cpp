@@ -83,6 +83,7 @@ struct Sweep {
     report::RecordCollector file;
     int32_t firstPassCalls = 0;
     size_t rowsBeforeFirstPass = 0;
+    PassGeometry firstGeometry{};  // as handed to the first pass's work
     SweptLengths after{};
 
     void Run(const CoilInputs& inputs, float step, SelfInductances self = {1, 1},
@@ -90,8 +91,9 @@ struct Sweep {
         report::Outputs out{console, file};
         after = RunElevationSweep(
             inputs, PlanElevations(inputs.firstElevation, inputs.lastElevation, step),
-            [&](const PassGeometry&) {
+            [&](const PassGeometry& geometry) {
                 ++firstPassCalls;
+                firstGeometry = geometry;
                 rowsBeforeFirstPass = file.records.size();
                 return self;
             },
@@ -204,6 +206,12 @@ TEST(ElevationSweep, FirstPassWorkRunsOnceBeforeTheFirstRow) {
     sweep.Run(inputs, 0.5f, {4, 9});
     EXPECT_EQ(sweep.firstPassCalls, 1);
     EXPECT_EQ(sweep.rowsBeforeFirstPass, 0u);
+    // The first pass's work gets the geometry that pass summed: planned once.
+    const PassGeometry planned = PlanPass(SweptLengths::Of(inputs), inputs.firstElevation, inputs);
+    EXPECT_EQ(sweep.firstGeometry.positionCm, planned.positionCm);
+    EXPECT_EQ(sweep.firstGeometry.centimetres.secondaryHeight, planned.centimetres.secondaryHeight);
+    EXPECT_EQ(sweep.firstGeometry.primary.segmentCount, planned.primary.segmentCount);
+    EXPECT_EQ(sweep.firstGeometry.secondary.segmentCount, planned.secondary.segmentCount);
     ASSERT_EQ(sweep.file.records.size(), 5u);
     EXPECT_NEAR(sweep.after.primaryInnerDiameter, inputs.primaryInnerDiameter, 1e-5);
     EXPECT_NEAR(sweep.after.primaryOuterDiameter, inputs.primaryOuterDiameter, 1e-5);
