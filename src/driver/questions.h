@@ -57,8 +57,8 @@ inline constexpr Item kOuterDiameter[] = {Text(" Specify outer primary diameter 
 inline constexpr Item kPrimaryTurns[] = {Text(" Specify number of primary coil turns of wire")};
 inline constexpr Item kOuterTurnHeight[] = {Text(" Specify outer turn height in inches")};
 inline constexpr Item kPrimaryWire[] = {Text(" Specify primary coil wire diameter in inches")};
-inline constexpr Item kSecondaryDiameter[] = {Text(" Specify diameter of solenoidal secondary coil"),
-                                              Text(" in inches")};
+inline constexpr Item kSecondaryDiameter[] = {
+    Text(" Specify diameter of solenoidal secondary coil"), Text(" in inches")};
 inline constexpr Item kSecondaryHeight[] = {Text(" Specify secondary height in inches")};
 inline constexpr Item kSecondaryTurns[] = {
     Text(" Specify number of turns of wire in secondary coil")};
@@ -79,8 +79,8 @@ inline constexpr Item kLastElevation[] = {
 // Every question in the dialogue's order: the questions one shape asks, in
 // this order, are its dialogue.
 inline constexpr AnswerQuestion kQuestions[] = {
-    {Question::kSolenoidDiameter, "primaryInnerDiameter", "Diameter", "inches",
-     ShapeBit(kSolenoid), &CoilInputs::primaryInnerDiameter, question_words::kSolenoidDiameter},
+    {Question::kSolenoidDiameter, "primaryInnerDiameter", "Diameter", "inches", ShapeBit(kSolenoid),
+     &CoilInputs::primaryInnerDiameter, question_words::kSolenoidDiameter},
     {Question::kSolenoidHeight, "primaryHeight", "Height", "inches", ShapeBit(kSolenoid),
      &CoilInputs::primaryHeight, question_words::kSolenoidHeight},
     {Question::kInnerDiameter, "primaryInnerDiameter", "Inner diameter", "inches",

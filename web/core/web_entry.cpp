@@ -284,10 +284,9 @@ private:
 // changes, not after every chunk.
 filament::SweepObserver ProgressOf(const val& onProgress) {
     if (onProgress.isUndefined() || onProgress.isNull()) return {};
-    return [onProgress, lastPass = int32_t{0}, lastPercent = -1.0](
-               int32_t pass, int32_t passes, double share) mutable {
-        const double percent =
-            std::floor((static_cast<double>(pass - 1) + share) / passes * 100.0);
+    return [onProgress, lastPass = int32_t{0}, lastPercent = -1.0](int32_t pass, int32_t passes,
+                                                                   double share) mutable {
+        const double percent = std::floor((static_cast<double>(pass - 1) + share) / passes * 100.0);
         if (pass == lastPass && percent == lastPercent) return;
         lastPass = pass;
         lastPercent = percent;
@@ -343,8 +342,8 @@ val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Cons
             opinion ? driver::WriteSecondOpinion(console, *opinion)
                     : driver::WriteNoSecondOpinion(console);
         }
-        views = ViewsOf(inputs, settings.values, results,
-                        settings.secondOpinion ? &opinion : nullptr);
+        views =
+            ViewsOf(inputs, settings.values, results, settings.secondOpinion ? &opinion : nullptr);
         file.Close();
         driver::WriteClosingMessage(console);
         console.WriteStop();
@@ -364,8 +363,8 @@ val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Cons
     val result = val::object();
     result.set("status", status);
     result.set("error", err.str());
-    result.set("resultsFile", status == 0 && files["length"].as<unsigned>() == 1 ? files[0]
-                                                                                : val::null());
+    result.set("resultsFile",
+               status == 0 && files["length"].as<unsigned>() == 1 ? files[0] : val::null());
     result.set("views", views);
     return result;
 }
@@ -509,9 +508,8 @@ val Questions() {
     val settings = val::array();
     for (const driver::Setting& setting : driver::kSettings) {
         val field = Field(setting.name, setting.label, setting.unit, setting.hint);
-        field.set("builtIn", setting.real != nullptr
-                                 ? BuiltInText(builtIn.*setting.real, true)
-                                 : std::to_string(builtIn.*setting.whole));
+        field.set("builtIn", setting.real != nullptr ? BuiltInText(builtIn.*setting.real, true)
+                                                     : std::to_string(builtIn.*setting.whole));
         settings.call<void>("push", field);
     }
     val permittivity = Field(kPermittivityName, "Permittivity of a solid former", "",
