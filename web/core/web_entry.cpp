@@ -369,13 +369,9 @@ val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Cons
     return result;
 }
 
-// Checks a design and its settings as the page holds them (every value a
-// text, by its field's name). Returns {accepted, messages}, the messages by
+// {accepted, messages}: the messages of the answers and the settings by
 // field name, each the console's own refusal text.
-val CheckDesign(const val& design, const val& settings) {
-    const Settings read = ReadSettings(settings);
-    Discarded discarded;
-    const Design checked = ReadDesign(design, read.values.elevationStep, discarded.console);
+val Outcome(const Design& checked, const Settings& read) {
     val messages = checked.messages;
     const val names = val::global("Object").call<val>("keys", read.messages);
     for (unsigned i = 0; i < names["length"].as<unsigned>(); ++i) {
@@ -387,29 +383,34 @@ val CheckDesign(const val& design, const val& settings) {
     return result;
 }
 
+// Checks a design and its settings as the page holds them (every value a
+// text, by its field's name). Returns Outcome.
+val CheckDesign(const val& design, const val& settings) {
+    const Settings read = ReadSettings(settings);
+    Discarded discarded;
+    return Outcome(ReadDesign(design, read.values.elevationStep, discarded.console), read);
+}
+
 // Runs a design from the page: the answers and settings checked first; when
 // any is refused, nothing runs and `ran` is false. `resultsName` names the
 // results file as the command line's operand would; `onProgress` as for
-// ProgressOf. Besides the run's outcome (RunAccepted) the result holds the
-// console's bytes, and `answers` and `settingsFile`, the standard input and
-// tavro.ini on which the console program gives the same run.
+// ProgressOf. The result holds the Outcome, the run's (RunAccepted) with
+// the console's bytes, and `answers` and `settingsFile`, the standard input
+// and tavro.ini on which the console program gives the same run.
 val RunDesign(const val& design, const val& settings, const std::string& resultsName,
               const val& onProgress) {
     const Settings read = ReadSettings(settings);
     std::ostringstream consoleText;
     report::Console console(consoleText);
     const Design checked = ReadDesign(design, read.values.elevationStep, console);
-    val result = val::object();
-    if (checked.accepted && read.accepted) {
-        result = RunAccepted(checked.inputs, read, console, resultsName, onProgress);
-        result.set("ran", true);
-        result.set("accepted", true);
-        result.set("messages", val::object());
-        result.set("console", Bytes(consoleText.str()));
-    } else {
-        result = CheckDesign(design, settings);
-        result.set("ran", false);
-    }
+    const val outcome = Outcome(checked, read);
+    const bool accepted = outcome["accepted"].as<bool>();
+    val result = accepted ? RunAccepted(checked.inputs, read, console, resultsName, onProgress)
+                          : val::object();
+    if (accepted) result.set("console", Bytes(consoleText.str()));
+    result.set("ran", accepted);
+    result.set("accepted", accepted);
+    result.set("messages", outcome["messages"]);
     result.set("answers", checked.answers);
     result.set("settingsFile", read.fileText);
     return result;
