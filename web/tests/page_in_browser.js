@@ -95,6 +95,8 @@ async function shownResults(page) {
     return {
       views,
       rows: document.querySelectorAll('#tables table:first-child tbody tr').length,
+      operating: [...document.querySelectorAll('#tables table:last-child tbody tr')]
+        .map((tr) => [...tr.cells].map((c) => c.textContent)),
       lp: (() => {
         const dt = [...document.querySelectorAll('#key-figures dt')].find((d) => /Lp/.test(d.textContent));
         return dt ? dt.nextElementSibling.textContent : null;
@@ -118,6 +120,13 @@ function checkRun(f, label, run, shown, expectedName) {
     // The key figures are the JSON document's, with the report's decimals.
     const lp = / Lp = +(\S+)\r\n/.exec(run.expected.toString('latin1'));
     f.expect(lp && shown.lp === Number(lp[1]).toFixed(2), `${label}: Lp shown as ${shown.lp}, the file has ${lp && lp[1]}`);
+    // And so are the operating table's: each row the file's numbers.
+    const fileRows = run.expected.toString('latin1').split('\r\n')
+      .filter((l) => /^ (Fres\(kHz\)|Cpri \(nF\)|Zpri\(ohms\)|Zsec\(ohms\)|Qsec|Rac \(ohms\)|Lambda) +[-.\d]/.test(l))
+      .map((l) => l.slice(11).trim().split(/ +/).map(Number));
+    const pageRows = shown.operating.map((r) => r.slice(1).map(Number));
+    f.expect(fileRows.length >= 6 && JSON.stringify(pageRows) === JSON.stringify(fileRows),
+      `${label}: the operating table shows ${JSON.stringify(pageRows)}, the file ${JSON.stringify(fileRows)}`);
     // The data views: one CSV line and one JSON row per M/K row, the plot shown.
     const stem = expectedName.replace(/\.[^.]*$/, '');
     const { JSON: json, CSV: csv, SVG: svg } = shown.views;
