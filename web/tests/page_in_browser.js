@@ -1,10 +1,11 @@
 // The page in a real (headless) Chromium: the reference runs entered through
-// the form and opened as links give their results files byte for byte; a
-// refused answer shows its message beside its field and computes nothing; a
-// run-time error shows in the console element; the second opinion's check
-// box shows its block; a long run shows its progress
-// and can be cancelled; every control is labelled; nothing is logged as an
-// error to the browser's console.
+// the form and opened as links give their results files byte for byte, and
+// their figures and tables are the file's; a sweep without a pass shows no
+// number for what is unknown; a refused answer shows its message beside its
+// field and computes nothing; a run-time error shows in the console element;
+// the second opinion's check box shows its figures; a long run shows its
+// progress and can be cancelled; every control is labelled; nothing is
+// logged as an error to the browser's console.
 //
 //   node --no-experimental-fetch page_in_browser.js --site DIR --cases DIR
 //        [--cases DIR ...] [--browser PATH]
@@ -216,6 +217,25 @@ async function main() {
       }));
       f.expect(state.hidden && state.text === '', 'refused answer: something was computed');
       f.expect(state.focused === 'f-primaryOuterDiameter', `refused answer: focus went to ${state.focused}`);
+      await page.close();
+    }
+
+    // A sweep without a pass (a negative step): no key figures, what is
+    // unknown shown as such, never as a number, and the message saying why.
+    {
+      const run = asDesign(opt.cases.map((c) => path.join(c, 'spiral-worked-example')).find((d) => fs.existsSync(d)));
+      const params = new URLSearchParams({ ...run.design, elevationStep: '-0.5' });
+      const page = await openPage(browser, `${url}index.html?${params}`, logged);
+      await waitForOutcome(page);
+      const state = await page.evaluate(() => ({
+        figures: document.querySelectorAll('#key-figures dt').length,
+        fres: [...document.querySelectorAll('#tables table:last-child tbody tr')][0].textContent,
+        messages: document.querySelector('#run-messages').textContent,
+        text: document.querySelector('#results').textContent,
+      }));
+      f.expect(state.figures === 0 && state.fres === 'Fres (kHz)' + 'undefined'.repeat(8) &&
+               /No elevation was swept/.test(state.messages) && !/NaN|Infinity/.test(state.text),
+      `no pass: ${JSON.stringify({ ...state, text: undefined })}`);
       await page.close();
     }
 
