@@ -1,9 +1,9 @@
 // The accuracy of the report's classic models against exact calculations,
-// for a set of typical coils, as the Markdown table of the README.
+// for a set of typical coils, as the Markdown table of docs/accuracy.md.
 //
 //   tavro_accuracy                  prints the table
-//   tavro_accuracy --check README   exit status 1 unless README holds it as printed
-//   tavro_accuracy --write README   puts the table into README between its markers
+//   tavro_accuracy --check FILE     exit status 1 unless FILE holds it as printed
+//   tavro_accuracy --write FILE     puts the table into FILE between its markers
 //
 // Classic values come from the program's own formulas with 32-bit inputs, as
 // a run computes them; the second opinions from the coaxial-loop model, the
@@ -39,7 +39,8 @@ namespace {
 using namespace tavro;
 
 constexpr std::string_view kBegin =
-    "<!-- accuracy table: made by tavro_accuracy --write README.md; do not edit by hand -->\n";
+    "<!-- accuracy table: made by tavro_accuracy --write docs/accuracy.md; do not edit by hand "
+    "-->\n";
 constexpr std::string_view kEnd = "<!-- end of accuracy table -->\n";
 
 struct Primary {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <sstream>
+#include <string>
 
 #include "report/run_error.h"
 
@@ -222,6 +225,31 @@ TEST(Dialogue, KeepsOddAnswersThatStayDefined) {
     EXPECT_EQ(in.primaryInnerDiameter, -8.0f);
     EXPECT_EQ(in.primaryTurns, -10.0f);
     EXPECT_EQ(in.secondaryTurns, -200.0f);
+}
+
+// The page's form merges the questions by name, and the core reads each
+// field into the answer its question names: one name must mean one answer,
+// each shape must ask it at most once, and every check must be asked.
+TEST(QuestionTable, ANameIsOneAnswerAskedOnceByEachShape) {
+    std::map<std::string, float CoilInputs::*> answerOf;
+    std::set<Question> checks;
+    for (const AnswerQuestion& question : kQuestions) {
+        const auto [known, added] = answerOf.emplace(question.name, question.answer);
+        EXPECT_TRUE(known->second == question.answer) << question.name;
+        EXPECT_TRUE(checks.insert(question.check).second) << question.name;
+        EXPECT_NE(question.shapes & kEveryShape, 0u) << question.name;
+    }
+    EXPECT_EQ(checks.size(), 13u);
+    for (const int32_t shape : {kSolenoid, kInvertedCone, kFlatSpiral}) {
+        std::set<std::string> asked;
+        for (const AnswerQuestion& question : kQuestions) {
+            if (!Asks(question, shape)) continue;
+            EXPECT_TRUE(asked.insert(question.name).second) << shape;
+        }
+        EXPECT_EQ(asked.size(), shape == kInvertedCone ? 11u : 10u) << shape;
+    }
+    EXPECT_FALSE(Asks(kQuestions[0], 0));
+    EXPECT_FALSE(Asks(kQuestions[4], 4));
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // The calculator's entry points for the web page, bound to JavaScript.
 //
-// A run is the console program's own run: the answers are its standard
-// input, the settings its tavro.ini, and it works in a fresh folder of the
-// module's in-memory file system, where it leaves its results file. Nothing
-// here computes or formats anything itself, so the page gets the console
-// program's bytes.
-//
-// The answer checks are the dialogue's: each answer is read as the console
-// reads it and checked with the answers before it in the dialogue's order.
+// The page holds a design as texts by field name: the answers as typed and
+// the settings. Each answer is read as the console reads it and checked with
+// the answers before it in the dialogue's order, by the dialogue's own
+// question table; a run then calls the calculation on the values read and
+// writes the report through the console program's record writers, so that
+// the console text and the results file are the bytes the native program
+// writes for the same answers and settings, and the JSON document, the CSV
+// and the plot come from the same results value.
 
 #include <dirent.h>
 #include <emscripten/bind.h>
@@ -15,71 +15,57 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
+#include "calculation/calculation.h"
+#include "calculation/second_opinion.h"
 #include "common/coil_inputs.h"
-#include "driver/answer_checks.h"
+#include "common/run_defaults.h"
+#include "common/run_results.h"
+#include "common/second_opinion_results.h"
 #include "driver/command_line.h"
 #include "driver/defaults_file.h"
+#include "driver/dialogue.h"
 #include "driver/program.h"
+#include "driver/questions.h"
 #include "report/console.h"
 #include "report/console_input.h"
+#include "report/record.h"
+#include "report/results_file.h"
+#include "report/results_report.h"
 #include "report/run_error.h"
+#include "report/run_records.h"
+#include "report/second_opinion_records.h"
+#include "report/shortest_decimal.h"
 #include "report/view_text.h"
 
 namespace tavro::web {
 namespace {
 
-using driver::Question;
 using emscripten::val;
 
-// One answer field of the form: its name (the page's and the link's), the
-// question it answers and where the answer goes.
-struct Field {
-    const char* name;
-    Question question;
-    float CoilInputs::*member;
-};
-
-// The dialogue's questions for one shape, in the order it asks them.
-std::vector<Field> DialogueFields(int32_t coilType) {
-    std::vector<Field> fields;
-    if (coilType == kSolenoid) {
-        fields = {{"primaryInnerDiameter", Question::kSolenoidDiameter,
-                   &CoilInputs::primaryInnerDiameter},
-                  {"primaryHeight", Question::kSolenoidHeight, &CoilInputs::primaryHeight},
-                  {"primaryTurns", Question::kPrimaryTurns, &CoilInputs::primaryTurns}};
-    } else {
-        fields = {
-            {"primaryInnerDiameter", Question::kInnerDiameter, &CoilInputs::primaryInnerDiameter},
-            {"primaryOuterDiameter", Question::kOuterDiameter, &CoilInputs::primaryOuterDiameter},
-            {"primaryTurns", Question::kPrimaryTurns, &CoilInputs::primaryTurns}};
-        if (coilType == kInvertedCone) {
-            fields.push_back(
-                {"primaryHeight", Question::kOuterTurnHeight, &CoilInputs::primaryHeight});
-        }
-    }
-    const Field common[] = {
-        {"primaryWireDiameter", Question::kPrimaryWire, &CoilInputs::primaryWireDiameter},
-        {"secondaryDiameter", Question::kSecondaryDiameter, &CoilInputs::secondaryDiameter},
-        {"secondaryHeight", Question::kSecondaryHeight, &CoilInputs::secondaryHeight},
-        {"secondaryTurns", Question::kSecondaryTurns, &CoilInputs::secondaryTurns},
-        {"secondaryWireDiameter", Question::kSecondaryWire, &CoilInputs::secondaryWireDiameter},
-        {"firstElevation", Question::kFirstElevation, &CoilInputs::firstElevation},
-        {"lastElevation", Question::kLastElevation, &CoilInputs::lastElevation},
-    };
-    fields.insert(fields.end(), std::begin(common), std::end(common));
-    return fields;
-}
-
 constexpr std::string_view kAnswerNeeded = "Enter a value.";
+constexpr std::string_view kShapeNeeded = "Choose the primary's shape.";
+constexpr std::string_view kStepZero =
+    "An elevation step of 0 cannot move the secondary: enter a step other than 0.";
+constexpr std::string_view kPermittivityRange =
+    "The relative permittivity of a former is a number from 1 to 100: enter one (1 for air).";
+constexpr std::string_view kSwitchRange =
+    "The settings file holds this in five columns: enter a whole number from -9999 to 99999.";
+
+// The second opinion's one value beside its check box, read as the command
+// line reads --former-permittivity.
+constexpr const char* kPermittivityName = "formerPermittivity";
 
 // Records keep their first character for the console's line control.
 std::string WithoutControl(std::string_view record) {
@@ -97,14 +83,14 @@ std::string Text(const val& object, const char* name) {
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 // Reads one answer line as the console reads it, a real or a whole number
-// by the type of `value` (which keeps its value for an empty item). Returns
-// the refusal, if any.
+// by the type of `value` (which keeps its value for an empty item), telling
+// `console` of the read as the dialogue's reader does. Returns the refusal,
+// if any; a blank line, which the console would pass over, is refused here.
 template <typename Number>
-std::optional<std::string> ReadAnswer(const std::string& line, Number& value) {
+std::optional<std::string> ReadAnswer(const std::string& line, Number& value,
+                                      report::Console& console) {
     if (IsBlank(line)) return std::string(kAnswerNeeded);
     std::istringstream in(line + "\n");
-    std::ostringstream discard;
-    report::Console console(discard);
     report::ConsoleReader reader(in, console);
     try {
         if constexpr (std::is_same_v<Number, float>) {
@@ -118,21 +104,23 @@ std::optional<std::string> ReadAnswer(const std::string& line, Number& value) {
     return std::nullopt;
 }
 
+// A console whose text nobody sees, for checking answers.
+struct Discarded {
+    std::ostringstream text;
+    report::Console console{text};
+};
+
 // The settings as a user types them (a plain number, so a step of 1 is one
-// inch), each turned into the line that tavro.ini holds for it.
+// inch), each in the place of its line of tavro.ini; a blank field keeps the
+// built-in value.
 struct Settings {
-    std::string fileText;
-    std::vector<std::string> options;  // the command-line options the choices stand for
+    RunDefaults values;
+    std::string fileText;  // tavro.ini holding these values, for the console program
+    bool secondOpinion = false;
+    double formerPermittivity = driver::CommandLine{}.formerPermittivity;
     val messages = val::object();
     bool accepted = true;
 };
-
-constexpr std::string_view kStepZero =
-    "An elevation step of 0 cannot move the secondary: enter a step other than 0.";
-constexpr std::string_view kPermittivityRange =
-    "The relative permittivity of a former is a number from 1 to 100: enter one (1 for air).";
-constexpr std::string_view kSwitchRange =
-    "The settings file holds this in five columns: enter a whole number from -9999 to 99999.";
 
 Settings ReadSettings(const val& settings) {
     Settings out;
@@ -140,106 +128,92 @@ Settings ReadSettings(const val& settings) {
         out.messages.set(name, std::string(message));
         out.accepted = false;
     };
-    auto real = [&](const char* name, float builtIn, bool zeroRefused) {
-        const std::string text = Text(settings, name);
-        float value = builtIn;
-        if (!IsBlank(text)) {
-            const std::optional<std::string> refusal = ReadAnswer(text, value);
-            if (refusal) {
-                refuse(name, *refusal);
-            } else if (zeroRefused && value == 0.0f) {
-                refuse(name, kStepZero);
+    Discarded discarded;
+    for (const driver::Setting& setting : driver::kSettings) {
+        const std::string text = Text(settings, setting.name);
+        const bool typed = !IsBlank(text);
+        if (setting.real != nullptr) {
+            float& value = out.values.*setting.real;
+            if (typed) {
+                if (const auto refusal = ReadAnswer(text, value, discarded.console)) {
+                    refuse(setting.name, *refusal);
+                } else if (setting.real == &RunDefaults::elevationStep && value == 0.0f) {
+                    refuse(setting.name, kStepZero);
+                }
             }
+            // Nine significant digits give the float back exactly, with its
+            // decimal point, in at most 16 columns.
+            char line[32];
+            std::snprintf(line, sizeof line, "%.8E\r\n", double{value});
+            out.fileText += line;
+        } else {
+            int32_t& value = out.values.*setting.whole;
+            if (typed) {
+                if (const auto refusal = ReadAnswer(text, value, discarded.console)) {
+                    refuse(setting.name, *refusal);
+                } else if (value < -9999 || value > 99999) {
+                    refuse(setting.name, kSwitchRange);
+                }
+            }
+            out.fileText += std::to_string(value) + "\r\n";
         }
-        // Nine significant digits give the float back exactly, with its
-        // decimal point, in at most 16 columns.
-        char line[32];
-        std::snprintf(line, sizeof line, "%.8E\r\n", double{value});
-        out.fileText += line;
-    };
-    auto integer = [&](const char* name, int32_t builtIn) {
-        const std::string text = Text(settings, name);
-        int32_t value = builtIn;
-        if (!IsBlank(text)) {
-            const std::optional<std::string> refusal = ReadAnswer(text, value);
-            if (refusal) {
-                refuse(name, *refusal);
-            } else if (value < -9999 || value > 99999) {
-                refuse(name, kSwitchRange);
-            }
-        }
-        out.fileText += std::to_string(value) + "\r\n";
-    };
-    const RunDefaults builtIn;
-    real("elevationStep", builtIn.elevationStep, true);
-    real("maxTopCapacitance", builtIn.maxTopCapacitance, false);
-    integer("toroidTableSwitch", builtIn.toroidTableSwitch);
-    integer("lambdaSwitch", builtIn.lambdaSwitch);
-    // The second opinion's check box, and the former's permittivity read as
-    // the command line reads it (only when the box is ticked).
-    if (Text(settings, "secondOpinion") == "1") {
-        out.options.emplace_back("--second-opinion");
-        const std::string permittivity = Text(settings, "formerPermittivity");
-        if (!IsBlank(permittivity)) {
-            const std::string option = "--former-permittivity=" + permittivity;
-            const auto parsed = driver::ParseCommandLine(std::vector<std::string>{option});
-            if (std::holds_alternative<driver::UsageError>(parsed)) {
-                refuse("formerPermittivity", kPermittivityRange);
-            } else {
-                out.options.push_back(option);
-            }
+    }
+    // The former's permittivity counts only when the box is ticked.
+    out.secondOpinion = Text(settings, "secondOpinion") == "1";
+    const std::string permittivity = Text(settings, kPermittivityName);
+    if (out.secondOpinion && !IsBlank(permittivity)) {
+        const auto parsed = driver::ParseCommandLine(
+            std::vector<std::string>{"--former-permittivity=" + permittivity});
+        if (const auto* line = std::get_if<driver::CommandLine>(&parsed)) {
+            out.formerPermittivity = line->formerPermittivity;
+        } else {
+            refuse(kPermittivityName, kPermittivityRange);
         }
     }
     return out;
 }
 
-// The design's answers in dialogue order, each checked as the console checks
-// it. `answers` gets the text the console would be typed; `messages` the
-// refusal of each field that has one.
+// The design's answers read in the dialogue's order, each checked as the
+// console checks it, `console` told of each read as the dialogue's would be.
+// `answers` gets the text the console would be typed; `messages` the refusal
+// of each field that has one, a refused answer leaving its field as it was
+// for the checks of the answers after it.
 struct Design {
+    CoilInputs inputs;
     std::string answers;
     val messages = val::object();
     bool accepted = true;
 };
 
-Design ReadDesign(const val& design, float elevationStep) {
+Design ReadDesign(const val& design, float elevationStep, report::Console& console) {
     Design out;
     const std::string shape = Text(design, "coilType");
-    const std::optional<int32_t> coilType = report::ParseIntegerItem(shape);
-    if (!coilType || *coilType < kSolenoid || *coilType > kFlatSpiral) {
-        out.messages.set("coilType", std::string("Choose the primary's shape."));
+    report::WriteGreeting(console);
+    const bool read = !ReadAnswer(shape, out.inputs.coilType, console);
+    if (!read || out.inputs.coilType < kSolenoid || out.inputs.coilType > kFlatSpiral) {
+        out.messages.set("coilType", std::string(kShapeNeeded));
         out.accepted = false;
         return out;
     }
-    out.answers = std::to_string(*coilType) + "\n";
-    CoilInputs inputs;
-    inputs.coilType = *coilType;
-    for (const Field& field : DialogueFields(*coilType)) {
-        const std::string text = Text(design, field.name);
-        CoilInputs trial = inputs;
-        std::optional<std::string> refusal = ReadAnswer(text, trial.*field.member);
-        if (trial.coilType == kSolenoid) trial.primaryOuterDiameter = trial.primaryInnerDiameter;
+    out.answers = shape + "\n";
+    for (const driver::AnswerQuestion& question : driver::kQuestions) {
+        if (!driver::Asks(question, out.inputs.coilType)) continue;
+        const std::string text = Text(design, question.name);
+        report::WriteRecords(console, question.words);
+        float value = out.inputs.*question.answer;
+        std::optional<std::string> refusal = ReadAnswer(text, value, console);
         if (!refusal) {
-            const std::optional<std::string> check =
-                driver::CheckAnswer(field.question, trial, elevationStep);
-            if (check) refusal = WithoutControl(*check);
+            refusal = driver::TakeAnswer(question, value, out.inputs, elevationStep);
+            if (refusal) refusal = WithoutControl(*refusal);
         }
         if (refusal) {
-            out.messages.set(field.name, *refusal);
+            out.messages.set(question.name, *refusal);
             out.accepted = false;
-        } else {
-            inputs = trial;
         }
         out.answers += text + "\n";
     }
+    driver::TakeEnteredCopies(out.inputs);
     return out;
-}
-
-float StepOf(const val& settings) {
-    float step = RunDefaults{}.elevationStep;
-    const std::string text = Text(settings, "elevationStep");
-    if (!IsBlank(text)) ReadAnswer(text, step);
-    return step;
 }
 
 val Bytes(const std::string& bytes) {
@@ -256,38 +230,201 @@ std::string ReadFile(const std::string& path) {
     return bytes.str();
 }
 
-// A fresh, empty working folder for each run.
-std::string FreshFolder() {
-    static int runs = 0;
-    const std::string folder = "/runs/" + std::to_string(++runs);
-    mkdir("/runs", 0700);
-    mkdir(folder.c_str(), 0700);
-    return folder;
-}
-
-void RemoveFolder(const std::string& folder) {
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") unlink((folder + "/" + name).c_str());
-        }
-        closedir(dir);
+// Each run works in a fresh, empty folder of the module's in-memory file
+// system, where it leaves its files.
+class RunFolder {
+public:
+    RunFolder() {
+        static int runs = 0;
+        path_ = "/runs/" + std::to_string(++runs);
+        mkdir("/runs", 0700);
+        mkdir(path_.c_str(), 0700);
+        chdir(path_.c_str());
     }
-    rmdir(folder.c_str());
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+    ~RunFolder() {
+        chdir("/");
+        for (const std::string& name : Names()) unlink((path_ + "/" + name).c_str());
+        rmdir(path_.c_str());
+    }
+
+    // Every file the run left but `except`, {name, bytes} each.
+    val Files(std::string_view except = {}) const {
+        val files = val::array();
+        for (const std::string& name : Names()) {
+            if (name == except) continue;
+            val file = val::object();
+            file.set("name", name);
+            file.set("bytes", Bytes(ReadFile(path_ + "/" + name)));
+            files.call<void>("push", file);
+        }
+        return files;
+    }
+
+private:
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        if (DIR* dir = opendir(path_.c_str())) {
+            while (const dirent* entry = readdir(dir)) {
+                const std::string name = entry->d_name;
+                if (name != "." && name != "..") names.push_back(name);
+            }
+            closedir(dir);
+        }
+        return names;
+    }
+
+    std::string path_;
+};
+
+// The sweep's progress for `onProgress` (may be undefined), called with
+// pass, passes and the share of the pass done. The page shows whole percents
+// of the sweep: JavaScript is called only when the pass or the percent
+// changes, not after every chunk.
+filament::SweepObserver ProgressOf(const val& onProgress) {
+    if (onProgress.isUndefined() || onProgress.isNull()) return {};
+    return [onProgress, lastPass = int32_t{0}, lastPercent = -1.0](int32_t pass, int32_t passes,
+                                                                   double share) mutable {
+        const double percent = std::floor((static_cast<double>(pass - 1) + share) / passes * 100.0);
+        if (pass == lastPass && percent == lastPercent) return;
+        lastPass = pass;
+        lastPercent = percent;
+        onProgress(pass, passes, share);
+    };
 }
 
-// The whole console program: `arguments` as on the command line, `answers` as its
-// standard input, `files` ({name, text} each: tavro.ini, or a file the run
-// will replace) laid in its working folder first, `onProgress` (may be
-// undefined) called with pass, passes and the share of the pass done, once
-// for each pass and whole percent of the sweep.
-// Returns the exit status, the console's and the error report's text, every
-// file the run leaves (tavro.ini aside) and, once the calculation is done,
-// the run's views (JSON, CSV, SVG texts; null before that).
-val RunConsole(const val& arguments, const std::string& answers, const val& files,
-               const val& onProgress) {
-    const std::string folder = FreshFolder();
-    chdir(folder.c_str());
+// The data views of a run, from the results value the report is written
+// from: the JSON document, the sweep as CSV and the plot.
+val ViewsOf(const CoilInputs& inputs, const RunDefaults& settings, const RunResults& results,
+            const std::optional<SecondOpinion>* secondOpinion) {
+    const auto text = [&](report::View view) {
+        return report::RunViewText(view, inputs, settings, results, nullptr, secondOpinion);
+    };
+    val views = val::object();
+    views.set("json", text(report::View::kJson));
+    views.set("csv", text(report::View::kCsv));
+    views.set("svg", text(report::View::kPlot));
+    return views;
+}
+
+// The run of an accepted design, after its dialogue on `console`: the
+// report to the console and the results file `resultsName` as the console
+// program writes them, the calculation on one thread. Returns the exit
+// status, the error report's text, the results file {name, bytes} (null
+// when the run failed) and the views (null before the calculation is done).
+val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Console& console,
+                const std::string& resultsName, const val& onProgress) {
+    const RunFolder folder;
+    std::istringstream noMoreInput;  // the name is given: nothing more is read
+    report::ConsoleReader reader(noMoreInput, console);
+    report::ResultsFile file(resultsName, console, reader);
+    report::Outputs both{console, file};
+    std::ostringstream err;
+    val views = val::null();
+    int status = 0;
+    try {
+        report::WriteFileNameAdvice(console);
+        report::WriteBanner(file);
+        report::WriteCalculationNotice(console);
+        report::WritePrimaryTitle(both, inputs.coilType);
+        report::ResultsReport report(both);
+        calculation::CalculationOptions options;
+        options.threads.count = 1;  // the page's core has one thread
+        options.sweepObserver = ProgressOf(onProgress);
+        const RunResults results =
+            calculation::Calculate(inputs, settings.values, options, &report);
+        report.AfterSweep(results);
+        const std::optional<SecondOpinion> opinion =
+            settings.secondOpinion
+                ? calculation::SecondOpinionOf(inputs, results, settings.formerPermittivity)
+                : std::nullopt;
+        if (settings.secondOpinion) {
+            opinion ? report::WriteSecondOpinion(console, *opinion)
+                    : report::WriteNoSecondOpinion(console);
+        }
+        views =
+            ViewsOf(inputs, settings.values, results, settings.secondOpinion ? &opinion : nullptr);
+        file.Close();
+        report::WriteClosingMessage(console);
+        console.WriteStop();
+        file.Commit();
+    } catch (const report::RunTimeError& error) {
+        console.Flush();
+        report::WriteRunTimeErrorReport(err, error);
+        status = 1;
+    } catch (const std::bad_alloc&) {
+        console.Flush();
+        report::WriteRunTimeErrorReport(
+            err, report::RunTimeError("allocating memory for the calculation",
+                                      "not enough memory for coils of this many turns"));
+        status = 1;
+    }
+    const val files = folder.Files();
+    val result = val::object();
+    result.set("status", status);
+    result.set("error", err.str());
+    result.set("resultsFile",
+               status == 0 && files["length"].as<unsigned>() == 1 ? files[0] : val::null());
+    result.set("views", views);
+    return result;
+}
+
+// {accepted, messages}: the messages of the answers and the settings by
+// field name, each the console's own refusal text.
+val Outcome(const Design& checked, const Settings& read) {
+    val messages = checked.messages;
+    const val names = val::global("Object").call<val>("keys", read.messages);
+    for (unsigned i = 0; i < names["length"].as<unsigned>(); ++i) {
+        messages.set(names[i], read.messages[names[i]]);
+    }
+    val result = val::object();
+    result.set("accepted", checked.accepted && read.accepted);
+    result.set("messages", messages);
+    return result;
+}
+
+// Checks a design and its settings as the page holds them (every value a
+// text, by its field's name). Returns Outcome.
+val CheckDesign(const val& design, const val& settings) {
+    const Settings read = ReadSettings(settings);
+    Discarded discarded;
+    return Outcome(ReadDesign(design, read.values.elevationStep, discarded.console), read);
+}
+
+// Runs a design from the page: the answers and settings checked first; when
+// any is refused, nothing runs and `ran` is false. `resultsName` names the
+// results file as the command line's operand would; `onProgress` as for
+// ProgressOf. The result holds the Outcome, the run's (RunAccepted) with
+// the console's bytes, and `answers` and `settingsFile`, the standard input
+// and tavro.ini on which the console program gives the same run.
+val RunDesign(const val& design, const val& settings, const std::string& resultsName,
+              const val& onProgress) {
+    const Settings read = ReadSettings(settings);
+    std::ostringstream consoleText;
+    report::Console console(consoleText);
+    const Design checked = ReadDesign(design, read.values.elevationStep, console);
+    const val outcome = Outcome(checked, read);
+    const bool accepted = outcome["accepted"].as<bool>();
+    val result = accepted ? RunAccepted(checked.inputs, read, console, resultsName, onProgress)
+                          : val::object();
+    if (accepted) result.set("console", Bytes(consoleText.str()));
+    result.set("ran", accepted);
+    result.set("accepted", accepted);
+    result.set("messages", outcome["messages"]);
+    result.set("answers", checked.answers);
+    result.set("settingsFile", read.fileText);
+    return result;
+}
+
+// The whole console program, for comparing this build with the native one:
+// `arguments` as on the command line, `answers` as its standard input,
+// `files` ({name, text} each: tavro.ini, or a file the run will replace)
+// laid in its working folder first. Returns the exit status, the console's
+// and the error report's text and every file the run leaves (tavro.ini
+// aside).
+val RunConsole(const val& arguments, const std::string& answers, const val& files) {
+    const RunFolder folder;
     const auto fileCount = files.isArray() ? files["length"].as<unsigned>() : 0u;
     for (unsigned i = 0; i < fileCount; ++i) {
         std::ofstream(files[i]["name"].as<std::string>(), std::ios::binary)
@@ -301,113 +438,100 @@ val RunConsole(const val& arguments, const std::string& answers, const val& file
     std::ostringstream out;
     std::ostringstream err;
     driver::RunOptions environment;
-    environment.threadsSetting = "1";  // the page's core has one thread
-    if (!onProgress.isUndefined() && !onProgress.isNull()) {
-        // The page shows whole percents of the sweep: cross into JavaScript
-        // only when the pass or the percent changes, not after every chunk.
-        environment.sweepObserver = [&onProgress, lastPass = int32_t{0}, lastPercent = -1.0](
-                                        int32_t pass, int32_t passes, double share) mutable {
-            const double percent =
-                std::floor((static_cast<double>(pass - 1) + share) / passes * 100.0);
-            if (pass == lastPass && percent == lastPercent) return;
-            lastPass = pass;
-            lastPercent = percent;
-            onProgress(pass, passes, share);
-        };
-    }
-    // The data views of the run, from the same results value the report is
-    // written from: the JSON document, the sweep as CSV and the plot.
-    val views = val::null();
-    environment.resultsObserver = [&views](const CoilInputs& entered, const RunDefaults& settings,
-                                           const RunResults& results,
-                                           const std::optional<SecondOpinion>* secondOpinion) {
-        const auto text = [&](report::View view) {
-            return report::RunViewText(view, entered, settings, results, nullptr, secondOpinion);
-        };
-        views = val::object();
-        views.set("json", text(report::View::kJson));
-        views.set("csv", text(report::View::kCsv));
-        views.set("svg", text(report::View::kPlot));
-    };
+    environment.threadsSetting = "1";  // the core has one thread
     const int status = driver::RunProgram(args, in, out, err, environment);
-
-    val left = val::array();
-    if (DIR* dir = opendir(".")) {
-        while (const dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == ".." || name == driver::kDefaultsFileName) continue;
-            val file = val::object();
-            file.set("name", name);
-            file.set("bytes", Bytes(ReadFile(name)));
-            left.call<void>("push", file);
-        }
-        closedir(dir);
-    }
-    chdir("/");
-    RemoveFolder(folder);
 
     val result = val::object();
     result.set("status", status);
     result.set("console", Bytes(out.str()));
     result.set("error", err.str());
-    result.set("files", left);
-    result.set("views", views);
+    result.set("files", folder.Files(driver::kDefaultsFileName));
     return result;
 }
 
-// Checks a design and its settings as the page holds them (every value a
-// text, by its field's name). Returns {accepted, messages}, the messages by
-// field name, each the console's own refusal text.
-val CheckDesign(const val& design, const val& settings) {
-    const Settings read = ReadSettings(settings);
-    const Design checked = ReadDesign(design, StepOf(settings));
-    val messages = checked.messages;
-    const val names = val::global("Object").call<val>("keys", read.messages);
-    for (unsigned i = 0; i < names["length"].as<unsigned>(); ++i) {
-        messages.set(names[i], read.messages[names[i]]);
+// A question's words as one hint: its records' texts, a record that starts
+// with a capital letter being a new sentence.
+std::string HintOf(report::RecordLayout words) {
+    report::RecordCollector records;
+    report::WriteRecords(records, words);
+    std::string hint;
+    for (const std::string& record : records.records) {
+        std::string text = WithoutControl(record);
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (!hint.empty()) hint += std::isupper(static_cast<unsigned char>(text[0])) ? ". " : " ";
+        hint += text;
     }
-    val result = val::object();
-    result.set("accepted", checked.accepted && read.accepted);
-    result.set("messages", messages);
-    return result;
+    return hint;
 }
 
-// Runs a design from the page: the answers and settings checked first; when
-// any is refused, nothing runs and `ran` is false. `resultsName` is given to
-// the run as its command-line operand.
-val RunDesign(const val& design, const val& settings, const std::string& resultsName,
-              const val& onProgress) {
-    const Settings read = ReadSettings(settings);
-    const Design checked = ReadDesign(design, StepOf(settings));
-    if (!checked.accepted || !read.accepted) {
-        val result = CheckDesign(design, settings);
-        result.set("ran", false);
-        return result;
+// A built-in real as the form shows it: its shortest digits, with a point.
+std::string BuiltInText(double value, bool is32Bit) {
+    std::string text = is32Bit ? report::ShortestDecimal(static_cast<float>(value))
+                               : report::ShortestDecimal(value);
+    if (text.find_first_of(".Ee") == std::string::npos) text += ".0";
+    return text;
+}
+
+val Field(const char* name, const char* label, const char* unit, const std::string& hint) {
+    val field = val::object();
+    field.set("name", std::string(name));
+    field.set("label", std::string(label));
+    field.set("unit", std::string(unit));
+    field.set("hint", hint);
+    return field;
+}
+
+// The form's fields, from the dialogue's tables: the shapes in the
+// greeting's order; every question in the dialogue's order with the shapes
+// that ask it and its words as the hint; the settings with their built-in
+// values; the second opinion's permittivity.
+val Questions() {
+    val shapes = val::array();
+    for (const driver::Shape& shape : driver::kShapes) {
+        val entry = val::object();
+        entry.set("value", std::to_string(shape.coilType));
+        entry.set("label", std::string(shape.name));
+        shapes.call<void>("push", entry);
     }
-    // After "--" the name is never taken for an option.
-    val arguments = val::array();
-    for (const std::string& option : read.options) arguments.call<void>("push", option);
-    arguments.call<void>("push", std::string("--"));
-    arguments.call<void>("push", resultsName);
-    val settingsFile = val::object();
-    settingsFile.set("name", std::string(driver::kDefaultsFileName));
-    settingsFile.set("text", read.fileText);
-    val files = val::array();
-    files.call<void>("push", settingsFile);
-    val result = RunConsole(arguments, checked.answers, files, onProgress);
-    result.set("ran", true);
-    result.set("accepted", true);
-    result.set("messages", val::object());
-    result.set("answers", checked.answers);
-    result.set("settingsFile", read.fileText);
-    return result;
+    val answers = val::array();
+    for (const driver::AnswerQuestion& question : driver::kQuestions) {
+        val field = Field(question.name, question.label, question.unit, HintOf(question.words));
+        val asking = val::array();
+        for (const driver::Shape& shape : driver::kShapes) {
+            if (driver::Asks(question, shape.coilType)) {
+                asking.call<void>("push", std::to_string(shape.coilType));
+            }
+        }
+        field.set("shapes", asking);
+        answers.call<void>("push", field);
+    }
+    const RunDefaults builtIn;
+    val settings = val::array();
+    for (const driver::Setting& setting : driver::kSettings) {
+        val field = Field(setting.name, setting.label, setting.unit, setting.hint);
+        field.set("builtIn", setting.real != nullptr ? BuiltInText(builtIn.*setting.real, true)
+                                                     : std::to_string(builtIn.*setting.whole));
+        settings.call<void>("push", field);
+    }
+    val permittivity = Field(kPermittivityName, "Permittivity of a solid former", "",
+                             "Relative permittivity of the secondary's former, 1 to 100, for "
+                             "Knight's formula (1: air or a thin-walled tube)");
+    permittivity.set("builtIn", BuiltInText(driver::CommandLine{}.formerPermittivity, false));
+    val table = val::object();
+    table.set("shapes", shapes);
+    table.set("answers", answers);
+    table.set("settings", settings);
+    table.set("permittivity", permittivity);
+    return table;
 }
 
 }  // namespace
 }  // namespace tavro::web
 
 EMSCRIPTEN_BINDINGS(corvane) {
-    emscripten::function("runConsole", &tavro::web::RunConsole);
+    emscripten::function("questions", &tavro::web::Questions);
     emscripten::function("checkDesign", &tavro::web::CheckDesign);
     emscripten::function("runDesign", &tavro::web::RunDesign);
+    emscripten::function("runConsole", &tavro::web::RunConsole);
 }

@@ -13,6 +13,7 @@ const status = document.querySelector('#page-status');
 const results = new ResultsView(document.querySelector('#results'));
 
 let checker = null;  // the core on this thread, for the answer checks
+let designForm = null;  // made from the core's tables once it is loaded
 let worker = null;
 let workerReady = null;
 let running = false;
@@ -28,10 +29,10 @@ function startWorker() {
   });
 }
 
-const designForm = new DesignForm(form, (why) => {
+function onFormChange(why) {
   history.replaceState(null, '', `${location.pathname}?${designForm.query()}`);
   if (why === 'left' || why === 'shape') check();
-});
+}
 
 function check() {
   if (!checker) return null;
@@ -68,7 +69,7 @@ function onWorkerMessage(message) {
 }
 
 async function compute() {
-  if (running) return;
+  if (running || !designForm) return;
   designForm.touchAll();
   const outcome = check();
   if (!outcome) return;
@@ -112,6 +113,7 @@ if ('serviceWorker' in navigator && window.isSecureContext) {
 startWorker();
 createCorvaneCore().then((core) => {
   checker = core;
+  designForm = new DesignForm(form, core.questions(), onFormChange);
   document.body.dataset.ready = 'true';
   if (designForm.fillFrom(location.search)) compute();
 }, (error) => {

@@ -1,86 +1,88 @@
 // The results of a run on the page: the key figures, the M and K table, the
-// operating table and the run's messages, all taken from the results file's
-// text and the console's exactly as the program wrote them, and the
-// downloads.
+// operating table, the second opinion and the run's messages, all read from
+// the run's JSON document (docs/results.schema.json); the results file's and
+// the console's texts as the program wrote them; and the downloads.
 'use strict';
 
 const decoder = new TextDecoder('latin1');
 
-function lines(text) {
-  return text.split('\r\n');
+// A value of the document with the report's number of decimals; an
+// undefined value (null in the document) is never shown as a number.
+function fixed(x, decimals) {
+  return typeof x === 'number' ? x.toFixed(decimals) : 'undefined';
 }
 
-// The block of lines after the first line that `starts` matches, up to the
-// next empty line.
-function blockAfter(all, starts) {
-  const begin = all.findIndex(starts);
-  if (begin < 0) return [];
-  const block = [];
-  for (let i = begin + 1; i < all.length && all[i].trim() !== ''; i++) block.push(all[i]);
-  return block;
+// [label, member of first_pass, decimals], in the report's order.
+const KEY_FIGURES = [
+  ['Primary inductance Lp (µH)', 'lp_uH', 2],
+  ['Secondary inductance Ls (µH)', 'ls_uH', 2],
+  ['Figure of merit √(Ls/Lp)', 'figure_of_merit', 2],
+  ['Primary wire length (ft)', 'primary_wire_length_ft', 2],
+  ['Secondary wire length (ft)', 'secondary_wire_length_ft', 2],
+  ['DC secondary resistance (Ω)', 'dc_resistance_ohm', 2],
+  ['Secondary self-capacitance, Medhurst (pF)', 'self_capacitance_pF', 2],
+];
+
+function keyFigures(document) {
+  const first = document.first_pass;
+  return first ? KEY_FIGURES.map(([label, member, d]) => [label, fixed(first[member], d)]) : [];
 }
 
-// " Primary coil inductance in microhenries:  Lp =           21.74"
-function keyFigures(all) {
-  const figures = [];
-  for (const line of blockAfter(all, (l) => l === ' Calculational Results')) {
-    const m = /^\s*(.*?)[\s=:]+(\S+)$/.exec(line);
-    if (m && /[=:]/.test(line)) figures.push([m[1].replace(/[=:]\s*$/, '').trim(), m[2]]);
+function couplingRows(document) {
+  return document.sweep.map((r) => [fixed(r.elevation_in, 3), fixed(r.M_uH, 3), fixed(r.K, 4)]);
+}
+
+// [label, member of operating, decimals]; Lambda only when the run shows it.
+const OPERATING_ROWS = [
+  ['Fres (kHz)', 'fres_kHz', 1],
+  ['Cpri (nF)', 'cpri_nF', 2],
+  ['Zpri (Ω)', 'zpri_ohm', 1],
+  ['Zsec (Ω)', 'zsec_ohm', 0],
+  ['Qsec', 'qsec', 1],
+  ['Rac (Ω)', 'rac_ohm', 1],
+  ['Lambda (ft)', 'lambda_ft', 1],
+];
+
+// The header (the top capacitances) and one row per figure.
+function operatingRows(document) {
+  const t = document.operating;
+  const rows = OPERATING_ROWS.filter(([, member]) => t[member])
+    .map(([label, member, d]) => [label, ...t[member].map((x) => fixed(x, d))]);
+  return { head: t.ctoroid_pF.map((x) => fixed(x, 1)), rows };
+}
+
+// The run's messages: the formulas' range messages and notes, and, after a
+// sweep without a pass, what that leaves unknown.
+function messages(document) {
+  const out = document.messages.map((m) => m.text.trim());
+  if (document.sweep.length === 0) {
+    out.push('No elevation was swept, so Lp, Ls and every figure that depends on them are unknown.');
   }
-  return figures;
-}
-
-// The M/K rows: three right-aligned fields of 17, 16 and 16 characters.
-function couplingRows(all) {
-  return blockAfter(all, (l) => /^\s+Position\s+M\s+K$/.test(l))
-    .map((l) => [l.slice(0, 17), l.slice(17, 33), l.slice(33)].map((s) => s.trim()));
-}
-
-// The operating rows: a name, then eight fields, the last seven of them
-// eight characters wide.
-function operatingRows(all) {
-  const begin = all.findIndex((l) => l.startsWith(' Ctoroid(pF)'));
-  if (begin < 0) return [];
-  const rows = [];
-  for (let i = begin; i < all.length && all[i].trim() !== ''; i++) {
-    const line = all[i];
-    const tail = line.slice(-56);
-    const head = /^\s*(.*?)\s*(\S+)$/.exec(line.slice(0, line.length - 56));
-    if (!head) continue;
-    const values = [head[2]];
-    for (let k = 0; k < 7; k++) values.push(tail.slice(8 * k, 8 * k + 8).trim());
-    rows.push([head[1], ...values]);
-  }
-  return rows;
-}
-
-// The console's second-opinion block (--second-opinion), from its heading
-// to the closing message; empty when the run had none.
-function secondOpinion(consoleText) {
-  const all = consoleText.split(/\r\n|\f|\r/);
-  const from = all.findIndex((l) => l.startsWith('Second opinion:'));
-  if (from < 0) return '';
-  const closing = all.indexOf('Calculations completed.', from);
-  return all.slice(from, closing < 0 ? all.length : closing).join('\n').trimEnd();
-}
-
-// What the console said that the results file does not hold: range
-// messages, notes on undefined values, the settings-file message (the
-// second-opinion block is shown on its own).
-function messages(consoleText, fileText) {
-  const inFile = new Set(lines(fileText).map((l) => l.trim()));
-  const all = consoleText.split(/\r\n|\f|\r/).map((l) => l.trim());
-  const notice = all.indexOf('Please be patient.  This will take several minutes.');
-  const second = all.findIndex((l) => l.startsWith('Second opinion:'));
-  const closing = second >= 0 ? second : all.indexOf('Calculations completed.');
-  const out = [];
-  const pick = (from, to) => {
-    for (const l of all.slice(from, to)) if (l !== '' && !inFile.has(l)) out.push(l);
-  };
-  const settings = all.indexOf('Error reading (or locating) the file: tavro.ini');
-  if (settings >= 0) pick(settings, settings + 3);
-  if (notice >= 0) pick(notice + 1, closing < 0 ? all.length : closing);
   return out;
+}
+
+// The second opinion's tables ({caption, head, rows} each), the report's
+// values beside the second opinion's and the difference in per cent.
+function secondOpinionTables(opinion) {
+  const lp = opinion.lp;
+  const c = opinion.self_capacitance;
+  const capacitance = (label, check, difference) =>
+    [label, fixed(check.C_pF, 2), difference, fixed(check.unloaded_resonance_kHz, 1)];
+  return [
+    { caption: 'Primary inductance by coaxial loops (Maxwell\'s formula)',
+      head: ['', 'Report', 'Second opinion', 'Difference (%)'],
+      rows: [['Lp (µH)', fixed(lp.report_uH, 2), fixed(lp.loops_uH, 2), fixed(lp.difference_percent, 2)]] },
+    { caption: 'Coupling by coaxial loops (K with the loops\' Lp and the report\'s Ls)',
+      head: ['Position (in)', 'M report (µH)', 'M loops (µH)', 'Difference (%)', 'K report', 'K loops'],
+      rows: opinion.coupling.map((r) => [fixed(r.elevation_in, 3), fixed(r.M_report_uH, 3),
+        fixed(r.M_loops_uH, 3), fixed(r.M_difference_percent, 2), fixed(r.K_report, 4), fixed(r.K_loops, 4)]) },
+    { caption: 'Self-capacitance (Knight\'s formula) and unloaded resonance, with the report\'s Ls',
+      head: ['', 'C (pF)', 'Difference (%)', 'Fres (kHz)'],
+      rows: [capacitance('Medhurst (the report\'s)', c.medhurst, ''),
+        capacitance('Knight, air core', c.knight_air_core, fixed(c.knight_air_core.medhurst_difference_percent, 2)),
+        capacitance(`Knight, solid former of E ${fixed(c.former_permittivity, 2)}`, c.knight_solid_former,
+          fixed(c.knight_solid_former.medhurst_difference_percent, 2))] },
+  ];
 }
 
 function table(head, rows, caption) {
@@ -145,70 +147,76 @@ class ResultsView {
 
   clear() {
     for (const a of this.downloads.querySelectorAll('a')) URL.revokeObjectURL(a.href);
-    for (const el of [this.figures, this.plot, this.tables, this.messageList, this.downloads]) {
+    for (const el of [this.figures, this.plot, this.tables, this.messageList, this.downloads,
+      this.secondOpinion]) {
       el.replaceChildren();
     }
     this.fileText.textContent = '';
     this.consoleText.textContent = '';
     this.summary.textContent = '';
-    this.secondOpinion.textContent = '';
     this.secondOpinionBox.hidden = true;
     this.root.hidden = true;
   }
 
-  // `result` as the core returns it; `name` the results file's name.
+  // `result` as the core's runDesign returns it; `name` the results file's
+  // name as the form holds it.
   show(result, name) {
     this.clear();
     this.root.hidden = false;
-    const consoleText = decoder.decode(result.console);
-    const file = result.files.find((f) => f.name === name);
-    this.consoleText.textContent = consoleText + result.error;
-    if (result.status !== 0 || !file) {
+    this.consoleText.textContent = decoder.decode(result.console) + result.error;
+    const file = result.resultsFile;
+    if (result.status !== 0 || !file || !result.views) {
       this.summary.textContent = 'The run ended with an error: see the console below.';
       this.summary.className = 'error';
       return;
     }
     this.summary.textContent = '';
     this.summary.className = '';
-    const fileText = decoder.decode(file.bytes);
-    this.fileText.textContent = fileText;
-    const all = lines(fileText);
+    this.fileText.textContent = decoder.decode(file.bytes);
+    const views = result.views;
+    const run = JSON.parse(views.json);
 
-    for (const [label, value] of keyFigures(all)) {
+    for (const [label, value] of keyFigures(run)) {
       const dt = document.createElement('dt');
       dt.textContent = label;
       const dd = document.createElement('dd');
       dd.textContent = value;
       this.figures.append(dt, dd);
     }
-    const coupling = couplingRows(all);
-    const views = result.views;
-    const svg = views ? plotNode(views.svg) : null;
+    const svg = plotNode(views.svg);
     if (svg) this.plot.append(svg);
+    const coupling = couplingRows(run);
     if (coupling.length) {
       this.tables.append(table(['Position (in)', 'M (µH)', 'K'], coupling, 'Mutual inductance and coupling'));
     }
-    const operating = operatingRows(all);
-    if (operating.length) {
-      this.tables.append(table(['', ...operating[0].slice(1)], operating.slice(1), 'Operating characteristics (columns: Ctoroid, pF)'));
+    const operating = operatingRows(run);
+    this.tables.append(table(['', ...operating.head], operating.rows, 'Operating characteristics (columns: Ctoroid, pF)'));
+    if ('second_opinion' in run) {
+      this.secondOpinionBox.hidden = false;
+      if (run.second_opinion === null) {
+        const p = document.createElement('p');
+        p.textContent = 'No elevation was swept, so there is nothing to compare.';
+        this.secondOpinion.append(p);
+      } else {
+        for (const t of secondOpinionTables(run.second_opinion)) {
+          this.secondOpinion.append(table(t.head, t.rows, t.caption));
+        }
+      }
     }
-    const opinion = secondOpinion(consoleText);
-    this.secondOpinion.textContent = opinion;
-    this.secondOpinionBox.hidden = opinion === '';
-    for (const m of messages(consoleText, fileText)) {
+    for (const m of messages(run)) {
       const li = document.createElement('li');
       li.textContent = m;
       this.messageList.append(li);
     }
     download(this.downloads, 'Results file', name, file.bytes, 'application/octet-stream');
-    if (views) {
-      const stem = name.replace(/\.[^.]*$/, '');
-      const utf8 = (text) => new TextEncoder().encode(text);
-      download(this.downloads, 'JSON', `${stem}.json`, utf8(views.json), 'application/json');
-      download(this.downloads, 'CSV', `${stem}.csv`, utf8(views.csv), 'text/csv');
-      download(this.downloads, 'SVG', `${stem}.svg`, utf8(views.svg), 'image/svg+xml');
-    }
+    const stem = name.replace(/\.[^.]*$/, '');
+    const utf8 = (text) => new TextEncoder().encode(text);
+    download(this.downloads, 'JSON', `${stem}.json`, utf8(views.json), 'application/json');
+    download(this.downloads, 'CSV', `${stem}.csv`, utf8(views.csv), 'text/csv');
+    download(this.downloads, 'SVG', `${stem}.svg`, utf8(views.svg), 'image/svg+xml');
   }
 }
 
-if (typeof module !== 'undefined') module.exports = { keyFigures, couplingRows, operatingRows, messages, secondOpinion };
+if (typeof module !== 'undefined') {
+  module.exports = { keyFigures, couplingRows, operatingRows, messages, secondOpinionTables };
+}

@@ -1,6 +1,11 @@
 // The WebAssembly core, run under Node, against the native program: every
 // end-to-end case and reference run, and a few hundred random dialogues, must
-// give the same console bytes, error report, exit status and files.
+// give the same console bytes, error report, exit status and files. Each is
+// run twice in the core: as the console program (runConsole), and, where the
+// page could hold it, as the page's design (runDesign: the answers by field,
+// the settings as typed), whose console text, results file and JSON document
+// must be the native program's for the same answers and settings, and whose
+// refusals the console's own.
 //
 //   node --no-experimental-fetch core_matches_native.js --core corvane_core.js
 //        --program tavro --cases DIR [--cases DIR ...] --work DIR
@@ -14,6 +19,7 @@ const fs = require('fs');
 const path = require('path');
 const { spawnSync } = require('child_process');
 const { Dialogues } = require('./dialogues.js');
+const { fieldsOfShape } = require('../page/form.js');
 
 function options(argv) {
   const out = { cases: [], fuzz: Number(process.env.TAVRO_WEB_FUZZ_CASES || 300),
@@ -48,10 +54,84 @@ function runNative(program, work, run) {
 }
 
 function runCore(core, run) {
-  const r = core.runConsole(run.args, run.answers, run.before, undefined);
+  const r = core.runConsole(run.args, run.answers, run.before);
   const files = {};
   for (const f of r.files) files[f.name] = Buffer.from(f.bytes);
   return { status: r.status, console: Buffer.from(r.console), error: r.error, files };
+}
+
+const SETTING_NAMES = ['elevationStep', 'maxTopCapacitance', 'toroidTableSwitch', 'lambdaSwitch'];
+
+// A run as the page would hold it: the answers' lines by field in the
+// shape's dialogue order, the settings file's first lines as typed values,
+// the second opinion's choice and the results file's name. Null when the
+// command line asks for more than the page offers.
+function designOf(table, run) {
+  const options = { secondOpinion: '' };
+  let name = null;
+  for (const a of run.args) {
+    if (a === '--second-opinion') options.secondOpinion = '1';
+    else if (a.startsWith('--former-permittivity=')) options.formerPermittivity = a.slice(22);
+    else if (!a.startsWith('-') && name === null) name = a;
+    else return null;
+  }
+  const lines = run.answers.split('\n').map((l) => l.replace(/\r$/, ''));
+  const design = { coilType: lines[0] };
+  const fields = fieldsOfShape(table, String(Number.parseInt(lines[0], 10)));
+  fields.forEach((field, i) => { if (i + 1 < lines.length) design[field] = lines[i + 1]; });
+  if (name === null) name = (lines[fields.length + 1] || '').trim() || 'result.dat';
+  const settings = { ...options };
+  const ini = run.before.find((f) => f.name === 'tavro.ini');
+  if (ini) ini.text.split('\n').slice(0, 4).forEach((l, i) => { settings[SETTING_NAMES[i]] = l.trim(); });
+  return { design, settings, name };
+}
+
+// The design run in the core, and the native program on the standard input
+// and tavro.ini the core says stand for it. An accepted design must give the
+// native console, error report, status and results file; with `json`, the
+// native JSON document too. A refused answer must be refused by the
+// console with the same message, a record of the console (an answer check)
+// or the reason of the error report (an answer that is no number): the first
+// refused answer in the dialogue's order (a blank one aside, which the
+// console passes over).
+const designs = { ran: 0, refused: 0 };
+
+function compareDesign(core, table, program, work, run, json) {
+  const page = designOf(table, run);
+  if (page === null) return [];
+  const d = core.runDesign(page.design, page.settings, page.name, undefined);
+  designs[d.ran ? 'ran' : 'refused']++;
+  const args = [];
+  if (page.settings.secondOpinion) args.push('--second-opinion');
+  if (page.settings.formerPermittivity !== undefined) {
+    args.push(`--former-permittivity=${page.settings.formerPermittivity}`);
+  }
+  const native = (extra) => runNative(program, work, {
+    args: [...extra, ...args, '--', page.name], answers: d.answers,
+    before: [{ name: 'tavro.ini', text: d.settingsFile }],
+  });
+  if (!d.ran) {
+    const names = fieldsOfShape(table, page.design.coilType);
+    const first = names.find((n) => d.messages[n]);
+    const settingsRefused = Object.keys(d.messages).some((n) => !names.includes(n));
+    if (!first || settingsRefused || d.messages[first] === 'Enter a value.') return [];
+    const n = native([]);
+    const message = d.messages[first];
+    return n.console.toString('latin1').includes(`\r\n${message}\r\n`) ||
+      n.error.includes(`\n- ${message}\n`) ? []
+      : [`the design's refusal of ${first} (${JSON.stringify(d.messages[first])}) is not the console's`];
+  }
+  const files = {};
+  if (d.resultsFile) files[d.resultsFile.name] = Buffer.from(d.resultsFile.bytes);
+  const wasm = { status: d.status, console: Buffer.from(d.console), error: d.error, files };
+  const out = differences(wasm, native([]), 'design', 'native');
+  if (json && d.views) {
+    const n = native(['--json', 'design.json']);
+    out.push(...(n.files['design.json']
+      ? jsonDifferences(JSON.parse(d.views.json), JSON.parse(n.files['design.json'])).out
+      : ['no design.json from native']));
+  }
+  return out;
 }
 
 // Every difference between two runs, as readable lines.
@@ -179,6 +259,7 @@ async function main() {
   opt.program = path.resolve(opt.program);
   const createCore = require(path.resolve(opt.core));
   const core = await createCore();
+  const table = core.questions();
   let passed = 0;
   const failed = [];
   const check = (label, run, diffs) => {
@@ -197,6 +278,8 @@ async function main() {
       const native = runNative(opt.program, path.join(opt.work, 'native'), run);
       check(`${root}/${name} (core vs expected)`, run, differences(wasm, expected, 'core', 'expected'));
       check(`${root}/${name} (core vs native)`, run, differences(wasm, native, 'core', 'native'));
+      check(`${root}/${name} (design vs native)`, run,
+        compareDesign(core, table, opt.program, path.join(opt.work, 'native'), run, true));
       // An example's run once more with every value written: its JSON
       // document with the second opinion.
       if (fs.existsSync(path.join(dir, 'examples')) && !run.args.some((a) => a.startsWith('--json'))) {
@@ -223,8 +306,11 @@ async function main() {
     const wasm = runCore(core, run);
     const native = runNative(opt.program, path.join(opt.work, 'native'), run);
     check(`random dialogue ${i} (seed ${opt.seed})`, run, differences(wasm, native, 'core', 'native'));
+    check(`random dialogue ${i} as a design (seed ${opt.seed})`, run,
+      compareDesign(core, table, opt.program, path.join(opt.work, 'native'), run, false));
   }
 
+  console.log(`as designs: ${designs.ran} run, ${designs.refused} refused`);
   for (const f of failed) console.log(`FAILED ${f}`);
   console.log(`${passed} passed, ${failed.length} failed`);
   process.exit(failed.length === 0 ? 0 : 1);

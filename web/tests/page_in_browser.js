@@ -1,10 +1,11 @@
 // The page in a real (headless) Chromium: the reference runs entered through
-// the form and opened as links give their results files byte for byte; a
-// refused answer shows its message beside its field and computes nothing; a
-// run-time error shows in the console element; the second opinion's check
-// box shows its block; a long run shows its progress
-// and can be cancelled; every control is labelled; nothing is logged as an
-// error to the browser's console.
+// the form and opened as links give their results files byte for byte, and
+// their figures and tables are the file's; a sweep without a pass shows no
+// number for what is unknown; a refused answer shows its message beside its
+// field and computes nothing; a run-time error shows in the console element;
+// the second opinion's check box shows its figures; a long run shows its
+// progress and can be cancelled; every control is labelled; nothing is
+// logged as an error to the browser's console.
 //
 //   node --no-experimental-fetch page_in_browser.js --site DIR --cases DIR
 //        [--cases DIR ...] [--browser PATH]
@@ -13,7 +14,11 @@
 const fs = require('fs');
 const path = require('path');
 const { serve, launch, options } = require('./browser.js');
-const { fieldsOfShape } = require('../page/form.js');
+const { fieldsOfShape: fieldsOfShapeIn } = require('../page/form.js');
+
+// The dialogue's tables, as the page gets them from the core.
+let table = null;
+const fieldsOfShape = (shape) => fieldsOfShapeIn(table, shape);
 
 const REFERENCE_RUNS = ['spiral-worked-example', 'cone-table-and-lambda',
   'solenoid-descending-prompted-name', 'bad-answer-ends-run'];
@@ -91,6 +96,12 @@ async function shownResults(page) {
     return {
       views,
       rows: document.querySelectorAll('#tables table:first-child tbody tr').length,
+      operating: [...document.querySelectorAll('#tables table:last-child tbody tr')]
+        .map((tr) => [...tr.cells].map((c) => c.textContent)),
+      lp: (() => {
+        const dt = [...document.querySelectorAll('#key-figures dt')].find((d) => /Lp/.test(d.textContent));
+        return dt ? dt.nextElementSibling.textContent : null;
+      })(),
       plot: document.querySelector('#plot svg') !== null,
       text: document.querySelector('#results-file').textContent,
       console: document.querySelector('#console').textContent,
@@ -107,6 +118,16 @@ function checkRun(f, label, run, shown, expectedName) {
     f.expect(shown.bytes !== null && Buffer.from(shown.bytes).equals(run.expected),
       `${label}: the downloaded results file differs from the expected file`);
     f.expect(shown.name === expectedName, `${label}: download named ${shown.name}, expected ${expectedName}`);
+    // The key figures are the JSON document's, with the report's decimals.
+    const lp = / Lp = +(\S+)\r\n/.exec(run.expected.toString('latin1'));
+    f.expect(lp && shown.lp === Number(lp[1]).toFixed(2), `${label}: Lp shown as ${shown.lp}, the file has ${lp && lp[1]}`);
+    // And so are the operating table's: each row the file's numbers.
+    const fileRows = run.expected.toString('latin1').split('\r\n')
+      .filter((l) => /^ (Fres\(kHz\)|Cpri \(nF\)|Zpri\(ohms\)|Zsec\(ohms\)|Qsec|Rac \(ohms\)|Lambda) +[-.\d]/.test(l))
+      .map((l) => l.slice(11).trim().split(/ +/).map(Number));
+    const pageRows = shown.operating.map((r) => r.slice(1).map(Number));
+    f.expect(fileRows.length >= 6 && JSON.stringify(pageRows) === JSON.stringify(fileRows),
+      `${label}: the operating table shows ${JSON.stringify(pageRows)}, the file ${JSON.stringify(fileRows)}`);
     // The data views: one CSV line and one JSON row per M/K row, the plot shown.
     const stem = expectedName.replace(/\.[^.]*$/, '');
     const { JSON: json, CSV: csv, SVG: svg } = shown.views;
@@ -129,6 +150,7 @@ function checkRun(f, label, run, shown, expectedName) {
 
 async function main() {
   const opt = options(process.argv, ['cases']);
+  table = (await require(path.resolve(opt.site, 'corvane_core.js'))()).questions();
   const { server, url } = await serve(opt.site);
   const { browser, close } = await launch(opt.browser);
   const f = new Failures();
@@ -198,6 +220,25 @@ async function main() {
       await page.close();
     }
 
+    // A sweep without a pass (a negative step): no key figures, what is
+    // unknown shown as such, never as a number, and the message saying why.
+    {
+      const run = asDesign(opt.cases.map((c) => path.join(c, 'spiral-worked-example')).find((d) => fs.existsSync(d)));
+      const params = new URLSearchParams({ ...run.design, elevationStep: '-0.5' });
+      const page = await openPage(browser, `${url}index.html?${params}`, logged);
+      await waitForOutcome(page);
+      const state = await page.evaluate(() => ({
+        figures: document.querySelectorAll('#key-figures dt').length,
+        fres: [...document.querySelectorAll('#tables table:last-child tbody tr')][0].textContent,
+        messages: document.querySelector('#run-messages').textContent,
+        text: document.querySelector('#results').textContent,
+      }));
+      f.expect(state.figures === 0 && state.fres === 'Fres (kHz)' + 'undefined'.repeat(8) &&
+               /No elevation was swept/.test(state.messages) && !/NaN|Infinity/.test(state.text),
+      `no pass: ${JSON.stringify({ ...state, text: undefined })}`);
+      await page.close();
+    }
+
     // A link with a shape the dialogue does not have asks for the shape.
     {
       const page = await openPage(browser, `${url}index.html?coilType=7&primaryInnerDiameter=6`, logged);
@@ -257,14 +298,24 @@ async function main() {
           const a = [...document.querySelectorAll('#downloads a')].find((x) => x.dataset.kind === 'JSON');
           return a ? (await fetch(a.href)).text() : '{}';
         })(),
-        opinion: document.querySelector('#second-opinion').textContent,
+        opinion: [...document.querySelectorAll('#second-opinion table')].map((t) =>
+          [...t.querySelectorAll('tbody tr')].map((tr) => [...tr.cells].map((c) => c.textContent))),
         hidden: document.querySelector('#second-opinion-box').hidden,
+        console: document.querySelector('#console').textContent,
         file: document.querySelector('#results-file').textContent,
         messages: document.querySelector('#run-messages').textContent,
         address: location.search,
       }));
-      f.expect(!shown.hidden && shown.opinion === block,
-        `second opinion: the page shows ${JSON.stringify(shown.opinion.slice(0, 300))}`);
+      // The console shows the program's block; the page's tables the same
+      // figures, from the JSON document.
+      f.expect(shown.console.replace(/\r\n/g, '\n').includes(block),
+        `second opinion: the console lacks the block (${JSON.stringify(shown.console.slice(-300))})`);
+      const [lpRow, coupling, capacitance] = shown.opinion;
+      f.expect(!shown.hidden && shown.opinion.length === 3 &&
+               JSON.stringify(lpRow) === JSON.stringify([['Lp (µH)', '66.40', '56.32', '17.91']]) &&
+               coupling.length === 9 && coupling[0].join() === '-2.000,381.887,383.185,-0.34,0.2223,0.2422' &&
+               capacitance[2].join() === 'Knight, solid former of E 2.50,11.39,4.39,223.7',
+      `second opinion: the page shows ${JSON.stringify(shown.opinion).slice(0, 400)}`);
       f.expect(shown.file === fs.readFileSync(path.join(caseDir, 'expected.result.dat'), 'latin1'),
         'second opinion: the results file differs from the plain run\'s');
       f.expect(!/Second opinion/.test(shown.messages), 'second opinion: its block was listed as messages');

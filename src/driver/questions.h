@@ -1,0 +1,141 @@
+#pragma once
+// The dialogue's questions, written once: each answer's name, its label and
+// unit, the shapes that ask it, its words at the console and its check, in
+// the order the dialogue asks them; and the run settings it does not ask,
+// whose built-in values are those of RunDefaults. The console dialogue, the
+// web core's reading of a design and the page's form are all made from these
+// tables.
+
+#include <cstdint>
+
+#include "common/coil_inputs.h"
+#include "common/run_defaults.h"
+#include "driver/answer_checks.h"
+#include "report/record.h"
+
+namespace tavro::driver {
+
+// The primary's shapes, as the greeting numbers and orders them.
+struct Shape {
+    int32_t coilType;
+    const char* name;
+};
+
+inline constexpr Shape kShapes[] = {
+    {kFlatSpiral, "Flat spiral (pancake)"},
+    {kInvertedCone, "Inverted cone (saucer)"},
+    {kSolenoid, "Solenoid"},
+};
+
+constexpr uint32_t ShapeBit(int32_t coilType) { return uint32_t{1} << coilType; }
+inline constexpr uint32_t kEveryShape =
+    ShapeBit(kSolenoid) | ShapeBit(kInvertedCone) | ShapeBit(kFlatSpiral);
+
+// One question of the dialogue. An answer asked with different words for
+// different shapes (a solenoid's diameter is a cone's inner diameter) has one
+// question for each wording, under the same name.
+struct AnswerQuestion {
+    Question check;              // the check its answer gets
+    const char* name;            // the answer's name: the page's field and the link's
+    const char* label;           // the page's short label for it
+    const char* unit;            // "inches" or "turns"
+    uint32_t shapes;             // ShapeBit of each shape that asks it
+    float CoilInputs::*answer;   // where the answer goes
+    report::RecordLayout words;  // the question as the console writes it
+};
+
+namespace question_words {
+
+using report::Break;
+using report::Item;
+using report::Text;
+
+inline constexpr Item kSolenoidDiameter[] = {Text(" Specify primary coil diameter in inches")};
+inline constexpr Item kInnerDiameter[] = {Text(" Specify inner primary diameter in inches")};
+inline constexpr Item kSolenoidHeight[] = {Text(" Specify primary coil height in inches")};
+inline constexpr Item kOuterDiameter[] = {Text(" Specify outer primary diameter in inches")};
+inline constexpr Item kPrimaryTurns[] = {Text(" Specify number of primary coil turns of wire")};
+inline constexpr Item kOuterTurnHeight[] = {Text(" Specify outer turn height in inches")};
+inline constexpr Item kPrimaryWire[] = {Text(" Specify primary coil wire diameter in inches")};
+inline constexpr Item kSecondaryDiameter[] = {
+    Text(" Specify diameter of solenoidal secondary coil"), Text(" in inches")};
+inline constexpr Item kSecondaryHeight[] = {Text(" Specify secondary height in inches")};
+inline constexpr Item kSecondaryTurns[] = {
+    Text(" Specify number of turns of wire in secondary coil")};
+inline constexpr Item kSecondaryWire[] = {Text(" Specify secondary coil wire diameter in inches")};
+inline constexpr Item kFirstElevation[] = {
+    Text(" Specify elevation in inches for first iteration "),  Break(),
+    Text(" A negative value means the bottom wire of the"),     Break(),
+    Text(" secondary is below the bottom wire of the primary"),
+};
+inline constexpr Item kLastElevation[] = {
+    Text(" Specify elevation in inches for last iteration "),        Break(),
+    Text(" A positive value means that the bottom wire of the"),     Break(),
+    Text(" secondary is above the bottom wire of the primary coil"),
+};
+
+}  // namespace question_words
+
+// Every question in the dialogue's order: the questions one shape asks, in
+// this order, are its dialogue.
+inline constexpr AnswerQuestion kQuestions[] = {
+    {Question::kSolenoidDiameter, "primaryInnerDiameter", "Diameter", "inches", ShapeBit(kSolenoid),
+     &CoilInputs::primaryInnerDiameter, question_words::kSolenoidDiameter},
+    {Question::kSolenoidHeight, "primaryHeight", "Height", "inches", ShapeBit(kSolenoid),
+     &CoilInputs::primaryHeight, question_words::kSolenoidHeight},
+    {Question::kInnerDiameter, "primaryInnerDiameter", "Inner diameter", "inches",
+     ShapeBit(kInvertedCone) | ShapeBit(kFlatSpiral), &CoilInputs::primaryInnerDiameter,
+     question_words::kInnerDiameter},
+    {Question::kOuterDiameter, "primaryOuterDiameter", "Outer diameter", "inches",
+     ShapeBit(kInvertedCone) | ShapeBit(kFlatSpiral), &CoilInputs::primaryOuterDiameter,
+     question_words::kOuterDiameter},
+    {Question::kPrimaryTurns, "primaryTurns", "Turns", "turns", kEveryShape,
+     &CoilInputs::primaryTurns, question_words::kPrimaryTurns},
+    {Question::kOuterTurnHeight, "primaryHeight", "Outer turn height", "inches",
+     ShapeBit(kInvertedCone), &CoilInputs::primaryHeight, question_words::kOuterTurnHeight},
+    {Question::kPrimaryWire, "primaryWireDiameter", "Wire diameter", "inches", kEveryShape,
+     &CoilInputs::primaryWireDiameter, question_words::kPrimaryWire},
+    {Question::kSecondaryDiameter, "secondaryDiameter", "Diameter", "inches", kEveryShape,
+     &CoilInputs::secondaryDiameter, question_words::kSecondaryDiameter},
+    {Question::kSecondaryHeight, "secondaryHeight", "Height", "inches", kEveryShape,
+     &CoilInputs::secondaryHeight, question_words::kSecondaryHeight},
+    {Question::kSecondaryTurns, "secondaryTurns", "Turns", "turns", kEveryShape,
+     &CoilInputs::secondaryTurns, question_words::kSecondaryTurns},
+    {Question::kSecondaryWire, "secondaryWireDiameter", "Wire diameter", "inches", kEveryShape,
+     &CoilInputs::secondaryWireDiameter, question_words::kSecondaryWire},
+    {Question::kFirstElevation, "firstElevation", "First elevation", "inches", kEveryShape,
+     &CoilInputs::firstElevation, question_words::kFirstElevation},
+    {Question::kLastElevation, "lastElevation", "Last elevation", "inches", kEveryShape,
+     &CoilInputs::lastElevation, question_words::kLastElevation},
+};
+
+constexpr bool Asks(const AnswerQuestion& question, int32_t coilType) {
+    return coilType >= kSolenoid && coilType <= kFlatSpiral &&
+           (question.shapes & ShapeBit(coilType)) != 0;
+}
+
+// One of the run settings, in the defaults file's order. A setting is a real
+// or a whole number: exactly one of `real` and `whole` is set.
+struct Setting {
+    const char* name;   // the page's field and the link's
+    const char* label;  // the page's short label
+    const char* unit;   // "" for a switch
+    const char* hint;   // what it does, in the page's words
+    float RunDefaults::*real;
+    int32_t RunDefaults::*whole;
+};
+
+inline constexpr Setting kSettings[] = {
+    {"elevationStep", "Elevation step", "inches",
+     "Distance between successive elevations of the sweep", &RunDefaults::elevationStep, nullptr},
+    {"maxTopCapacitance", "Largest top capacitance", "pF",
+     "The largest of the eight added top-terminal capacitances of the operating table",
+     &RunDefaults::maxTopCapacitance, nullptr},
+    {"toroidTableSwitch", "Toroid table switch", "",
+     "1: append the toroid capacitance table to the results file", nullptr,
+     &RunDefaults::toroidTableSwitch},
+    {"lambdaSwitch", "Lambda switch", "", "1: show the quarter-wavelength line and row", nullptr,
+     &RunDefaults::lambdaSwitch},
+};
+
+}  // namespace tavro::driver
