@@ -39,7 +39,8 @@ namespace {
 using namespace tavro;
 
 constexpr std::string_view kBegin =
-    "<!-- accuracy table: made by tavro_accuracy --write docs/accuracy.md; do not edit by hand -->\n";
+    "<!-- accuracy table: made by tavro_accuracy --write docs/accuracy.md; do not edit by hand "
+    "-->\n";
 constexpr std::string_view kEnd = "<!-- end of accuracy table -->\n";
 
 struct Primary {
