@@ -12,7 +12,7 @@
 #
 # A further Debian package is one more group: install its files with
 # COMPONENT <name>, add the component with `GROUP <package name>` below and
-# to the DEB list of cmake/PackageGenerators.cmake, and give it
+# to the list of cmake/PackageGenerators.cmake, and give it
 # CPACK_DEBIAN_<GROUP>_DESCRIPTION (and _PACKAGE_DEPENDS where shlibdeps
 # cannot tell).
 
@@ -66,7 +66,6 @@ if(TAVRO_PACKAGE_SITE)
 endif()
 
 set(CPACK_PACKAGE_NAME corvane)
-set(CPACK_PACKAGE_VENDOR "Corvane developers")
 set(CPACK_PACKAGE_CONTACT "${TAVRO_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "coupling calculator for air-cored resonant transformers")
 set(CPACK_PACKAGE_FILE_NAME corvane-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
@@ -115,5 +114,3 @@ include(CPack)
 cpack_add_component_group(corvane)
 cpack_add_component(program GROUP corvane)
 cpack_add_component(debian GROUP corvane)
-cpack_add_component(documents)
-cpack_add_component(web)

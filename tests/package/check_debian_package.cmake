@@ -13,9 +13,10 @@ cmake_minimum_required(VERSION 3.25)
 
 find_program(DPKG_DEB dpkg-deb)
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+find_program(DPKG_PARSECHANGELOG dpkg-parsechangelog)
 find_program(GZIP gzip)
-if(NOT DPKG_DEB OR NOT DPKG_SHLIBDEPS OR NOT MADE)
-  message(STATUS "skipped: needs dpkg-deb, dpkg-shlibdeps (dpkg-dev) and gzip; .ci/run installs them")
+if(NOT DPKG_DEB OR NOT DPKG_SHLIBDEPS OR NOT DPKG_PARSECHANGELOG OR NOT MADE)
+  message(STATUS "skipped: needs dpkg-deb, dpkg-dev and gzip; .ci/run installs them")
   return()
 endif()
 
@@ -116,9 +117,12 @@ endfunction()
 expect_gzip_of("${root}/usr/share/man/man1/tavro.1.gz" "${SOURCE_DIR}/docs/tavro.1")
 expect_gzip_of("${root}/${doc}/README.md.gz" "${SOURCE_DIR}/README.md")
 expect_gzip_of("${root}/${doc}/changelog.gz" "${SOURCE_DIR}/CHANGELOG.md")
-execute_process(COMMAND ${GZIP} -dc "${root}/${doc}/changelog.Debian.gz" OUTPUT_VARIABLE changelog)
-if(NOT changelog MATCHES "^corvane \\(${VERSION}\\) unstable; urgency=medium\n\n  \\* ")
-  fail("changelog.Debian.gz does not begin with this version's entry:\n${changelog}")
+execute_process(COMMAND ${GZIP} -dc "${root}/${doc}/changelog.Debian.gz"
+  OUTPUT_FILE "${WORK_DIR}/changelog.Debian")
+execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l "${WORK_DIR}/changelog.Debian" --all
+  RESULT_VARIABLE status OUTPUT_VARIABLE parsed ERROR_VARIABLE errors)
+if(status OR errors OR NOT parsed MATCHES "^Source: corvane\nVersion: ${VERSION}\n")
+  fail("changelog.Debian.gz, read by dpkg-parsechangelog (status ${status}):\n${parsed}${errors}")
 endif()
 foreach(pair "packaging/copyright;${doc}/copyright" "examples/tavro.ini;${doc}/examples/tavro.ini"
     "docs/results.schema.json;usr/share/tavro/results.schema.json")
