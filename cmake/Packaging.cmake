@@ -61,8 +61,15 @@ if(NOT TAVRO_PACKAGE_SITE AND TAVRO_PACKAGE_WEB)
     USES_TERMINAL)
 endif()
 if(TAVRO_PACKAGE_SITE)
-  # Only in the web package: a plain install has no place for a site.
-  install(DIRECTORY ${TAVRO_PACKAGE_SITE}/ DESTINATION . COMPONENT web EXCLUDE_FROM_ALL)
+  # The page's files and its WebAssembly core, by name (nothing else that may
+  # lie in the folder); only in the web package: a plain install has no place
+  # for a site.
+  get_directory_property(TAVRO_PACKAGE_SITE_FILES DIRECTORY web DEFINITION TAVRO_WEB_PAGE_FILES)
+  list(TRANSFORM TAVRO_PACKAGE_SITE_FILES REPLACE "^.*/" "")
+  list(APPEND TAVRO_PACKAGE_SITE_FILES corvane_core.js corvane_core.wasm)
+  set(site_files ${TAVRO_PACKAGE_SITE_FILES})
+  list(TRANSFORM site_files PREPEND ${TAVRO_PACKAGE_SITE}/)
+  install(FILES ${site_files} DESTINATION . COMPONENT web EXCLUDE_FROM_ALL)
 endif()
 
 set(CPACK_PACKAGE_NAME corvane)

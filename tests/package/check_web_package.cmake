@@ -1,9 +1,10 @@
 # Makes the web zip from a built tree and checks it: one folder
-# corvane-<version>/ holding the page's site, file for file and byte for byte,
+# corvane-web-<version>/ holding the site's files, those named and byte for byte,
 # and, with BROWSER_CHECK, the unpacked page loaded and computing in Chromium.
 #
 #   cmake -DCPACK=<cpack> -DBUILD_DIR=<built tree> -DWORK_DIR=<scratch>
-#         -DVERSION=<version> -DSITE=<site or empty> "-DBROWSER_CHECK=<command>"
+#         -DVERSION=<version> -DSITE=<site or empty> "-DSITE_FILES=<names>"
+#         "-DBROWSER_CHECK=<command>"
 #         -P check_web_package.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -24,13 +25,12 @@ endif()
 file(ARCHIVE_EXTRACT INPUT "${zip}" DESTINATION "${WORK_DIR}/unpacked")
 set(top "${WORK_DIR}/unpacked/corvane-web-${VERSION}")
 file(GLOB_RECURSE unpacked RELATIVE "${top}" "${WORK_DIR}/unpacked/*")
-file(GLOB_RECURSE built RELATIVE "${SITE}" "${SITE}/*")
 list(SORT unpacked)
-list(SORT built)
-if(NOT unpacked STREQUAL built)
-  message(FATAL_ERROR "the zip's corvane-web-${VERSION}/ holds ${unpacked}, the site ${built}")
+list(SORT SITE_FILES)
+if(NOT unpacked STREQUAL SITE_FILES)
+  message(FATAL_ERROR "the zip's corvane-web-${VERSION}/ holds ${unpacked}, not ${SITE_FILES}")
 endif()
-foreach(name index.html corvane_core.js corvane_core.wasm worker.js offline.js)
+foreach(name index.html corvane_core.js corvane_core.wasm)
   if(NOT name IN_LIST unpacked)
     message(FATAL_ERROR "the zip holds no ${name}")
   endif()
