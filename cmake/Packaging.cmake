@@ -1,0 +1,123 @@
+# Releases, made by CPack from the install components (`cmake --workflow
+# --preset package` writes them into build/package/):
+#
+#   corvane_<version>-<revision>_<arch>.deb    group `corvane`: the `program`
+#       component (the program, the results schema, the examples) and the
+#       `debian` one (the manual page, README, changelogs, copyright file and
+#       lintian overrides as Debian ships them), under /usr;
+#   corvane-<version>-<system>-<processor>.tar.gz    the same tree, to unpack
+#       under any prefix;
+#   corvane-web-<version>.zip    component `web`: the page's site, for any
+#       static web server.
+#
+# A further Debian package is one more group: install its files with
+# COMPONENT <name>, add the component with `GROUP <package name>` below and
+# to the list of cmake/PackageGenerators.cmake, and give it
+# CPACK_DEBIAN_<GROUP>_DESCRIPTION (and _PACKAGE_DEPENDS where shlibdeps
+# cannot tell).
+
+set(TAVRO_DEBIAN_REVISION 1 CACHE STRING "The Debian revision of the packages' version")
+set(TAVRO_PACKAGE_MAINTAINER "Corvane developers <corvane@example.org>"
+  CACHE STRING "The packages' maintainer, as Debian writes one: name <address>")
+option(TAVRO_PACKAGE_WEB
+  "Build the page with the web preset (needs Emscripten) for the web package" OFF)
+
+# The documents in Debian's form, made in the build.
+find_program(TAVRO_GZIP gzip)
+if(TAVRO_GZIP)
+  set(debian_documents ${CMAKE_BINARY_DIR}/debian-documents)
+  set(made tavro.1.gz README.md.gz changelog.gz changelog.Debian.gz copyright)
+  list(TRANSFORM made PREPEND ${debian_documents}/)
+  add_custom_command(OUTPUT ${made}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUT_DIR=${debian_documents}
+      -DGZIP=${TAVRO_GZIP} -DVERSION=${PROJECT_VERSION} -DREVISION=${TAVRO_DEBIAN_REVISION}
+      "-DMAINTAINER=${TAVRO_PACKAGE_MAINTAINER}"
+      -P ${CMAKE_CURRENT_LIST_DIR}/DebianDocuments.cmake
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/DebianDocuments.cmake ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+      ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/tavro.1
+      ${PROJECT_SOURCE_DIR}/packaging/copyright
+    COMMENT "Making the Debian package's documents"
+    VERBATIM)
+  add_custom_target(tavro_debian_documents ALL DEPENDS ${made})
+  install(FILES ${debian_documents}/tavro.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian EXCLUDE_FROM_ALL)
+  list(REMOVE_ITEM made ${debian_documents}/tavro.1.gz)
+  install(FILES ${made} DESTINATION ${TAVRO_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides RENAME corvane
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT debian EXCLUDE_FROM_ALL)
+else()
+  message(STATUS "No gzip: the Debian package and its archive cannot be made")
+endif()
+
+# The page's site: in a tree with the web tests, the one they test (web/);
+# otherwise the web preset's, built by the web workflow from this build.
+get_directory_property(TAVRO_PACKAGE_SITE DIRECTORY web DEFINITION TAVRO_WEB_SITE)
+if(NOT TAVRO_PACKAGE_SITE AND TAVRO_PACKAGE_WEB)
+  set(TAVRO_PACKAGE_SITE ${PROJECT_SOURCE_DIR}/build/web/site)
+  add_custom_target(tavro_web_site ALL
+    COMMAND ${CMAKE_COMMAND} --workflow --preset web
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    COMMENT "Building the page with the web preset into ${TAVRO_PACKAGE_SITE}"
+    USES_TERMINAL)
+endif()
+if(TAVRO_PACKAGE_SITE)
+  # The page's files and its WebAssembly core, by name (nothing else that may
+  # lie in the folder); only in the web package: a plain install has no place
+  # for a site.
+  get_directory_property(TAVRO_PACKAGE_SITE_FILES DIRECTORY web DEFINITION TAVRO_WEB_PAGE_FILES)
+  list(TRANSFORM TAVRO_PACKAGE_SITE_FILES REPLACE "^.*/" "")
+  list(APPEND TAVRO_PACKAGE_SITE_FILES corvane_core.js corvane_core.wasm)
+  set(site_files ${TAVRO_PACKAGE_SITE_FILES})
+  list(TRANSFORM site_files PREPEND ${TAVRO_PACKAGE_SITE}/)
+  install(FILES ${site_files} DESTINATION . COMPONENT web EXCLUDE_FROM_ALL)
+endif()
+
+set(CPACK_PACKAGE_NAME corvane)
+set(CPACK_PACKAGE_CONTACT "${TAVRO_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "coupling calculator for air-cored resonant transformers")
+set(CPACK_PACKAGE_FILE_NAME corvane-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_GENERATOR "")
+if(TAVRO_GZIP)
+  list(APPEND CPACK_GENERATOR DEB TGZ)
+endif()
+if(TAVRO_PACKAGE_SITE)
+  list(APPEND CPACK_GENERATOR ZIP)
+endif()
+# Which components each generator packages.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageGenerators.cmake)
+
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_TAVRO_WEB_FILE_NAME corvane-web-${PROJECT_VERSION})
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${TAVRO_DEBIAN_REVISION})
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_CORVANE_PACKAGE_NAME corvane)
+# The summary above is the first line; this the long description.
+set(CPACK_DEBIAN_CORVANE_DESCRIPTION
+  "Corvane works out the mutual inductance and the coefficient of coupling
+between the primary and the secondary of an air-cored resonant transformer
+(a Tesla coil) over a range of heights, before a turn is wound.
+.
+The primary may be a solenoid, an inverted cone or a flat spiral; the
+secondary is a solenoid. Both windings are modelled as chains of short
+straight wire segments and the mutual inductance is summed by Neumann's
+formula at every height. The program also gives both self-inductances, the
+wire lengths, the secondary's DC resistance and self-capacitance, and the
+resonator's operating figures (resonant frequency, primary capacitance,
+surge impedances, Q, RF resistance) for eight top-terminal capacitances.
+.
+The questions are asked at the console (or answered from a file); the
+results go to the console and to a results file, and optionally to JSON,
+CSV and an SVG plot.")
+
+include(CPack)
+cpack_add_component_group(corvane)
+cpack_add_component(program GROUP corvane)
+cpack_add_component(debian GROUP corvane)
