@@ -12,11 +12,13 @@ const { serve, launch, options } = require('../../web/tests/browser.js');
 
 async function main() {
   const opt = options(process.argv);
-  // The link from the answers, in the order the site's own form asks them.
+  // The link from the answers, in the order the site's own form asks them
+  // (from the question table of the site's own core).
   const { fieldsOfShape } = require(path.resolve(opt.site, 'form.js'));
+  const core = await require(path.resolve(opt.site, 'corvane_core.js'))();
   const answers = fs.readFileSync(opt.answers, 'latin1').split('\n');
   const params = new URLSearchParams({ coilType: answers[0] });
-  fieldsOfShape(answers[0]).forEach((name, i) => params.set(name, answers[i + 1]));
+  fieldsOfShape(core.questions(), answers[0]).forEach((name, i) => params.set(name, answers[i + 1]));
   const expected = fs.readFileSync(opt.expected, 'latin1');
 
   const { server, url } = await serve(opt.site);
