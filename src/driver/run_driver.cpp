@@ -3,6 +3,7 @@
 #include <istream>
 #include <new>
 #include <ostream>
+#include <vector>
 
 #include "common/coil_inputs.h"
 #include "common/run_results.h"
@@ -41,9 +42,10 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
               std::ostream& err, const RunEnvironment& environment) {
     report::Console console(out);
     report::ConsoleReader reader(in, console);
+    ViewFiles views(environment.views);
     report::ResultsFile file(
         arguments.empty() ? std::nullopt : std::optional<std::string>(arguments.front()), console,
-        reader);
+        reader, views.Names());
     report::Outputs both{console, file};
 
     try {
@@ -54,6 +56,8 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
 
         WriteFileNameAdvice(console);
         WriteBanner(file);
+        // A view's name that cannot be written fails now, before any work.
+        views.Open();
         WriteCalculationNotice(console);
         WritePrimaryTitle(both, inputs.coilType);
 
@@ -82,15 +86,19 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
                                         environment.secondOpinion ? &opinion : nullptr);
         }
 
-        // Every record on disk before the run says it is complete; the file
-        // takes its name only once the console, too, has all its text.
+        // Every record and every view on disk, whole, before the run says it
+        // is complete; the files take their names, all of them together, only
+        // once the console, too, has all its text.
         file.Close();
+        views.Write(inputs, defaults, results, target ? &*target : nullptr,
+                    environment.secondOpinion ? &opinion : nullptr);
         WriteClosingMessage(console);
         console.WriteStop();
+        std::vector<const report::ReplacingFile*> files = {&file.File()};
+        views.AddTo(files);
+        const report::CommitLock lock(files);
         file.Commit();
-        // Views of the completed run, once its results file is in place.
-        WriteViews(environment.views, inputs, defaults, results, target ? &*target : nullptr,
-                   environment.secondOpinion ? &opinion : nullptr);
+        views.Commit();
         return 0;
     } catch (const report::RunTimeError& error) {
         console.Flush();

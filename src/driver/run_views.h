@@ -3,9 +3,11 @@
 // elevations for a target K (console block after the M/K table) and the data
 // views of the completed run (JSON, CSV, SVG), each written whole to its file.
 
+#include <array>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "common/coil_inputs.h"
 #include "common/run_defaults.h"
@@ -14,6 +16,7 @@
 #include "common/target_crossing.h"
 #include "driver/run_driver.h"
 #include "filament/thread_count.h"
+#include "report/view_file.h"
 
 namespace tavro::driver {
 
@@ -31,18 +34,38 @@ void WriteRunJson(std::ostream& out, const CoilInputs& inputs, const RunDefaults
                   const std::optional<SecondOpinion>* secondOpinion);
 
 // The text of one data view of a run, made from its results value (the
-// files written by WriteViews, and what the web page offers for download).
+// files written by ViewFiles, and what the web page offers for download).
 enum class View { kJson, kCsv, kPlot };
+void WriteRunView(std::ostream& out, View view, const CoilInputs& inputs,
+                  const RunDefaults& defaults, const RunResults& results,
+                  const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion);
 std::string RunViewText(View view, const CoilInputs& inputs, const RunDefaults& defaults,
                         const RunResults& results, const TargetSearch* target,
                         const std::optional<SecondOpinion>* secondOpinion);
 
-// Each view asked for, in the order JSON, CSV, plot; a view that cannot be
-// written throws report::RunTimeError, leaving any earlier file of its name.
-// `secondOpinion`: null when not asked for; when asked, the JSON gets its
-// `second_opinion` member (null when the sweep made no pass).
-void WriteViews(const ViewRequests& requests, const CoilInputs& inputs, const RunDefaults& defaults,
-                const RunResults& results, const TargetSearch* target,
-                const std::optional<SecondOpinion>* secondOpinion = nullptr);
+// The views a run asks for, in the order JSON, CSV, plot. A view that cannot
+// be written throws report::RunTimeError, leaving any earlier file of its
+// name.
+class ViewFiles {
+public:
+    explicit ViewFiles(const ViewRequests& requests);
+
+    // The files' names, which the results file must not open.
+    std::vector<std::string> Names() const;
+    // Each view's temporary file: once the results file is open, before the
+    // sweep.
+    void Open();
+    // Each view's text, written out whole. `secondOpinion`: null when not
+    // asked for; when asked, the JSON gets its `second_opinion` member (null
+    // when the sweep made no pass).
+    void Write(const CoilInputs& inputs, const RunDefaults& defaults, const RunResults& results,
+               const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion);
+    // Each written view takes its name, under the run's CommitLock.
+    void Commit();
+    void AddTo(std::vector<const report::ReplacingFile*>& files) const;
+
+private:
+    std::array<std::optional<report::ViewFile>, 3> files_;  // by View
+};
 
 }  // namespace tavro::driver
