@@ -28,7 +28,7 @@ public:
     // `otherFiles`: the names of the run's other files, none of which the
     // results file may be.
     ResultsFile(std::optional<std::string> argumentName, Console& console, ConsoleReader& reader,
-                std::vector<std::string> otherFiles = {})
+                std::vector<std::string> otherFiles)
         : argumentName_(std::move(argumentName)),
           otherFiles_(std::move(otherFiles)),
           console_(console),
