@@ -495,3 +495,38 @@ TEST_P(ProgramFaults, AViewThatCannotBeWrittenFailsBeforeTheSweepUnderAnEscapedN
 }
 
 }  // namespace
+
+namespace {
+
+// Two runs naming the same results file and view at once, round after round:
+// the two files always come from one run. The runs sweep equally many
+// elevations, so that they end together.
+TEST_P(ProgramFaults, TwoRunsAtOnceLeaveTheFilesOfOneRun) {
+    WriteFile(root_ / "lower.txt", "3\n6\n20\n8\n0.25\n4.5\n20\n200\n0.0179\n0\n10\n");
+    WriteFile(root_ / "higher.txt", "3\n6\n20\n8\n0.25\n4.5\n20\n200\n0.0179\n1\n11\n");
+    const Launch runs[] = {Launch()
+                               .Arguments({"--csv", "r.csv", "result.dat"})
+                               .Out(File("/dev/null"))
+                               .In(File((root_ / "lower.txt").string())),
+                           Launch()
+                               .Arguments({"--csv", "r.csv", "result.dat"})
+                               .Out(File("/dev/null"))
+                               .In(File((root_ / "higher.txt").string()))};
+    std::vector<std::string> alone[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(Run(runs[i]).status, 0);
+        alone[i] = {ReadFile(dir_ / "result.dat"), ReadFile(dir_ / "r.csv")};
+    }
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t first = Start(runs[0]);
+        const pid_t second = Start(runs[1]);
+        EXPECT_EQ(Wait(first).status, 0);
+        EXPECT_EQ(Wait(second).status, 0);
+        const std::vector<std::string> left = {ReadFile(dir_ / "result.dat"),
+                                               ReadFile(dir_ / "r.csv")};
+        EXPECT_TRUE(left == alone[0] || left == alone[1]);
+    }
+}
+
+}  // namespace
