@@ -504,14 +504,13 @@ namespace {
 TEST_P(ProgramFaults, TwoRunsAtOnceLeaveTheFilesOfOneRun) {
     WriteFile(root_ / "lower.txt", "3\n6\n20\n8\n0.25\n4.5\n20\n200\n0.0179\n0\n10\n");
     WriteFile(root_ / "higher.txt", "3\n6\n20\n8\n0.25\n4.5\n20\n200\n0.0179\n1\n11\n");
-    const Launch runs[] = {Launch()
-                               .Arguments({"--csv", "r.csv", "result.dat"})
-                               .Out(File("/dev/null"))
-                               .In(File((root_ / "lower.txt").string())),
-                           Launch()
-                               .Arguments({"--csv", "r.csv", "result.dat"})
-                               .Out(File("/dev/null"))
-                               .In(File((root_ / "higher.txt").string()))};
+    const auto run = [&](const char* answers) {
+        return Launch()
+            .Arguments({"--csv", "r.csv", "result.dat"})
+            .Out(File("/dev/null"))
+            .In(File((root_ / answers).string()));
+    };
+    const Launch runs[] = {run("lower.txt"), run("higher.txt")};
     std::vector<std::string> alone[2];
     for (int i = 0; i < 2; ++i) {
         ASSERT_EQ(Run(runs[i]).status, 0);
