@@ -3,6 +3,7 @@
 #include <istream>
 #include <new>
 #include <ostream>
+#include <vector>
 
 #include "calculation/calculation.h"
 #include "calculation/second_opinion.h"
@@ -41,7 +42,8 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
               std::ostream& out, std::ostream& err, const RunOptions& options) {
     report::Console console(out);
     report::ConsoleReader reader(in, console);
-    report::ResultsFile file(resultsFileName, console, reader);
+    ViewFiles views(options.views);
+    report::ResultsFile file(resultsFileName, console, reader, views.Names());
     report::Outputs both{console, file};
 
     try {
@@ -52,6 +54,8 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
 
         report::WriteFileNameAdvice(console);
         report::WriteBanner(file);
+        // A view's name that cannot be written fails now, before any work.
+        views.Open();
         report::WriteCalculationNotice(console);
         report::WritePrimaryTitle(both, inputs.coilType);
 
@@ -85,15 +89,19 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
                                     options.secondOpinion ? &opinion : nullptr);
         }
 
-        // Every record on disk before the run says it is complete; the file
-        // takes its name only once the console, too, has all its text.
+        // Every record and every view on disk, whole, before the run says it
+        // is complete; the files take their names, all of them together, only
+        // once the console, too, has all its text.
         file.Close();
+        views.Write(inputs, defaults, results, target ? &*target : nullptr,
+                    options.secondOpinion ? &opinion : nullptr);
         report::WriteClosingMessage(console);
         console.WriteStop();
+        std::vector<const report::ReplacingFile*> files = {&file.File()};
+        views.AddTo(files);
+        const report::CommitLock lock(files);
         file.Commit();
-        // Views of the completed run, once its results file is in place.
-        WriteViews(options.views, inputs, defaults, results, target ? &*target : nullptr,
-                   options.secondOpinion ? &opinion : nullptr);
+        views.Commit();
         return 0;
     } catch (const report::RunTimeError& error) {
         console.Flush();

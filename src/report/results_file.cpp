@@ -10,8 +10,6 @@ namespace {
 
 constexpr size_t kArgumentNameLimit = 80;
 constexpr size_t kTypedNameLimit = 81;
-// A name is quoted whole in a report: it is never longer than this.
-constexpr size_t kQuotedNameLimit = kTypedNameLimit;
 
 std::string Trimmed(std::string_view s) {
     const size_t first = s.find_first_not_of(" \t");
@@ -29,6 +27,12 @@ std::string KeptName(std::string_view name, size_t limit) {
 
 }  // namespace
 
+std::string ResultsFileNameOf(std::string_view argument) {
+    return KeptName(argument, kArgumentNameLimit);
+}
+
+std::string QuotedFileName(std::string_view name) { return QuotedText(name, kTypedNameLimit); }
+
 void ResultsFile::PutRecord(std::string_view record) {
     if (!file_.IsOpen()) Open();
     Check(file_.Write(record), "writing");
@@ -41,9 +45,8 @@ void ResultsFile::Commit() { Check(file_.Commit(), "saving"); }
 
 void ResultsFile::Check(int cause, std::string_view operation) const {
     if (cause == 0) return;
-    throw RunTimeError(
-        std::string(operation) + " the results file " + QuotedText(name_, kQuotedNameLimit),
-        std::strerror(cause));
+    throw RunTimeError(std::string(operation) + " the results file " + QuotedFileName(name_),
+                       std::strerror(cause));
 }
 
 std::string ResultsFile::AskForName() {
@@ -64,11 +67,16 @@ std::string ResultsFile::AskForName() {
 }
 
 void ResultsFile::Open() {
-    if (argumentName_) name_ = KeptName(*argumentName_, kArgumentNameLimit);
+    if (argumentName_) name_ = ResultsFileNameOf(*argumentName_);
     if (name_.empty()) name_ = AskForName();
-    if (name_.find('\0') != std::string::npos) {
-        throw RunTimeError("opening the results file " + QuotedText(name_, kQuotedNameLimit),
-                           "a file name cannot hold a NUL byte");
+    const auto refuse = [&](std::string reason) {
+        throw RunTimeError("opening the results file " + QuotedFileName(name_), std::move(reason));
+    };
+    if (name_.find('\0') != std::string::npos) refuse("a file name cannot hold a NUL byte");
+    // A name typed at the prompt may open a view's file.
+    for (const std::string& other : otherFiles_) {
+        if (NameTheSameFile(name_, other))
+            refuse("the same file is named twice: " + QuotedFileName(other));
     }
     Check(file_.Open(name_), "opening");
 }

@@ -1,10 +1,15 @@
 // The data views of a run: CSV rows, the JSON document and the SVG plot.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -13,7 +18,9 @@
 #include "common/precision.h"
 #include "report/csv_view.h"
 #include "report/json_view.h"
+#include "report/run_error.h"
 #include "report/svg_plot.h"
+#include "report/view_file.h"
 #include "support/coil_answers.h"
 
 namespace tavro::report {
@@ -213,6 +220,48 @@ TEST(PlotSvg, WithoutACouplingMIsDrawnAloneAndNoRowsStillDrawsTheAxes) {
     WritePlotSvg(empty, SpiralInputs(), none, nullptr);
     EXPECT_NE(empty.str().find("No elevation was swept"), std::string::npos);
     EXPECT_EQ(empty.str().find("nan"), std::string::npos);
+}
+
+// A string stream that cannot grow fails quietly and takes no more text; the
+// text of a view must be found incomplete before it replaces anything.
+TEST(ViewFile, TextCutShortIsAFailureThatKeepsTheEarlierFile) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("tavro-view-file-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string name = (folder / "plot.svg").string();
+    const std::string earlier = "<svg>an earlier run's plot</svg>\n";
+    const struct {
+        const char* fault;
+        std::function<void(std::ostream&)> writeText;
+    } kFaults[] = {{"a stream that failed",
+                    [](std::ostream& out) {
+                        out << "<svg>";
+                        out.setstate(std::ios::badbit);
+                        out << "the rest</svg>";
+                    }},
+                   {"memory that ran out", [](std::ostream& out) {
+                        out << "<svg>";
+                        throw std::bad_alloc();
+                    }}};
+    for (const auto& [fault, writeText] : kFaults) {
+        SCOPED_TRACE(fault);
+        std::ofstream(name, std::ios::binary) << earlier;
+        try {
+            ViewFile file(name, "the plot");
+            file.Open();
+            file.Write(writeText);
+            ADD_FAILURE() << "the cut text was written";
+        } catch (const RunTimeError& error) {
+            EXPECT_EQ(error.operation(), "writing the plot \"" + name + "\"");
+            EXPECT_EQ(error.reason(), "not enough memory to make the whole text");
+        }
+        std::ifstream in(name, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), earlier);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

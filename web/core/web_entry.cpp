@@ -318,7 +318,7 @@ val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Cons
     const RunFolder folder;
     std::istringstream noMoreInput;  // the name is given: nothing more is read
     report::ConsoleReader reader(noMoreInput, console);
-    report::ResultsFile file(resultsName, console, reader);
+    report::ResultsFile file(resultsName, console, reader, {});
     report::Outputs both{console, file};
     std::ostringstream err;
     val views = val::null();
