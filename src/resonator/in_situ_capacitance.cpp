@@ -69,7 +69,13 @@ SurfaceCurve TubeCurve(const Tube& t, double windingMetres) {
     return curve;
 }
 
-std::vector<SurfaceCurve> Model(const InSituResonator& c, bool withTopload) {
+double Share(const FieldSolution& s, int32_t conductor) {
+    return s.conductors[static_cast<size_t>(conductor)].chargeTimesPotentialPc;
+}
+
+}  // namespace
+
+std::vector<SurfaceCurve> InSituModel(const InSituResonator& c, bool withTopload) {
     const double radius = Metres(0.5 * c.secondaryDiameterInches);
     const double base = Metres(c.groundBelowBaseInches);
     const double windingMetres = Metres(c.secondaryHeightInches);
@@ -83,7 +89,7 @@ std::vector<SurfaceCurve> Model(const InSituResonator& c, bool withTopload) {
                                                                     : PotentialProfile::kLinear;
     winding.conductor = kWindingConductor;
     curves.push_back(winding);
-    if (withTopload) {
+    if (withTopload && c.topload) {
         SurfaceCurve torus = TubeCurve(ToploadTube(c), windingMetres);
         torus.startVolts = torus.endVolts = 1;
         torus.conductor = kToploadConductor;
@@ -96,12 +102,6 @@ std::vector<SurfaceCurve> Model(const InSituResonator& c, bool withTopload) {
     }
     return curves;
 }
-
-double Share(const FieldSolution& s, int32_t conductor) {
-    return s.conductors[static_cast<size_t>(conductor)].chargeTimesPotentialPc;
-}
-
-}  // namespace
 
 std::optional<std::string> InSituProblem(const InSituResonator& c, double lsMicrohenries) {
     if (!Positive(c.secondaryDiameterInches)) return "the secondary's diameter must be positive";
@@ -154,7 +154,7 @@ InSituCapacitance ComputeInSituCapacitance(const InSituResonator& c, double lsMi
     if (const std::optional<std::string> problem = InSituProblem(c, lsMicrohenries)) {
         throw std::invalid_argument(*problem);
     }
-    const std::vector<SurfaceCurve> alone = Model(c, false);
+    const std::vector<SurfaceCurve> alone = InSituModel(c, false);
     const FieldSolution bare =
         SolveConvergedField(alone, true, kInSituTolerance, kInSituPanelLimit);
     InSituCapacitance result;
@@ -164,7 +164,7 @@ InSituCapacitance ComputeInSituCapacitance(const InSituResonator& c, double lsMi
     result.change = bare.change;
     result.converged = bare.converged;
     if (c.topload) {
-        const std::vector<SurfaceCurve> loaded = Model(c, true);
+        const std::vector<SurfaceCurve> loaded = InSituModel(c, true);
         const FieldSolution full =
             SolveConvergedField(loaded, true, kInSituTolerance, kInSituPanelLimit);
         result.toploadPf = Share(full, kToploadConductor);

@@ -11,8 +11,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/in_situ_results.h"
+#include "resonator/axisymmetric_field.h"
 
 namespace tavro::resonator {
 
@@ -54,6 +56,11 @@ constexpr int32_t kInSituPanelLimit = 2048;
 // topload's tube narrower than its outside diameter, nothing below the ground
 // plane, and no two bodies touching or crossing.
 std::optional<std::string> InSituProblem(const InSituResonator& resonator, double lsMicrohenries);
+
+// The field model's curves, ground plane at z = 0: the winding (conductor
+// 0), the topload when asked for and present (1), the strike rail when
+// present (2), each at its coarsest panel count.
+std::vector<SurfaceCurve> InSituModel(const InSituResonator& resonator, bool withTopload);
 
 // The capacitances and the resonance with Ls (microhenries). Throws
 // std::invalid_argument with InSituProblem's sentence when there is one.
