@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 
@@ -74,6 +75,11 @@ double RingKernel(Point source, Point at) {
     const double difference = source.r - at.r;
     const double rhoPlus2 = sum * sum + dz * dz;
     const double complement = (difference * difference + dz * dz) / rhoPlus2;
+    if (!(complement > 0.0 && complement <= 1.0)) {
+        // On the ring itself, or sizes beyond the range of double: no value
+        // (and R_F's iteration would never end on one).
+        return std::numeric_limits<double>::quiet_NaN();
+    }
     return source.r * carlson::RF(0.0, complement, 1.0) / (kPi * std::sqrt(rhoPlus2));
 }
 
@@ -196,11 +202,13 @@ double GaussSum(const SurfaceCurve& c, double curveLength, double u0, double u1,
 // point) over its length: a singularity that far off leaves the 2-, 4- and
 // 8-point rules an error of some 1e-6, 1e-7 and 1e-9 of the integral. 0: too
 // near, halve it.
+// A NaN distance (sizes beyond the range of double) takes 8 points rather
+// than halvings without end.
 int32_t PointsFor(double distance, double length) {
+    if (distance < length) return 0;
     if (distance >= 6.0 * length) return 2;
     if (distance >= 2.0 * length) return 4;
-    if (distance >= length) return 8;
-    return 0;
+    return 8;
 }
 
 double RangeIntegral(const SurfaceCurve& c, double curveLength, double u0, double u1, Point at,
@@ -320,7 +328,7 @@ FieldSolution SolveField(std::span<const SurfaceCurve> curves, bool groundPlane,
     }
     const Eigen::VectorXd density = influence.partialPivLu().solve(volts);  // sigma / e0, V/m
     if (!density.allFinite()) {
-        throw std::runtime_error("the field model has no solution (its surfaces touch or cross)");
+        throw std::runtime_error("the field model has no finite solution for these dimensions");
     }
 
     FieldSolution solution;

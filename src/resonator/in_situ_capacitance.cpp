@@ -18,9 +18,9 @@ constexpr double kPi = std::numbers::pi;
 constexpr int32_t kWindingConductor = 0;
 constexpr int32_t kToploadConductor = 1;
 constexpr int32_t kStrikeRailConductor = 2;
-// The coarsest model: the winding in this many panels, every other curve in
+// The coarsest model: the longest curve in this many panels, every other in
 // panels of about the same mean length, and never fewer than the minimum.
-constexpr int32_t kWindingPanels = 16;
+constexpr int32_t kLongestCurvePanels = 16;
 constexpr int32_t kFewestPanels = 8;
 
 double Metres(double inches) { return inches * kMetresPerInchExact; }
@@ -54,19 +54,17 @@ double DistanceToWinding(const InSituResonator& c, const Tube& t) {
 
 bool Positive(double x) { return std::isfinite(x) && x > 0; }
 
-int32_t PanelsFor(double lengthMetres, double windingMetres) {
-    const double share = lengthMetres / windingMetres * kWindingPanels;
-    return std::max(kFewestPanels, static_cast<int32_t>(std::ceil(share)));
-}
-
 // The tube's generating circle; where it reaches past the axis (a tube wider
 // than half the outside diameter) the surface is the part of it outside the
 // axis, the arc from one crossing round the outer side to the other.
-SurfaceCurve TubeCurve(const Tube& t, double windingMetres) {
+SurfaceCurve TubeCurve(const Tube& t) {
     const double reach = t.centreR >= t.radius ? kPi : std::acos(-t.centreR / t.radius);
-    SurfaceCurve curve = Arc(Metres(t.centreR), Metres(t.centreZ), Metres(t.radius), -reach, reach);
-    curve.panels = PanelsFor(Metres(t.radius) * 2.0 * reach, windingMetres);
-    return curve;
+    return Arc(Metres(t.centreR), Metres(t.centreZ), Metres(t.radius), -reach, reach);
+}
+
+double LengthMetres(const SurfaceCurve& c) {
+    return c.arc ? c.radiusMetres * std::fabs(c.toRadians - c.fromRadians)
+                 : std::fabs(c.endZMetres - c.zMetres);  // the winding, upright
 }
 
 double Share(const FieldSolution& s, int32_t conductor) {
@@ -81,7 +79,6 @@ std::vector<SurfaceCurve> InSituModel(const InSituResonator& c, bool withTopload
     const double windingMetres = Metres(c.secondaryHeightInches);
     std::vector<SurfaceCurve> curves;
     SurfaceCurve winding = Segment(radius, base, radius, base + windingMetres);
-    winding.panels = kWindingPanels;
     winding.spacing = PanelSpacing::kFinerAtBothEnds;
     winding.startVolts = 0;
     winding.endVolts = 1;
@@ -90,15 +87,23 @@ std::vector<SurfaceCurve> InSituModel(const InSituResonator& c, bool withTopload
     winding.conductor = kWindingConductor;
     curves.push_back(winding);
     if (withTopload && c.topload) {
-        SurfaceCurve torus = TubeCurve(ToploadTube(c), windingMetres);
+        SurfaceCurve torus = TubeCurve(ToploadTube(c));
         torus.startVolts = torus.endVolts = 1;
         torus.conductor = kToploadConductor;
         curves.push_back(torus);
     }
     if (c.strikeRail) {
-        SurfaceCurve rail = TubeCurve(StrikeRailTube(c), windingMetres);
+        SurfaceCurve rail = TubeCurve(StrikeRailTube(c));
         rail.conductor = kStrikeRailConductor;
         curves.push_back(rail);
+    }
+    double longest = 0;
+    for (const SurfaceCurve& curve : curves) {
+        longest = std::max(longest, LengthMetres(curve));
+    }
+    for (SurfaceCurve& curve : curves) {
+        const double share = std::ceil(kLongestCurvePanels * LengthMetres(curve) / longest);
+        curve.panels = std::max(kFewestPanels, static_cast<int32_t>(share));
     }
     return curves;
 }

@@ -124,6 +124,19 @@ TEST(InSituCapacitance, GroundedMetalAndTheQuarterWaveRaiseTheCapacitances) {
     EXPECT_GT(quarter.secondaryPf, base.secondaryPf);
 }
 
+// Sizes whose squares leave the range of double give no field: a reported
+// failure, neither a hang in the elliptic integral nor NaN capacitances.
+TEST(InSituCapacitance, SizesBeyondTheRangeOfDoubleFailOpenly) {
+    for (const double scale : {1e300, 1e-300}) {
+        SCOPED_TRACE(scale);
+        InSituResonator r = Typical();
+        r.secondaryDiameterInches *= scale;
+        r.secondaryHeightInches *= scale;
+        r.topload = InSituTopload{24 * scale, 6 * scale, 0};
+        EXPECT_THROW(ComputeInSituCapacitance(r, kLsMicrohenries), std::runtime_error);
+    }
+}
+
 TEST(InSituCapacitance, RefusesWhatCannotBeModelled) {
     struct Case {
         std::string name;
