@@ -1,7 +1,6 @@
 #include "resonator/in_situ_capacitance.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
