@@ -42,9 +42,13 @@ constexpr char kConeSpiralTurns[] =
 constexpr char kZeroPrimaryTurns[] = " The primary needs turns: enter a number other than 0.";
 constexpr char kTooManyPrimaryTurns[] =
     " The primary is cut into at most 8,190 pieces: enter fewer than 8,191 turns.";
+// 50 pieces a turn, trunc(50 x turns) of them: one piece from 0.02 turns to
+// below 0.04. Both bounds as 32-bit reals: 0.02 reads as 0.0199999996 (no
+// piece at all), 0.04 as 0.0399999991 (still one piece); the next real,
+// 0.040000003, is the first that gives two.
 constexpr char kSinglePiece[] =
     " These turns make the primary a single piece, which cannot be modelled: enter fewer than"
-    " 0.02 or at least 0.04 turns.";
+    " 0.02 or at least 0.040000003 turns.";
 constexpr char kPrimaryUndefined[] =
     " With these turns the primary inductance is 0 or undefined: enter another number of turns.";
 constexpr char kWireGivesNoInductance[] =

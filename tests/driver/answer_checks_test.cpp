@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace tavro::driver {
@@ -55,6 +57,29 @@ TEST(CheckAnswer, ASecondaryNeedingMoreMemoryThanTheComputerHasIsRefused) {
     EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
     // The worked example's 8,800 pieces are far from it.
     EXPECT_EQ(CheckAnswer(Question::kSecondaryTurns, Spiral(), 0.5f), std::nullopt);
+}
+
+// The refusal states the bounds the check applies: every turn count below
+// its lower figure and from its upper figure up is taken, and 0.04 (as a
+// float 0.0399999991, 1.99999996 pieces) is not.
+TEST(CheckAnswer, TheSinglePieceRefusalStatesTheBoundsItApplies) {
+    CoilInputs in = Spiral();
+    const auto refused = [&](float turns) {
+        in.primaryTurns = turns;
+        return CheckAnswer(Question::kPrimaryTurns, in, 0.5f);
+    };
+    const std::optional<std::string> message = refused(0.04f);
+    ASSERT_NE(message, std::nullopt);
+    const size_t fewer = message->find("fewer than ");
+    const size_t least = message->find("at least ");
+    ASSERT_NE(fewer, std::string::npos);
+    ASSERT_NE(least, std::string::npos);
+    const float lower = std::strtof(message->c_str() + fewer + 11, nullptr);
+    const float upper = std::strtof(message->c_str() + least + 9, nullptr);
+    EXPECT_EQ(refused(upper), std::nullopt);
+    EXPECT_EQ(refused(std::nextafter(upper, 0.0f)), message);
+    EXPECT_EQ(refused(std::nextafter(lower, 1.0f)), message);
+    EXPECT_EQ(refused(std::nextafter(lower, 0.0f)), std::nullopt);
 }
 
 }  // namespace
