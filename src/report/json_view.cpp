@@ -1,9 +1,11 @@
 #include "report/json_view.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "report/shortest_decimal.h"
 
@@ -12,18 +14,20 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A stored value as a JSON number of its own width (null when undefined).
-// JSON numbers are read as doubles. A 32-bit value goes in as the double
-// nearest its shortest float text, so that the text written is that one
-// (0.1f is written 0.1) and reads back, as a float, to the same bits.
-Json JsonNumber(float x) {
-    if (!std::isfinite(x)) return nullptr;
-    return std::strtod(ShortestDecimal(x).c_str(), nullptr);
+// A stored value as a JSON number (null when undefined): its shortest text
+// for its own width, the same text the CSV has. The JSON library would write
+// a double its own way, not always the shortest (a float's 0.09490204 came out
+// 0.09490203999999999), so the text is made here and held in the document as
+// a binary value, a kind the document has no other use for; WriteJson below
+// copies it out as it stands.
+Json NumberText(const std::string& text) {
+    return Json::binary(std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-Json JsonNumber(double x) {
+template <typename Real>
+Json JsonNumber(Real x) {
     if (!std::isfinite(x)) return nullptr;
-    return x;
+    return NumberText(ShortestDecimal(x));
 }
 
 template <typename Real>
@@ -196,12 +200,67 @@ Json ResultsJson(const JsonRun& run) {
     return document;
 }
 
+// A text quoted and escaped by the JSON library. Invalid UTF-8 (a name typed
+// in another encoding) is replaced, never a reason to lose the file.
+std::string Quoted(const std::string& text) {
+    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The document laid out as the JSON library lays it out with an indent of
+// two, numbers as their own texts.
+void WriteJson(std::ostream& out, const Json& value, int indent) {
+    const std::string inner(static_cast<size_t>(indent + 2), ' ');
+    switch (value.type()) {
+        case Json::value_t::object: {
+            if (value.empty()) {
+                out << "{}";
+                return;
+            }
+            out << "{\n";
+            const char* separator = "";
+            for (const auto& [key, member] : value.items()) {
+                out << separator << inner << Quoted(key) << ": ";
+                WriteJson(out, member, indent + 2);
+                separator = ",\n";
+            }
+            out << '\n' << std::string(static_cast<size_t>(indent), ' ') << '}';
+            return;
+        }
+        case Json::value_t::array: {
+            if (value.empty()) {
+                out << "[]";
+                return;
+            }
+            out << "[\n";
+            const char* separator = "";
+            for (const Json& element : value) {
+                out << separator << inner;
+                WriteJson(out, element, indent + 2);
+                separator = ",\n";
+            }
+            out << '\n' << std::string(static_cast<size_t>(indent), ' ') << ']';
+            return;
+        }
+        case Json::value_t::binary: {
+            const Json::binary_t& text = value.get_binary();
+            out.write(reinterpret_cast<const char*>(text.data()),
+                      static_cast<std::streamsize>(text.size()));
+            return;
+        }
+        case Json::value_t::string:
+            out << Quoted(value.get<std::string>());
+            return;
+        default:  // null, true, false and whole numbers
+            out << value.dump();
+            return;
+    }
+}
+
 }  // namespace
 
 void WriteResultsJson(std::ostream& out, const JsonRun& run) {
-    // Invalid UTF-8 in a text (a name typed in another encoding) is replaced,
-    // never a reason to lose the file.
-    out << ResultsJson(run).dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    WriteJson(out, ResultsJson(run), 0);
+    out << '\n';
 }
 
 }  // namespace tavro::report

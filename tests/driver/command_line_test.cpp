@@ -46,8 +46,13 @@ TEST(CommandLine, AcceptsTheGnuForms) {
         {"short flags grouped", {"-hV"}, std::nullopt, std::nullopt, true},
         {"help ends the reading", {"-hx"}, std::nullopt, std::nullopt, true},
         {"version first", {"-V", "--threads=0"}, std::nullopt, std::nullopt, false, true},
-        {"a signed exponent", {"--former-permittivity=2.5e+0"}, std::nullopt, std::nullopt, false,
-         false, 2.5},
+        {"a signed exponent",
+         {"--former-permittivity=2.5e+0"},
+         std::nullopt,
+         std::nullopt,
+         false,
+         false,
+         2.5},
     };
     for (const Accepted& row : cases) {
         SCOPED_TRACE(row.name);

@@ -69,8 +69,8 @@ TEST(LoadRunDefaults, ReadsTheFourLinesOrSaysWhyNot) {
         // step above the float 0x3F800037 (worked once in exact fractions), so
         // it rounds down to it; read through a double first it lands on the
         // halfway point and ties up to 0x3F800038.
-        {"a step rounded once from its decimal", "1.00000661611557\n35.0\n0\n0\n",
-         0x1.00006ep+0f, 35.0f, 0, 0, false},
+        {"a step rounded once from its decimal", "1.00000661611557\n35.0\n0\n0\n", 0x1.00006ep+0f,
+         35.0f, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -166,8 +166,7 @@ TEST_F(ProcessorsTest, UnboundPoolLeavesTheCallerAlone) {
 // The threads of this process now, the calling one included.
 int32_t ProcessThreads() {
     const std::filesystem::path tasks("/proc/self/task");
-    return static_cast<int32_t>(
-        std::distance(std::filesystem::directory_iterator(tasks), {}));
+    return static_cast<int32_t>(std::distance(std::filesystem::directory_iterator(tasks), {}));
 }
 
 // By default the sweep counts the processors of its affinity mask, not those
