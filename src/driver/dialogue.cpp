@@ -38,8 +38,12 @@ constexpr Item kLastElevation[] = {
 class Asker {
 public:
     Asker(report::ConsoleReader& reader, report::Console& console, CoilInputs& inputs,
-          float elevationStep)
-        : reader_(reader), console_(console), inputs_(inputs), elevationStep_(elevationStep) {}
+          float elevationStep, const KeptRows& kept)
+        : reader_(reader),
+          console_(console),
+          inputs_(inputs),
+          elevationStep_(elevationStep),
+          kept_(kept) {}
 
     void Real(report::RecordLayout question, float CoilInputs::*field, Question check) {
         for (;;) {
@@ -48,7 +52,8 @@ public:
             trial.*field = reader_.ReadConsoleReal(inputs_.*field);
             if (trial.coilType == kSolenoid)
                 trial.primaryOuterDiameter = trial.primaryInnerDiameter;
-            const std::optional<std::string> refusal = CheckAnswer(check, trial, elevationStep_);
+            const std::optional<std::string> refusal =
+                CheckAnswer(check, trial, elevationStep_, kept_);
             if (!refusal) {
                 inputs_.*field = trial.*field;
                 return;
@@ -63,19 +68,20 @@ private:
     report::Console& console_;
     CoilInputs& inputs_;
     float elevationStep_;
+    KeptRows kept_;
 };
 
 }  // namespace
 
 CoilInputs AskCoilInputs(report::ConsoleReader& reader, report::Console& console,
-                         float elevationStep) {
+                         float elevationStep, const KeptRows& kept) {
     CoilInputs in;
     do {
         WriteGreeting(console);
         in.coilType = reader.ReadConsoleInteger(in.coilType);
     } while (in.coilType < kSolenoid || in.coilType > kFlatSpiral);
 
-    Asker ask(reader, console, in, elevationStep);
+    Asker ask(reader, console, in, elevationStep, kept);
     if (in.coilType == kSolenoid) {
         ask.Real(kSolenoidDiameter, &CoilInputs::primaryInnerDiameter, Question::kSolenoidDiameter);
         in.primaryHeight = 0;

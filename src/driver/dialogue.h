@@ -3,6 +3,7 @@
 // range of elevations, asked at the console one question at a time.
 
 #include "common/coil_inputs.h"
+#include "driver/answer_checks.h"
 #include "report/console.h"
 #include "report/console_input.h"
 
@@ -14,8 +15,8 @@ namespace tavro::driver {
 // last question, before its wire diameter is asked.
 // An answer that would leave a later computation undefined is refused and
 // its question asked again; `elevationStep` is the sweep's step, needed to
-// count the elevations.
+// count the elevations, and `kept` what the run keeps of each of them.
 CoilInputs AskCoilInputs(report::ConsoleReader& reader, report::Console& console,
-                         float elevationStep);
+                         float elevationStep, const KeptRows& kept = {});
 
 }  // namespace tavro::driver

@@ -50,7 +50,13 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
         RunDefaults defaults;
         LoadRunDefaults(defaults, console);
 
-        const CoilInputs inputs = AskCoilInputs(reader, console, defaults.elevationStep);
+        // The views asked for keep every row; so does an observer of the
+        // whole results (the page makes all three views from them).
+        const ViewRequests& views = environment.views;
+        const bool all = static_cast<bool>(environment.resultsObserver);
+        const KeptRows kept{all || views.jsonFile, all || views.csvFile, all || views.plotFile,
+                            views.targetK.has_value(), environment.secondOpinion};
+        const CoilInputs inputs = AskCoilInputs(reader, console, defaults.elevationStep, kept);
 
         WriteFileNameAdvice(console);
         WriteBanner(file);
@@ -62,7 +68,7 @@ int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ost
         ResultsReport report(both);
         const CalculationOptions options{ThreadSettingOf(environment),
                                          environment.errorIsTerminal ? &err : nullptr,
-                                         environment.sweepObserver};
+                                         environment.sweepObserver, kept.Any(), &err};
         const RunResults results = Calculate(inputs, defaults, options, &report);
         // Console only, after the M/K table.
         const std::optional<TargetSearch> target =

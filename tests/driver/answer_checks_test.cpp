@@ -39,6 +39,33 @@ TEST(CheckAnswer, RefusesOnlyElevationCountsThatDoNotFit) {
     EXPECT_NE(CheckAnswer(Question::kLastElevation, in, 0.5f), std::nullopt);
 }
 
+// Kept for a view, 2,147,483,647 rows need more memory than a computer has:
+// the last elevation is refused with both figures. Written as the sweep makes
+// them, the same rows need none.
+TEST(CheckAnswer, ALastElevationWhoseKeptRowsCannotFitIsRefused) {
+    const double memory = double(sysconf(_SC_PHYS_PAGES)) * double(sysconf(_SC_PAGESIZE));
+    if (memory >= 3e12) GTEST_SKIP() << "this computer has the memory for it";
+    CoilInputs in = Spiral();
+    in.firstElevation = 1;
+    in.lastElevation = 1073741824.0f;
+    EXPECT_EQ(CheckAnswer(Question::kLastElevation, in, 0.5f, KeptRows{}), std::nullopt);
+    KeptRows csv;
+    csv.csv = true;
+    EXPECT_EQ(csv.BytesPerRow(), 168);
+    const auto refusal = CheckAnswer(Question::kLastElevation, in, 0.5f, csv);
+    ASSERT_NE(refusal, std::nullopt);
+    const std::string text(*refusal);
+    EXPECT_EQ(text.rfind(" The 2,147,483,647 elevations would need 360.8 GB of memory for the"
+                         " views asked for, more than this computer's ",
+                         0),
+              0u)
+        << text;
+    const std::string end = " GB: enter a last elevation nearer the first.";
+    EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+    // The worked example's 21 elevations are far from it.
+    EXPECT_EQ(CheckAnswer(Question::kLastElevation, Spiral(), 0.5f, csv), std::nullopt);
+}
+
 // 4e7 turns of 44 pieces: 1,760,000,000 pieces of 36 bytes, 63.4 GB.
 TEST(CheckAnswer, ASecondaryNeedingMoreMemoryThanTheComputerHasIsRefused) {
     const double memory = double(sysconf(_SC_PHYS_PAGES)) * double(sysconf(_SC_PAGESIZE));
