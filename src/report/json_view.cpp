@@ -209,38 +209,31 @@ std::string Quoted(const std::string& text) {
 // The document laid out as the JSON library lays it out with an indent of
 // two, numbers as their own texts.
 void WriteJson(std::ostream& out, const Json& value, int indent) {
-    const std::string inner(static_cast<size_t>(indent + 2), ' ');
+    // Members or elements one a line, indented two more than the brackets;
+    // empty brackets stay on one line.
+    const auto container = [&](char open, char close, bool object) {
+        out << open;
+        if (value.empty()) {
+            out << close;
+            return;
+        }
+        const std::string inner(static_cast<size_t>(indent + 2), ' ');
+        const char* separator = "\n";
+        for (const auto& item : value.items()) {
+            out << separator << inner;
+            if (object) out << Quoted(item.key()) << ": ";
+            WriteJson(out, item.value(), indent + 2);
+            separator = ",\n";
+        }
+        out << '\n' << std::string(static_cast<size_t>(indent), ' ') << close;
+    };
     switch (value.type()) {
-        case Json::value_t::object: {
-            if (value.empty()) {
-                out << "{}";
-                return;
-            }
-            out << "{\n";
-            const char* separator = "";
-            for (const auto& [key, member] : value.items()) {
-                out << separator << inner << Quoted(key) << ": ";
-                WriteJson(out, member, indent + 2);
-                separator = ",\n";
-            }
-            out << '\n' << std::string(static_cast<size_t>(indent), ' ') << '}';
+        case Json::value_t::object:
+            container('{', '}', true);
             return;
-        }
-        case Json::value_t::array: {
-            if (value.empty()) {
-                out << "[]";
-                return;
-            }
-            out << "[\n";
-            const char* separator = "";
-            for (const Json& element : value) {
-                out << separator << inner;
-                WriteJson(out, element, indent + 2);
-                separator = ",\n";
-            }
-            out << '\n' << std::string(static_cast<size_t>(indent), ' ') << ']';
+        case Json::value_t::array:
+            container('[', ']', false);
             return;
-        }
         case Json::value_t::binary: {
             const Json::binary_t& text = value.get_binary();
             out.write(reinterpret_cast<const char*>(text.data()),

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace tavro::driver {
@@ -39,6 +40,16 @@ TEST(CheckAnswer, RefusesOnlyElevationCountsThatDoNotFit) {
     EXPECT_NE(CheckAnswer(Question::kLastElevation, in, 0.5f), std::nullopt);
 }
 
+// A refusal that gives the figures, this computer's memory among them.
+void ExpectRefusal(const std::optional<std::string>& refusal, const std::string& start,
+                   const std::string& end) {
+    ASSERT_NE(refusal, std::nullopt);
+    const std::string& text = *refusal;
+    EXPECT_EQ(text.rfind(start + " more than this computer's ", 0), 0u) << text;
+    ASSERT_GE(text.size(), end.size());
+    EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+}
+
 // Kept for a view, 2,147,483,647 rows need more memory than a computer has:
 // the last elevation is refused with both figures. Written as the sweep makes
 // them, the same rows need none.
@@ -52,16 +63,10 @@ TEST(CheckAnswer, ALastElevationWhoseKeptRowsCannotFitIsRefused) {
     KeptRows csv;
     csv.csv = true;
     EXPECT_EQ(csv.BytesPerRow(), 168);
-    const auto refusal = CheckAnswer(Question::kLastElevation, in, 0.5f, csv);
-    ASSERT_NE(refusal, std::nullopt);
-    const std::string text(*refusal);
-    EXPECT_EQ(text.rfind(" The 2,147,483,647 elevations would need 360.8 GB of memory for the"
-                         " views asked for, more than this computer's ",
-                         0),
-              0u)
-        << text;
-    const std::string end = " GB: enter a last elevation nearer the first.";
-    EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+    ExpectRefusal(CheckAnswer(Question::kLastElevation, in, 0.5f, csv),
+                  " The 2,147,483,647 elevations would need 360.8 GB of memory for the views"
+                  " asked for,",
+                  " GB: enter a last elevation nearer the first.");
     // The worked example's 21 elevations are far from it.
     EXPECT_EQ(CheckAnswer(Question::kLastElevation, Spiral(), 0.5f, csv), std::nullopt);
 }
@@ -72,16 +77,9 @@ TEST(CheckAnswer, ASecondaryNeedingMoreMemoryThanTheComputerHasIsRefused) {
     if (memory >= 63.36e9) GTEST_SKIP() << "this computer has the memory for it";
     CoilInputs in = Spiral();
     in.secondaryTurns = 4e7f;
-    const auto refusal = CheckAnswer(Question::kSecondaryTurns, in, 0.5f);
-    ASSERT_NE(refusal, std::nullopt);
-    const std::string text(*refusal);
-    EXPECT_EQ(text.rfind(" The secondary's 1,760,000,000 pieces would need 63.4 GB of memory,"
-                         " more than this computer's ",
-                         0),
-              0u)
-        << text;
-    const std::string end = " GB: enter fewer turns.";
-    EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+    ExpectRefusal(CheckAnswer(Question::kSecondaryTurns, in, 0.5f),
+                  " The secondary's 1,760,000,000 pieces would need 63.4 GB of memory,",
+                  " GB: enter fewer turns.");
     // The worked example's 8,800 pieces are far from it.
     EXPECT_EQ(CheckAnswer(Question::kSecondaryTurns, Spiral(), 0.5f), std::nullopt);
 }
