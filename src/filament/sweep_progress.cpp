@@ -77,7 +77,9 @@ void SweepProgress::StartPass(int32_t pass) {
 void SweepProgress::EndPass() {
     Hide();
     if (warnings_ != nullptr && pass_ == 1 && passes_ > kWarnedPasses) {
-        *warnings_ << LongSweepWarning(passes_, Seconds(Clock::now() - passStart_).count())
+        // On a terminal the console's last line is still open: start below it.
+        *warnings_ << (out_ != nullptr ? "\n" : "")
+                   << LongSweepWarning(passes_, Seconds(Clock::now() - passStart_).count())
                    << std::flush;
     }
 }

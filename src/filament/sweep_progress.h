@@ -11,7 +11,8 @@
 //
 // A sweep of more than kWarnedPasses passes is also announced, terminal or
 // not, by one line with the pass count and the time the first pass took
-// multiplied out, written once the first pass's sum is done.
+// multiplied out, written once the first pass's sum is done (on a terminal,
+// after a line end that closes the console's open line).
 
 #include <chrono>
 #include <cstdint>

@@ -362,6 +362,12 @@ TEST(SweepProgress, OnlyAFirstPassOfALongSweepIsAnnounced) {
             EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1);
         }
     }
+    // On a terminal the console's open line is ended first.
+    std::ostringstream terminal;
+    SweepProgress progress(&terminal, 100001, &terminal);
+    progress.StartPass(1);
+    progress.EndPass();
+    EXPECT_EQ(terminal.str().rfind("\ntavro: this sweep makes 100,001 passes", 0), 0u);
 }
 
 }  // namespace
