@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "report/shortest_decimal.h"
 
@@ -14,20 +14,31 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A stored value as a JSON number (null when undefined): its shortest text
-// for its own width, the same text the CSV has. The JSON library would write
-// a double its own way, not always the shortest (a float's 0.09490204 came out
-// 0.09490203999999999), so the text is made here and held in the document as
-// a binary value, a kind the document has no other use for; WriteJson below
-// copies it out as it stands.
-Json NumberText(const std::string& text) {
-    return Json::binary(std::vector<std::uint8_t>(text.begin(), text.end()));
+// A stored value as a JSON number (null when undefined), which WriteJson
+// writes in its shortest text for its own width, the CSV's text. (The JSON
+// library's own writer is not always shortest: a float's 0.09490204 came out
+// 0.09490203999999999.) The document keeps each value's width in its kind of
+// number, with no memory besides: a 32-bit value is a floating-point number
+// (its exact double), a 64-bit value its bits as an unsigned number. So the
+// document's whole numbers must be signed (int32_t, as they are).
+// The bits of a double and back (std::bit_cast is missing from the page's
+// C++ library).
+template <typename To, typename From>
+To SameBits(From x) {
+    static_assert(sizeof(To) == sizeof(From));
+    To y;
+    std::memcpy(&y, &x, sizeof y);
+    return y;
 }
 
-template <typename Real>
-Json JsonNumber(Real x) {
+Json JsonNumber(float x) {
     if (!std::isfinite(x)) return nullptr;
-    return NumberText(ShortestDecimal(x));
+    return double{x};
+}
+
+Json JsonNumber(double x) {
+    if (!std::isfinite(x)) return nullptr;
+    return SameBits<std::uint64_t>(x);
 }
 
 template <typename Real>
@@ -234,16 +245,16 @@ void WriteJson(std::ostream& out, const Json& value, int indent) {
         case Json::value_t::array:
             container('[', ']', false);
             return;
-        case Json::value_t::binary: {
-            const Json::binary_t& text = value.get_binary();
-            out.write(reinterpret_cast<const char*>(text.data()),
-                      static_cast<std::streamsize>(text.size()));
+        case Json::value_t::number_float:
+            out << ShortestDecimal(static_cast<float>(value.get<double>()));
             return;
-        }
+        case Json::value_t::number_unsigned:
+            out << ShortestDecimal(SameBits<double>(value.get<std::uint64_t>()));
+            return;
         case Json::value_t::string:
             out << Quoted(value.get<std::string>());
             return;
-        default:  // null, true, false and whole numbers
+        default:  // null, true, false and whole numbers, signed
             out << value.dump();
             return;
     }
