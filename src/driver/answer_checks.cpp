@@ -182,10 +182,10 @@ Refusal CheckSecondaryMemory(const CoilInputs& in) {
 // held in a vector that may grow to twice its size), and what each view
 // builds from it (the JSON document and its text, the CSV and SVG texts, the
 // second opinion's row). The views are made one after another, so their sum
-// is an upper bound: 1,368 bytes for all three, 977 measured over 4,000,000.
+// is an upper bound: 1,068 bytes for all three, 728 measured over 4,000,000.
 int64_t KeptRows::BytesPerRow() const {
     if (!Any()) return 0;
-    return 48 + (json ? 700 : 0) + (csv ? 120 : 0) + (plot ? 500 : 0) + (secondOpinion ? 48 : 0);
+    return 48 + (json ? 400 : 0) + (csv ? 120 : 0) + (plot ? 500 : 0) + (secondOpinion ? 48 : 0);
 }
 
 Refusal CheckAnswer(Question question, const CoilInputs& in, float elevationStep,
