@@ -1,5 +1,6 @@
 #include "report/json_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -213,7 +214,13 @@ Json ResultsJson(const JsonRun& run) {
 
 // A text quoted and escaped by the JSON library. Invalid UTF-8 (a name typed
 // in another encoding) is replaced, never a reason to lose the file.
+// Printable ASCII other than the quote and the backslash, as every member
+// name is, goes in as it stands.
 std::string Quoted(const std::string& text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= ' ' && c <= '~' && c != '"' && c != '\\';
+    });
+    if (plain) return '"' + text + '"';
     return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
