@@ -50,7 +50,14 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
         RunDefaults defaults;
         LoadRunDefaults(defaults, console);
 
-        const CoilInputs inputs = AskCoilInputs(reader, console, defaults.elevationStep);
+        // The views asked for keep every row; so does an observer of the
+        // whole results (the page makes all three views from them).
+        const ViewRequests& requests = options.views;
+        const bool all = static_cast<bool>(options.resultsObserver);
+        const KeptRows kept{all || requests.jsonFile, all || requests.csvFile,
+                            all || requests.plotFile, requests.targetK.has_value(),
+                            options.secondOpinion};
+        const CoilInputs inputs = AskCoilInputs(reader, console, defaults.elevationStep, kept);
 
         report::WriteFileNameAdvice(console);
         report::WriteBanner(file);
@@ -64,7 +71,7 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
         report::ResultsReport report(both);
         const calculation::CalculationOptions calculationOptions{
             ThreadSettingOf(options), options.errorIsTerminal ? &err : nullptr,
-            options.sweepObserver};
+            options.sweepObserver, kept.Any(), &err};
         const RunResults results =
             calculation::Calculate(inputs, defaults, calculationOptions, &report);
         // Console only, after the M/K table.

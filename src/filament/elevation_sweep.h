@@ -40,6 +40,7 @@ struct SweepOptions {
     ThreadSetting threads;             // for the double sum
     std::ostream* progress = nullptr;  // non-null only when standard error is a terminal
     SweepObserver observer = {};       // may be empty
+    std::ostream* warnings = nullptr;  // standard error, for the note before a long sweep
 };
 
 // The step as used (negated when the first elevation lies above the last) and

@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "filament/elevation_sweep.h"
 #include "filament/worker_pool.h"
+#include "support/coil_answers.h"
 
 namespace tavro::filament {
 namespace {
@@ -158,6 +161,36 @@ TEST_F(ProcessorsTest, UnboundPoolLeavesTheCallerAlone) {
         WorkerPool single(1, original_);
         EXPECT_EQ(AllowedProcessors(), original_);
     }
+}
+
+// The threads of this process now, the calling one included.
+int32_t ProcessThreads() {
+    const std::filesystem::path tasks("/proc/self/task");
+    return static_cast<int32_t>(std::distance(std::filesystem::directory_iterator(tasks), {}));
+}
+
+// By default the sweep counts the processors of its affinity mask, not those
+// of the machine: the worked spiral (8,800 x 400 pieces over 21 passes) has
+// work for many threads, but on two allowed processors it starts one worker.
+// The sweep is stopped as its first pass begins, before any summing.
+TEST_F(ProcessorsTest, ADefaultSweepStartsOneThreadPerAllowedProcessor) {
+    if (original_.size() < 2 || std::thread::hardware_concurrency() < 3) {
+        GTEST_SKIP() << "needs two allowed processors and a third in the machine";
+    }
+    ASSERT_TRUE(KeepThisThreadOn(std::vector<int>{original_[0], original_[1]}));
+    CoilInputs in = testing::CoilAnswers(kFlatSpiral, 6, 20, 0, 8, 0.25f, 4.5f, 20, 200);
+    in.lastElevation = 10;
+    const int32_t before = ProcessThreads();
+    struct Stopped {};
+    int32_t during = 0;
+    SweepOptions options;
+    options.observer = [&](int32_t, int32_t, double) {
+        during = ProcessThreads();
+        throw Stopped{};
+    };
+    const ElevationPlan plan = PlanElevations(in.firstElevation, in.lastElevation, 0.5f);
+    EXPECT_THROW(RunElevationSweep(in, plan, {}, {}, options), Stopped);
+    EXPECT_EQ(during - before, 1);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <limits>
 #include <new>
 #include <nlohmann/json.hpp>
+#include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "report/csv_view.h"
 #include "report/json_view.h"
 #include "report/run_error.h"
+#include "report/shortest_decimal.h"
 #include "report/svg_plot.h"
 #include "report/view_file.h"
 #include "support/coil_answers.h"
@@ -113,6 +116,59 @@ TEST(ResultsJson, StoredValuesReadBackToTheSameBitsAndUndefinedIsNull) {
     EXPECT_EQ(std::bit_cast<uint32_t>(floatOf(parsed["sweep"][1]["K"])),
               std::bit_cast<uint32_t>(0.0943f));
     EXPECT_EQ(parsed["sweep"][1]["M_uH"].get<double>(), 18.1234567890123);
+}
+
+// The texts of every `"name": ` member of a JSON document, in order.
+std::vector<std::string> MemberTexts(const std::string& json, const std::string& name) {
+    std::vector<std::string> texts;
+    const std::string key = "\"" + name + "\": ";
+    for (size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
+        const size_t start = at + key.size();
+        texts.push_back(json.substr(start, json.find_first_of(",\n", start) - start));
+    }
+    return texts;
+}
+
+// Every number of the JSON is the CSV's text for its width: the shortest that
+// reads back to the same bits, as found independently by trying printf's
+// precisions one by one. Random bits of every magnitude, and a K the JSON
+// library alone would write 0.09490203999999999.
+TEST(ResultsJson, EveryNumberIsTheShortestTextOfItsWidth) {
+    std::mt19937_64 random(17);
+    RunResults results;
+    results.rows.push_back({0.5f, 0.09490204, 0.09490204f});
+    while (results.rows.size() < 5000) {
+        const float position = std::bit_cast<float>(static_cast<uint32_t>(random()));
+        const double M = std::bit_cast<double>(random());
+        const float K = std::bit_cast<float>(static_cast<uint32_t>(random()));
+        if (std::isfinite(position) && std::isfinite(M) && std::isfinite(K)) {
+            results.rows.push_back({position, M, K});
+        }
+    }
+    const CoilInputs entered = SpiralInputs();
+    const RunDefaults defaults;
+    const std::string text = JsonText({"3.1", entered, defaults, results, nullptr});
+    const std::vector<std::string> positions = MemberTexts(text, "elevation_in");
+    const std::vector<std::string> Ms = MemberTexts(text, "M_uH");
+    const std::vector<std::string> Ks = MemberTexts(text, "K");
+    ASSERT_EQ(positions.size(), results.rows.size());
+    ASSERT_EQ(Ms.size(), results.rows.size());
+    ASSERT_EQ(Ks.size(), results.rows.size());
+    EXPECT_EQ(Ks[0], "0.09490204");
+    for (size_t i = 0; i < results.rows.size(); ++i) {
+        const CouplingRow& row = results.rows[i];
+        ASSERT_EQ(positions[i], detail::ShortestDecimalByPrintf(row.positionInches));
+        ASSERT_EQ(Ms[i], detail::ShortestDecimalByPrintf(row.M));
+        ASSERT_EQ(Ks[i], detail::ShortestDecimalByPrintf(row.K));
+        ASSERT_EQ(std::bit_cast<uint32_t>(std::strtof(Ks[i].c_str(), nullptr)),
+                  std::bit_cast<uint32_t>(row.K));
+        ASSERT_EQ(std::bit_cast<uint64_t>(std::strtod(Ms[i].c_str(), nullptr)),
+                  std::bit_cast<uint64_t>(row.M));
+    }
+    // The CSV has the same texts.
+    std::ostringstream csv;
+    WriteSweepCsv(csv, std::span(results.rows).first(1));
+    EXPECT_EQ(csv.str(), "elevation_in,M_uH,K\r\n0.5,0.09490204,0.09490204\r\n");
 }
 
 TEST(ResultsJson, NoPassHasNoFirstPassAndTheTargetSearchIsIncludedWhenAsked) {

@@ -203,7 +203,9 @@ Design ReadDesign(const val& design, float elevationStep, report::Console& conso
         float value = out.inputs.*question.answer;
         std::optional<std::string> refusal = ReadAnswer(text, value, console);
         if (!refusal) {
-            refusal = driver::TakeAnswer(question, value, out.inputs, elevationStep);
+            // The page makes every view of a run, so it keeps every row.
+            refusal = driver::TakeAnswer(question, value, out.inputs, elevationStep,
+                                         driver::KeptRows{true, true, true});
             if (refusal) refusal = WithoutControl(*refusal);
         }
         if (refusal) {
