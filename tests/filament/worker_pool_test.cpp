@@ -66,8 +66,14 @@ private:
 // The calling thread takes the one chunk at once, so the workers wake for a
 // job that is already over, often only while the pool is being taken down:
 // each must still see that it is to stop, never wait for a job to come.
+// A thread takes several times as long to start under the address
+// sanitizer, so the sanitized build runs a quarter of the plain one's rounds.
 TEST(WorkerPool, BuildOneChunkJobDestroyNeverStalls) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int32_t kRounds = 2500;
+#else
     constexpr int32_t kRounds = 10000;
+#endif
     Watchdog watchdog(std::chrono::seconds(20));
     for (const int32_t threads : {2, 4, 8}) {
         int32_t ran = 0;
