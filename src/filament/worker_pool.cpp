@@ -150,10 +150,15 @@ void WorkerPool::WorkerLoop(int processor) {
             SpinPause();
         }
         generation_.wait(seen, std::memory_order_acquire);
+        // The generation first, then the flag: the destructor raises the flag
+        // before it moves the generation on, so a worker that reads the moved
+        // generation sees the flag too. Read the other way round, a worker
+        // that wakes late could find the flag still down, then take the
+        // destructor's generation for a new job's and wait for one forever.
+        seen = generation_.load(std::memory_order_acquire);
         if (stopping_.load(std::memory_order_acquire)) {
             return;
         }
-        seen = generation_.load(std::memory_order_acquire);
         for (int32_t c = Claim(seen); c >= 0; c = Claim(seen)) {
             (*chunk_)(c);
             Finish();

@@ -38,7 +38,8 @@ public:
     // in descending order. On the calling thread, afterOwnChunk(c) (may be
     // empty) runs after each chunk c that it did itself, and onceAllTaken (may
     // be empty) runs when no chunk is left to take, while the last ones may
-    // still be running elsewhere.
+    // still be running elsewhere. None of them may throw: a worker may still
+    // hold a chunk of the job, and with it the caller's `chunk`.
     void Run(int32_t chunkCount, const std::function<void(int32_t)>& chunk,
              const std::function<void(int32_t)>& afterOwnChunk,
              const std::function<void()>& onceAllTaken);

@@ -56,6 +56,7 @@ Stream Closed() { return {Stream::kClosed, {}}; }
 // How the program is started: by default the worked example's answers and
 // argument, with its output and errors kept beside the working directory.
 struct Launch {
+    std::string program;  // empty: the executable under test
     std::vector<std::string> arguments = {"result.dat"};
     Stream in, out, err;
     std::optional<rlim_t> fileSizeLimit;  // bytes; SIGXFSZ is then ignored
@@ -69,6 +70,7 @@ struct Launch {
     Launch& Err(Stream s) { return err = std::move(s), *this; }
     Launch& FileSizeLimit(rlim_t bytes) { return fileSizeLimit = bytes, *this; }
     Launch& Unprivileged() { return unprivileged = true, *this; }
+    Launch& Program(std::string path) { return program = std::move(path), *this; }
 };
 
 struct Finished {
@@ -99,7 +101,7 @@ protected:
             launch.out.path = (root_ / "out.txt").string();
         if (launch.err.path.empty() && launch.err.kind == Stream::kFile)
             launch.err.path = (root_ / "err.txt").string();
-        std::vector<std::string> words = {GetParam()};
+        std::vector<std::string> words = {launch.program.empty() ? GetParam() : launch.program};
         words.insert(words.end(), launch.arguments.begin(), launch.arguments.end());
         const pid_t pid = fork();
         if (pid != 0) return pid;
@@ -147,6 +149,35 @@ protected:
     }
 
     Finished Run(Launch launch) { return Wait(Start(std::move(launch))); }
+
+    // As root, an unprivileged run is nobody's, who may not be able to enter
+    // the build tree (a clone in root's home or under `mktemp -d`): the
+    // program then runs from a copy in this test's own directory. Returns why
+    // no unprivileged run can be made, when nobody cannot reach even that.
+    std::optional<std::string> PrepareUnprivileged(Launch& launch) {
+        if (geteuid() != 0) return std::nullopt;  // the run is this user's own
+        const passwd* nobody = getpwnam("nobody");
+        if (nobody == nullptr) return "the system has no user nobody";
+        const fs::path copy = root_ / "bin" / fs::path(GetParam()).filename();
+        fs::create_directories(copy.parent_path());
+        fs::copy_file(GetParam(), copy);
+        for (const fs::path& dir : {root_, copy.parent_path()}) {
+            fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const bool reached = setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0 &&
+                                 access(copy.c_str(), X_OK) == 0 && chdir(dir_.c_str()) == 0;
+            _exit(reached ? 0 : 1);
+        }
+        if (Wait(pid).status != 0)
+            return "nobody cannot reach " + root_.string() +
+                   " (set TMPDIR to a directory that every user may enter)";
+        launch.Program(copy.string());
+        return std::nullopt;
+    }
 
     // The names the run left in its directory.
     std::vector<std::string> Left() const {
@@ -303,7 +334,10 @@ TEST_P(ProgramFaults, AnUnwritableFileFailsWhereItIsOpened) {
     WriteFile(dir_ / "result.dat", kEarlier);
     ASSERT_EQ(chmod((dir_ / "result.dat").c_str(), 0444), 0);
     ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
-    const Finished finished = Run(Launch().Unprivileged());
+    Launch launch = Launch().Unprivileged();
+    if (const std::optional<std::string> reason = PrepareUnprivileged(launch))
+        GTEST_SKIP() << *reason;
+    const Finished finished = Run(launch);
     EXPECT_EQ(finished.status, 1);
     EXPECT_EQ(Err(),
               "\nrun-time error opening the results file \"result.dat\"\n"
@@ -361,7 +395,9 @@ TEST_P(ProgramFaults, AnEndlessAnswerLineIsRefusedWithinBoundedMemory) {
               "- a line of the input is longer than 65536 characters\n");
 }
 
+// TAVRO_FAULTS_PROGRAM, when set, names the one executable to run instead.
 std::vector<std::string> Programs() {
+    if (const char* program = std::getenv("TAVRO_FAULTS_PROGRAM")) return {program};
     std::vector<std::string> programs = {TAVRO_PROGRAM};
 #ifdef TAVRO_ASAN_PROGRAM
     programs.push_back(TAVRO_ASAN_PROGRAM);
