@@ -328,31 +328,26 @@ std::string JsonText(const Results& r) {
 }
 
 // Watches the sweep on its own thread: hands its progress to Python's
-// callback and looks out for a signal (Ctrl-C). The sweep can be left only
-// between passes, where its observer is told of a pass starting (share 0):
-// a signal or an error of the callback found during a pass ends the sweep
-// when the next pass starts, or when the sweep is done.
+// callback and looks out for a signal (Ctrl-C). Either one's exception stops
+// the sweep between two chunks of its sum, and is raised once the GIL is
+// held again.
 class SweepWatch {
 public:
     explicit SweepWatch(py::object progress) : progress_(std::move(progress)) {}
 
     filament::SweepObserver Observer() {
         return [this](int32_t pass, int32_t passes, double share) {
-            {
-                py::gil_scoped_acquire gil;
-                if (!error_) {
-                    if (PyErr_CheckSignals() != 0) {
-                        error_.emplace();
-                    } else if (!progress_.is_none()) {
-                        try {
-                            progress_(pass, passes, share);
-                        } catch (py::error_already_set& error) {
-                            error_.emplace(std::move(error));
-                        }
-                    }
+            py::gil_scoped_acquire gil;
+            if (PyErr_CheckSignals() != 0) {
+                error_.emplace();
+            } else if (!progress_.is_none()) {
+                try {
+                    progress_(pass, passes, share);
+                } catch (py::error_already_set& error) {
+                    error_.emplace(std::move(error));
                 }
             }
-            if (error_ && share == 0.0) throw Stopped{};
+            if (error_) throw Stopped{};
         };
     }
 
@@ -573,8 +568,8 @@ progress: called on the calling thread as the sweep goes, with the pass
     done (0 when it starts); an exception it raises stops the sweep.
 
 Returns a corvane.Results. The sum runs on the program's threads with the
-GIL released. Ctrl-C (KeyboardInterrupt) stops the sweep before its next
-pass and is raised; so is an exception of progress.
+GIL released. Ctrl-C (KeyboardInterrupt) stops the sweep between two chunks
+of its sum and is raised; so is an exception of progress.
 
 Raises corvane.DesignRefused (a ValueError) for a value the dialogue would
 refuse, naming its keyword and carrying the dialogue's own words; ValueError

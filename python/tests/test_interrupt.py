@@ -15,6 +15,9 @@ from conftest import SPIRAL
 # About ten seconds of sums on four threads: 201 passes of a 5,000-turn
 # secondary.
 LONG = corvane.Design(**{**SPIRAL, "secondary_turns": 5000, "last_elevation_in": 100})
+# One pass of about two seconds on one thread.
+ONE_LONG_PASS = corvane.Design(
+    **{**SPIRAL, "primary_turns": 40, "secondary_turns": 24000, "last_elevation_in": 0})
 
 
 def interrupt_after(seconds, sent):
@@ -27,18 +30,21 @@ def interrupt_after(seconds, sent):
     return timer
 
 
-def test_ctrl_c_stops_a_long_sweep_and_leaves_the_interpreter_usable():
+@pytest.mark.parametrize(
+    "design, threads, passes", [(LONG, 4, 201), (ONE_LONG_PASS, 1, 1)], ids=["sweep", "pass"])
+def test_ctrl_c_stops_a_long_sweep_and_leaves_the_interpreter_usable(design, threads, passes):
     before = corvane.calculate(corvane.Design(**SPIRAL))
-    sent, passes = [], []
+    sent, seen = [], []
     timer = interrupt_after(0.5, sent)
     try:
         with pytest.raises(KeyboardInterrupt):
-            corvane.calculate(LONG, threads=4, progress=lambda p, n, s: passes.append(p))
+            corvane.calculate(design, threads=threads, progress=lambda p, n, s: seen.append((p, s)))
         stopped = time.monotonic()
     finally:
         timer.cancel()
     assert sent and stopped - sent[0] < 1.0
-    assert 1 <= max(passes) < 201
+    # Stopped before the end: within the sweep, or within its one pass.
+    assert seen[-1][0] < passes or seen[-1][1] < 0.9
     after = corvane.calculate(corvane.Design(**SPIRAL))
     assert after.results_file_text() == before.results_file_text()
 
