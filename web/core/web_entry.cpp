@@ -174,8 +174,8 @@ Design ReadDesign(const val& design, float elevationStep, report::Console& conso
     for (const driver::AnswerQuestion& question : driver::kQuestions) {
         if (!driver::Asks(question, out.inputs.coilType)) continue;
         const std::string text = Text(design, question.name);
-        if (const std::optional<std::string> refusal = driver::TakeTypedAnswer(
-                question, text, out.inputs, elevationStep, console)) {
+        if (const std::optional<std::string> refusal =
+                driver::TakeTypedAnswer(question, text, out.inputs, elevationStep, console)) {
             out.messages.set(question.name, *refusal);
             out.accepted = false;
         }
