@@ -94,17 +94,17 @@ constexpr const char* kCapacitanceKeyword = "max_top_capacitance_pF";
 // its digits, any other real in the shortest decimal that reads back to the
 // same double.
 std::string TypedText(const py::handle& value, const std::string& keyword) {
+    const auto notANumber = [&] {
+        return py::type_error(keyword + " must be a number or a str, not " +
+                              std::string(py::str(py::type::handle_of(value).attr("__name__"))));
+    };
     if (py::isinstance<py::str>(value)) return value.cast<std::string>();
-    if (py::isinstance<py::bool_>(value) || value.is_none()) {
-        throw py::type_error(keyword + " must be a number or a str, not " +
-                             std::string(py::str(py::type::handle_of(value).attr("__name__"))));
-    }
+    if (py::isinstance<py::bool_>(value) || value.is_none()) throw notANumber();
     if (PyLong_Check(value.ptr())) return py::str(value);
     PyObject* real = PyNumber_Float(value.ptr());
     if (real == nullptr) {
         PyErr_Clear();
-        throw py::type_error(keyword + " must be a number or a str, not " +
-                             std::string(py::str(py::type::handle_of(value).attr("__name__"))));
+        throw notANumber();
     }
     const double x = PyFloat_AS_DOUBLE(real);
     Py_DECREF(real);
