@@ -33,7 +33,9 @@ using FirstPassWork = std::function<SelfInductances(const PassGeometry& firstPas
 using RowWork = std::function<void(const CouplingRow&)>;
 
 // Told the pass now running (from 1), the number of passes and the share of
-// the running pass done so far; called on the sweep's thread.
+// the running pass done so far; called on the sweep's thread. It may throw to
+// stop the sweep: the exception leaves the sweep between two chunks of the
+// sum, once the chunks begun on other threads are done.
 using SweepObserver = std::function<void(int32_t pass, int32_t passes, double passFraction)>;
 
 struct SweepOptions {

@@ -97,12 +97,37 @@ void WorkerPool::Run(int32_t chunkCount, const std::function<void(int32_t)>& chu
         chunk(c);
         Finish();
         if (afterOwnChunk) {
-            afterOwnChunk(c);
+            try {
+                afterOwnChunk(c);
+            } catch (...) {
+                // The job is given up: no chunk is handed out any more, and
+                // the ones in other hands are waited for, as they use `chunk`.
+                Withdraw(generation);
+                WaitForUnfinished();
+                throw;
+            }
         }
     }
     if (onceAllTaken) {
         onceAllTaken();
     }
+    WaitForUnfinished();
+}
+
+void WorkerPool::Withdraw(uint32_t generation) {
+    uint64_t claims = claims_.load(std::memory_order_acquire);
+    while (static_cast<uint32_t>(claims >> 32) == generation &&
+           !claims_.compare_exchange_weak(claims, uint64_t{generation} << 32,
+                                          std::memory_order_acq_rel, std::memory_order_acquire)) {
+    }
+    const auto untaken = static_cast<int32_t>(static_cast<uint32_t>(claims));
+    if (static_cast<uint32_t>(claims >> 32) == generation && untaken > 0 &&
+        unfinished_.fetch_sub(untaken, std::memory_order_acq_rel) == untaken) {
+        unfinished_.notify_all();
+    }
+}
+
+void WorkerPool::WaitForUnfinished() {
     // Wait for the chunks still in other hands: they are few and short, so
     // spin first, and sleep only if a worker seems held up.
     constexpr int kSpins = 1 << 14;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -191,6 +192,46 @@ TEST_F(ProcessorsTest, ADefaultSweepStartsOneThreadPerAllowedProcessor) {
     const ElevationPlan plan = PlanElevations(in.firstElevation, in.lastElevation, 0.5f);
     EXPECT_THROW(RunElevationSweep(in, plan, {}, {}, options), Stopped);
     EXPECT_EQ(during - before, 1);
+}
+
+// An observer between chunks may stop a job by throwing (a Ctrl-C from
+// Python): no chunk begins after it, the exception reaches the caller once
+// the workers' chunks are done, and the pool takes the next job whole.
+TEST(WorkerPool, AThrowBetweenChunksStopsTheJobAndLeavesThePoolUsable) {
+    for (const int32_t threads : {1, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        WorkerPool pool(threads);
+        for (int round = 0; round < 20; ++round) {
+            std::vector<std::atomic<int>> runs(2000);
+            std::atomic<bool> stopped{false};
+            int own = 0;
+            const auto chunk = [&](int32_t c) {
+                EXPECT_FALSE(stopped.load());  // nothing runs once Run has left
+                runs[static_cast<size_t>(c)].fetch_add(1);
+                volatile double x = 1;
+                for (int i = 0; i < 20000; ++i) x = x * 1.0000001;
+            };
+            EXPECT_THROW(pool.Run(
+                             static_cast<int32_t>(runs.size()), chunk,
+                             [&](int32_t) {
+                                 if (++own == 1) throw std::runtime_error("stop");
+                             },
+                             [] { ADD_FAILURE() << "the job went on to its end"; }),
+                         std::runtime_error);
+            stopped = true;
+            int done = 0;
+            for (const std::atomic<int>& n : runs) {
+                EXPECT_LE(n.load(), 1);
+                done += n.load();
+            }
+            EXPECT_LT(done, static_cast<int>(runs.size()));
+            stopped = false;
+            std::vector<std::atomic<int>> whole(300);
+            pool.Run(static_cast<int32_t>(whole.size()),
+                     [&](int32_t c) { whole[static_cast<size_t>(c)].fetch_add(1); }, {}, {});
+            for (const std::atomic<int>& n : whole) EXPECT_EQ(n.load(), 1);
+        }
+    }
 }
 
 }  // namespace
