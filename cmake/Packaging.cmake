@@ -17,8 +17,9 @@
 # A further Debian package is one more group: install its files with
 # COMPONENT <name>, add the component with `GROUP <package name>` below and
 # to the list of cmake/PackageGenerators.cmake, and give it
-# CPACK_DEBIAN_<GROUP>_DESCRIPTION (its first line the synopsis) and
-# _SECTION (and _PACKAGE_DEPENDS where shlibdeps cannot tell).
+# CPACK_DEBIAN_<GROUP>_DESCRIPTION (its first line the synopsis), and
+# _PACKAGE_SECTION and _PACKAGE_DEPENDS where electronics and shlibdeps do
+# not serve.
 
 set(TAVRO_DEBIAN_REVISION 1 CACHE STRING "The Debian revision of the packages' version")
 set(TAVRO_PACKAGE_MAINTAINER "Corvane developers <corvane@example.org>"
