@@ -1,0 +1,107 @@
+#pragma once
+// Tuning the resonator to a given top terminal and tank capacitor: what the
+// topload adds, where the secondary then resonates, and the primary tap that
+// brings the primary to the same frequency, with what the builder should be
+// warned of.
+
+#include <cstdint>
+#include <optional>
+
+#include "common/coil_inputs.h"
+
+namespace tavro {
+
+// One column of the operating table: the resonance with one capacitance added
+// at the top terminal. Every field but the added capacitance is a 32-bit real.
+struct OperatingColumn {
+    double Ctoroid = 0;  // picofarads added at the top terminal
+    float Ctot = 0;      // picofarads: the self-capacitance plus Ctoroid
+    float Fres = 0;      // kilohertz
+    float Cpri = 0;      // nanofarads: the primary capacitance that tunes the whole primary
+    float Zpri = 0;      // ohms
+    float Zsec = 0;      // ohms
+    float Qsec = 0;
+    float Rac = 0;     // ohms
+    float Lambda = 0;  // feet, the free-space quarter wavelength
+};
+
+// The outside and circle (tube) diameters of a toroidal top terminal.
+struct ToroidSize {
+    float outsideDiameterInches = 0;
+    float circleDiameterInches = 0;
+};
+
+// The top terminal: a toroid of given size, or a capacitance given directly.
+struct Topload {
+    std::optional<ToroidSize> toroid;  // when empty, `picofarads` is the added capacitance
+    double picofarads = 0;
+};
+
+// Where the primary is tapped: after `turns` turns from its inner end (spiral,
+// cone) or bottom end (solenoid), at the diameter and height the winding has
+// there.
+struct TapPlace {
+    float turns = 0;
+    float diameterInches = 0;  // of the winding at the tap
+    float heightInches = 0;    // above the primary's bottom wire; 0 for a spiral
+};
+
+// The search for a tap along the winding.
+struct TapSearch {
+    std::optional<float> turns;  // the fewest turns that tune; empty when none in range
+    bool monotonic = true;       // the inductance rose over every sampled step
+    int32_t crossings = 0;       // sampled steps over which the inductance meets the target
+    // The inductance jumps across the target at the tap rather than passing
+    // through it (two branches of a formula meet with a step there).
+    bool atStep = false;
+};
+
+// A tap found by one inductance model.
+struct PrimaryTap {
+    TapSearch search;
+    TapPlace place;            // when search.turns holds one
+    double Lp = 0;             // microhenries, at the tap, by the model searched
+    CoilInputs tappedPrimary;  // the answers with the tapped primary in place
+};
+
+// When no tap tunes: the tank capacitances the primary can tune, from the
+// whole winding (its largest inductance) to the shortest admitted tap.
+struct TankRange {
+    float shortestTapTurns = 0;  // the shortest tap admitted
+    float LpShortest = 0;        // microhenries at that tap
+    float LpWhole = 0;           // microhenries of the whole primary
+    float smallestNf = 0;        // nanofarads, tuning the whole primary
+    float largestNf = 0;         // nanofarads, tuning the shortest tap
+};
+
+// The elevations, of the swept range, at which the windings meet.
+struct ElevationRange {
+    float firstInches = 0;
+    float lastInches = 0;
+};
+
+struct TuningWarnings {
+    bool tapInsideFirstTurn = false;  // the classic tap lies below one turn
+    // The secondary's radius reaches the primary's at a height both windings
+    // occupy, at these elevations of the sweep.
+    std::optional<ElevationRange> windingsIntersect;
+    bool circleNotSmaller = false;  // the toroid's circle is at least its outside diameter
+    bool torusWithoutHole = false;  // its circle is at least half the outside diameter
+};
+
+struct TuningResults {
+    // The topload: by the toroid table's formulas (or as given), and exactly
+    // for the isolated torus (empty for a given capacitance or a torus with
+    // no hole). The resonance takes the formula's value, as the table would.
+    double toploadFormulaPf = 0;
+    std::optional<double> toploadExactPf;
+    OperatingColumn resonance;            // the operating table's column for that topload
+    double tankNf = 0;                    // the primary capacitor, nanofarads
+    double LpTarget = 0;                  // microhenries that resonate with it at Fres
+    PrimaryTap classic;                   // by the report's formula for the primary's shape
+    PrimaryTap loops;                     // by the coaxial loops of the second opinion
+    std::optional<TankRange> cannotTune;  // when the classic search finds no tap
+    TuningWarnings warnings;
+};
+
+}  // namespace tavro
