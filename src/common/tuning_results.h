@@ -49,8 +49,14 @@ struct TapPlace {
 // The search for a tap along the winding.
 struct TapSearch {
     std::optional<float> turns;  // the fewest turns that tune; empty when none in range
-    bool monotonic = true;       // the inductance rose over every sampled step
-    int32_t crossings = 0;       // sampled steps over which the inductance meets the target
+    // The inductance rose over every sampled step. The classic spiral formula
+    // (and so the cone's) falls by a few per cent where its narrow-winding
+    // branch gives way to the wide one, typically below one turn, and steps
+    // where Rosa's correction sets in at 4 turns; the loops' rises throughout.
+    bool monotonic = true;
+    // Sampled steps over which the inductance meets the target: more than one
+    // when other taps tune as well.
+    int32_t crossings = 0;
     // The inductance jumps across the target at the tap rather than passing
     // through it (two branches of a formula meet with a step there).
     bool atStep = false;

@@ -40,7 +40,8 @@ double LoopsPrimaryInductance(const CoilInputs& answers);
 // inductance lies nearer the target is the tap. The samples also tell whether
 // the inductance rises throughout and how many steps cross the target: a
 // formula whose branches meet with a step can cross more than once, and then
-// the fewest turns are taken.
+// the fewest turns are taken (of the crossings the samples see: two closer
+// together than one step can both go unseen).
 TapSearch FindTap(const std::function<double(float turns)>& inductance, double targetLp,
                   float shortestTurns, float wholeTurns, int32_t samples);
 
