@@ -70,6 +70,7 @@ TuningResults ComputeTuning(const CoilInputs& answers, const RunResults& run,
     if (const std::optional<ToroidSize>& toroid = request.topload.toroid) {
         const float od = toroid->outsideDiameterInches;
         const float d = toroid->circleDiameterInches;
+        tuning.toroid = toroid;
         addedPf = resonator::ToroidFormulaCapacitanceInches(od, d);
         tuning.toploadExactPf = resonator::IsolatedTorusCapacitance(od, d);
         tuning.warnings.circleNotSmaller = !(d < od);
@@ -82,12 +83,17 @@ TuningResults ComputeTuning(const CoilInputs& answers, const RunResults& run,
 }
 
 void TuneToTopCapacitance(TuningResults& tuning, const CoilInputs& answers, const RunResults& run,
-                          double addedPf, double tankNf) {
+                          double addedPf, std::optional<double> tankNf) {
     const float LpWhole = run.firstPass.value_or(FirstPassResults{}).Lp;
     tuning.resonance = resonator::ComputeOperatingColumn(OperatingInputsOf(run), addedPf);
     const float Fres = tuning.resonance.Fres;
     tuning.tankNf = tankNf;
-    tuning.LpTarget = resonator::ResonantInductance(tankNf, Fres);
+    tuning.classic = {};
+    tuning.loops = {};
+    tuning.cannotTune.reset();
+    tuning.warnings.tapInsideFirstTurn = false;
+    if (!tankNf) return;
+    tuning.LpTarget = resonator::ResonantInductance(*tankNf, Fres);
 
     const float whole = answers.primaryTurns;
     const float shortest = ShortestTap(answers);
@@ -105,7 +111,6 @@ void TuneToTopCapacitance(TuningResults& tuning, const CoilInputs& answers, cons
     tuning.loops = TapOf(
         answers, inductance::FindTap(loops, tuning.LpTarget, shortest, whole, loopSamples), loops);
 
-    tuning.cannotTune.reset();
     if (!tuning.classic.search.turns) {
         TankRange range;
         range.shortestTapTurns = shortest;

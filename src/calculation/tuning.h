@@ -16,7 +16,7 @@ namespace tavro::calculation {
 
 struct TuningRequest {
     Topload topload;
-    double tankCapacitanceNf = 0;  // the primary capacitor
+    std::optional<double> tankCapacitanceNf;  // the primary capacitor; none: no tap
 };
 
 // `answers` as entered (the primary's entered copies are what is tapped);
@@ -29,11 +29,11 @@ TuningResults ComputeTuning(const CoilInputs& answers, const RunResults& run,
 
 // The part of the tuning that follows from the capacitance added at the top
 // terminal, however it was found: the resonance with `addedPf` picofarads,
-// the inductance that tunes `tankNf` nanofarads there, both taps and, when
-// the classic one is missing, the range of tanks the primary can tune; and
-// the warning of a tap inside the first turn.
+// and, with a tank capacitor of `tankNf` nanofarads, the inductance that
+// tunes it there, both taps, the range of tanks the primary can tune when the
+// classic tap is missing, and the warning of a tap inside the first turn.
 void TuneToTopCapacitance(TuningResults& tuning, const CoilInputs& answers, const RunResults& run,
-                          double addedPf, double tankNf);
+                          double addedPf, std::optional<double> tankNf);
 
 // The coupling at the classic tap: the tapped primary swept over the run's
 // elevations by the same exact sum as the run itself (its first pass, kernel

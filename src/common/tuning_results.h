@@ -94,11 +94,12 @@ struct TuningResults {
     // The topload: by the toroid table's formulas (or as given), and exactly
     // for the isolated torus (empty for a given capacitance or a torus with
     // no hole). The resonance takes the formula's value, as the table would.
+    std::optional<ToroidSize> toroid;  // the topload's size, when given as a toroid
     double toploadFormulaPf = 0;
     std::optional<double> toploadExactPf;
     OperatingColumn resonance;               // the operating table's column for that topload
-    double tankNf = 0;                       // the primary capacitor, nanofarads
-    double LpTarget = 0;                     // microhenries that resonate with it at Fres
+    std::optional<double> tankNf;  // the primary capacitor, nanofarads; none: no tap searched
+    double LpTarget = 0;           // microhenries that resonate with it at Fres
     PrimaryTap classic;                      // by the report's formula for the primary's shape
     PrimaryTap loops;                        // by the coaxial loops of the second opinion
     std::optional<TankRange> cannotTune;     // when the classic search finds no tap
