@@ -97,11 +97,11 @@ struct TuningResults {
     std::optional<ToroidSize> toroid;  // the topload's size, when given as a toroid
     double toploadFormulaPf = 0;
     std::optional<double> toploadExactPf;
-    OperatingColumn resonance;               // the operating table's column for that topload
+    OperatingColumn resonance;     // the operating table's column for that topload
     std::optional<double> tankNf;  // the primary capacitor, nanofarads; none: no tap searched
     double LpTarget = 0;           // microhenries that resonate with it at Fres
-    PrimaryTap classic;                      // by the report's formula for the primary's shape
-    PrimaryTap loops;                        // by the coaxial loops of the second opinion
+    PrimaryTap classic;            // by the report's formula for the primary's shape
+    PrimaryTap loops;              // by the coaxial loops of the second opinion
     std::optional<TankRange> cannotTune;     // when the classic search finds no tap
     std::optional<TapCoupling> tapCoupling;  // when swept, and the classic tap tunes
     TuningWarnings warnings;

@@ -118,8 +118,8 @@ StoreResult StorePositive(std::optional<double>& stored, std::string_view what,
 // reals, the tube smaller than the outside diameter.
 StoreResult StoreToroid(CommandLine& line, std::string_view value) {
     const size_t comma = value.find(',');
-    const std::optional<float> od =
-        comma == std::string_view::npos ? std::nullopt
+    const std::optional<float> od = comma == std::string_view::npos
+                                        ? std::nullopt
                                         : PlainDecimalValue<float>(value.substr(0, comma));
     const std::optional<float> d = comma == std::string_view::npos
                                        ? std::nullopt
@@ -372,6 +372,7 @@ std::string HelpText() {
         "  tavro result.dat < examples/spiral.answers\n"
         "  tavro --json result.json --csv sweep.csv --plot sweep.svg --target-k 0.1 \\\n"
         "        result.dat < examples/spiral.answers\n"
+        "  tavro --toroid 24,6 --tank-capacitance 2.2 result.dat < examples/spiral.answers\n"
         "\n"
         "Full documentation: man tavro\n";
     return text;

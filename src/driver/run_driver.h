@@ -40,8 +40,7 @@ struct RunOptions {
     // of the run besides the report), with the second opinion and the tuning
     // when asked for (null otherwise); may be empty.
     std::function<void(const CoilInputs& entered, const RunDefaults& settings,
-                       const RunResults& results,
-                       const std::optional<SecondOpinion>* secondOpinion,
+                       const RunResults& results, const std::optional<SecondOpinion>* secondOpinion,
                        const std::optional<TuningResults>* tuning)>
         resultsObserver = {};
     // The tuning block after the report (and after the second opinion),

@@ -188,10 +188,10 @@ Json TuningJson(const TuningResults& t) {
                       {"tube_diameter_in", JsonNumber(t.toroid->circleDiameterInches)}};
     }
     Json tuning{
-        {"topload", Json{{"toroid", std::move(toroid)},
-                         {"formula_pF", JsonNumber(t.toploadFormulaPf)},
-                         {"exact_pF", t.toploadExactPf ? JsonNumber(*t.toploadExactPf)
-                                                       : Json(nullptr)}}},
+        {"topload",
+         Json{{"toroid", std::move(toroid)},
+              {"formula_pF", JsonNumber(t.toploadFormulaPf)},
+              {"exact_pF", t.toploadExactPf ? JsonNumber(*t.toploadExactPf) : Json(nullptr)}}},
         {"resonance", Json{{"Ctot_pF", JsonNumber(r.Ctot)},
                            {"Fres_kHz", JsonNumber(r.Fres)},
                            {"Cpri_nF", JsonNumber(r.Cpri)},

@@ -263,8 +263,8 @@ void WritePlotSvg(std::ostream& out, const CoilInputs& entered, const RunResults
     const std::string heading = Heading(entered);
     const std::string dimensions = Dimensions(entered);
     const std::string kStroke = std::string("stroke=\"") + kKColour + "\" stroke-width=\"2\"";
-    const std::string tapStroke = std::string("stroke=\"") + kTapColour +
-                                  "\" stroke-width=\"2\" stroke-dasharray=\"8,3\"";
+    const std::string tapStroke =
+        std::string("stroke=\"") + kTapColour + "\" stroke-width=\"2\" stroke-dasharray=\"8,3\"";
     const std::string mStroke =
         std::string("stroke=\"") + kMColour + "\" stroke-width=\"2\" stroke-dasharray=\"6,4\"";
     SvgText svg;
@@ -419,9 +419,9 @@ void WritePlotSvg(std::ostream& out, const CoilInputs& entered, const RunResults
             if (!tapDefined[i]) continue;
             const CouplingRow& row = (*tapRows)[i];
             svg.Raw("<circle class=\"tap-point\" cx=\"" + Px(tapPoints[i].first) + "\" cy=\"" +
-                    Px(tapPoints[i].second) + "\" r=\"3\" fill=\"" + kTapColour +
-                    "\"><title>" + Fixed(row.positionInches, 3) + " in: K at the tap = " +
-                    Fixed(row.K, 4) + ", M = " + Fixed(row.M, 3) + " \xC2\xB5H</title></circle>\n");
+                    Px(tapPoints[i].second) + "\" r=\"3\" fill=\"" + kTapColour + "\"><title>" +
+                    Fixed(row.positionInches, 3) + " in: K at the tap = " + Fixed(row.K, 4) +
+                    ", M = " + Fixed(row.M, 3) + " \xC2\xB5H</title></circle>\n");
         }
         svg.Raw("</g>\n");
     }

@@ -7,9 +7,7 @@ namespace tavro::report {
 namespace {
 
 std::string F32(float x, int width, int decimals) { return FormatFixed(V32(x), width, decimals); }
-std::string F64(double x, int width, int decimals) {
-    return FormatFixed(V64(x), width, decimals);
-}
+std::string F64(double x, int width, int decimals) { return FormatFixed(V64(x), width, decimals); }
 
 // A number in running text, without its leading blanks.
 std::string Trimmed(std::string text) { return text.erase(0, text.find_first_not_of(' ')); }
@@ -31,9 +29,9 @@ void WriteTap(RecordSink& console, const TuningResults& t, int32_t coilType) {
     const PrimaryTap& l = t.loops;
     const bool fromBottom = coilType == kSolenoid;
     console.PutRecord(Label("") + "     formula       loops");
-    console.PutRecord(Label(fromBottom ? " Tap (turns from the bottom end)"
-                                       : " Tap (turns from the inner end)") +
-                      TapValue(c, c.place.turns, 3) + TapValue(l, l.place.turns, 3));
+    console.PutRecord(
+        Label(fromBottom ? " Tap (turns from the bottom end)" : " Tap (turns from the inner end)") +
+        TapValue(c, c.place.turns, 3) + TapValue(l, l.place.turns, 3));
     if (coilType != kSolenoid) {
         console.PutRecord(Label(" Winding diameter at the tap (in)") +
                           TapValue(c, c.place.diameterInches, 3) +
@@ -60,7 +58,8 @@ void WriteCannotTune(RecordSink& console, const TuningResults& t) {
 
 void WriteTapCoupling(RecordSink& console, const TapCoupling& coupling) {
     console.PutRecord("");
-    console.PutRecord(" Coupling at the tap (the formula's), with Lp at the tap and the report's Ls");
+    console.PutRecord(
+        " Coupling at the tap (the formula's), with Lp at the tap and the report's Ls");
     console.PutRecord("     Position      M (uH)           K");
     for (const CouplingRow& row : coupling.rows) {
         console.PutRecord(F32(row.positionInches, 13, 3) + F64(row.M, 12, 3) + F32(row.K, 12, 4));
@@ -72,7 +71,8 @@ void WriteTapCoupling(RecordSink& console, const TapCoupling& coupling) {
 
 void WriteTuning(RecordSink& console, const TuningResults& t, int32_t coilType) {
     console.PutRecord("");
-    console.PutRecord(" Tuning: the topload, the secondary's resonance with it and the primary tap");
+    console.PutRecord(
+        " Tuning: the topload, the secondary's resonance with it and the primary tap");
     std::string topload = Label(" Topload C (pF)") + F64(t.toploadFormulaPf, 10, 2);
     if (t.toploadExactPf) {
         topload += " by the table's formula," + F64(*t.toploadExactPf, 8, 2) + " exact";
@@ -122,16 +122,16 @@ std::vector<TuningWarning> TuningWarningsOf(const TuningResults& t) {
                             "has no hole, and only the formula's capacitance is given"});
     }
     if (w.tapInsideFirstTurn) {
-        warnings.push_back({"tap_inside_first_turn",
-                            "the tap falls inside the first turn (" +
-                                Trimmed(F32(t.classic.place.turns, 12, 3)) +
-                                " turn), where the primary's formula is least sure"});
+        warnings.push_back(
+            {"tap_inside_first_turn", "the tap falls inside the first turn (" +
+                                          Trimmed(F32(t.classic.place.turns, 12, 3)) +
+                                          " turn), where the primary's formula is least sure"});
     }
     if (t.classic.search.crossings > 1) {
-        warnings.push_back({"several_taps",
-                            "the primary's formula reaches the tuning Lp at " +
-                                std::to_string(t.classic.search.crossings) +
-                                " places along the winding: the fewest turns are taken"});
+        warnings.push_back(
+            {"several_taps", "the primary's formula reaches the tuning Lp at " +
+                                 std::to_string(t.classic.search.crossings) +
+                                 " places along the winding: the fewest turns are taken"});
     }
     if (t.classic.search.atStep) {
         warnings.push_back({"tap_at_step",
