@@ -372,7 +372,8 @@ std::string HelpText() {
         "  tavro result.dat < examples/spiral.answers\n"
         "  tavro --json result.json --csv sweep.csv --plot sweep.svg --target-k 0.1 \\\n"
         "        result.dat < examples/spiral.answers\n"
-        "  tavro --toroid 24,6 --tank-capacitance 2.2 result.dat < examples/spiral.answers\n"
+        "  tavro --toroid 24,6 --tank-capacitance 2.2 \\\n"
+        "        result.dat < examples/spiral.answers\n"
         "\n"
         "Full documentation: man tavro\n";
     return text;
