@@ -9,6 +9,10 @@
 //   LoopsTapSearch     the tap by coaxial loops, about two samples a turn
 //   WholeTuning        topload (formula and exact), resonance, both taps,
 //                      warnings
+//   TuningBlock        WholeTuning and the sweep of the tapped primary with its
+//                      target search (K 0.12): everything a run with
+//                      --toroid, --tank-capacitance and --target-k adds to
+//                      the plain run (compare with SpiralRun)
 //   ExactTorus         the toroidal-harmonic series alone, for a 24 x 6 in
 //                      toroid and one whose hole is nearly closed
 //
@@ -55,7 +59,7 @@ CoilInputs Coil(int32_t type, float inner, float outer, float height, float turn
 CoilInputs Example(int64_t which) {
     switch (which) {
         case 1:
-            return Coil(kInvertedCone, 6, 30, 6, 12, 6.5f, 26, 1100, 0.0126f, -2, 2);
+            return Coil(kInvertedCone, 8, 30, 6, 12, 6.5f, 26, 1100, 0.0126f, -2, 2);
         case 2:
             return Coil(kSolenoid, 12, 12, 4, 6, 4.5f, 20, 300, 0.0179f, 4, -2);
         default:
@@ -120,6 +124,19 @@ void WholeTuning(benchmark::State& state) {
     }
 }
 BENCHMARK(WholeTuning)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+void TuningBlock(benchmark::State& state) {
+    const CoilInputs answers = Example(0);
+    const RunDefaults settings{};
+    const RunResults run = calculation::Calculate(answers, settings);
+    const calculation::TuningRequest request{Topload{ToroidSize{24, 6}, 0}, 2.2};
+    for (auto _ : state) {
+        TuningResults tuning = calculation::ComputeTuning(answers, run, request);
+        calculation::SweepTap(tuning, settings, {}, 0.12f);
+        benchmark::DoNotOptimize(tuning);
+    }
+}
+BENCHMARK(TuningBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ExactTorus(benchmark::State& state) {
     const double circle = state.range(0) == 0 ? 6.0 : 12.0 - 1e-6;  // R / a - 1 = 1.7e-7
