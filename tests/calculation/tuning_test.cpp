@@ -64,16 +64,20 @@ double TankFor(double Lp, float Fres) {
     return 1.0 / (omega * omega * Lp * 1e-6) * 1e9;
 }
 
+// A primary tapped at a whole number of turns, and the shorter primary of
+// the same shape that it is.
+struct WholeTurnTap {
+    const char* name;
+    CoilInputs whole;
+    float tap;
+    CoilInputs shorter;
+};
+
 // A tap at a whole number of turns is the shorter primary entered directly:
 // the same classic Lp bits by the first pass's own path, and the same loops'
 // Lp as the second opinion's of that primary.
 TEST(TappedPrimaryInductance, AtWholeTurnsHasTheBitsOfTheShorterPrimary) {
-    const struct {
-        const char* name;
-        CoilInputs whole;
-        float tap;
-        CoilInputs shorter;
-    } cases[] = {
+    const WholeTurnTap cases[] = {
         {"spiral 6-22 in, 8 turns at 4",
          CoilAnswers(kFlatSpiral, 6, 22, 0, 8, 0.25f, 4.5f, 20, 200), 4,
          CoilAnswers(kFlatSpiral, 6, 14, 0, 4, 0.25f, 4.5f, 20, 200)},
@@ -99,6 +103,47 @@ TEST(TappedPrimaryInductance, AtWholeTurnsHasTheBitsOfTheShorterPrimary) {
         EXPECT_EQ(inductance::LoopsPrimaryInductance(inductance::TappedPrimary(c.whole, c.tap)),
                   ComputeSecondOpinion(c.shorter, shorter, {}, 1.0).LpLoops);
     }
+}
+
+// The coupling at a whole-number tap is the sweep of the shorter primary
+// entered directly: every row's M and K, and the target search, bit for bit.
+TEST(SweepTap, AtWholeTurnsHasTheRowsOfTheShorterPrimary) {
+    const WholeTurnTap cases[] = {
+        {"spiral 6-22 in, 8 turns at 4",
+         Elevations(CoilAnswers(kFlatSpiral, 6, 22, 0, 8, 0.25f, 4.5f, 20, 200), 0, 3), 4,
+         Elevations(CoilAnswers(kFlatSpiral, 6, 14, 0, 4, 0.25f, 4.5f, 20, 200), 0, 3)},
+        {"cone 6-30 in, 12 turns at 6", Cone(), 6,
+         Elevations(CoilAnswers(kInvertedCone, 6, 18, 3, 6, 0.25f, 6.5f, 26, 1100, 0.0126f), -2,
+                    2)},
+        {"solenoid 12 in, 6 turns at 3", Solenoid(), 3,
+         Elevations(CoilAnswers(kSolenoid, 12, 12, 2, 3, 0.25f, 4.5f, 20, 300, 0.0179f), 4, -2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TuningResults tuning;
+        tuning.classic.search.turns = c.tap;
+        tuning.classic.tappedPrimary = inductance::TappedPrimary(c.whole, c.tap);
+        SweepTap(tuning, RunDefaults{}, {}, 0.05f);
+        const RunResults shorter = Calculate(c.shorter, RunDefaults{});
+        ASSERT_TRUE(tuning.tapCoupling.has_value());
+        ASSERT_EQ(tuning.tapCoupling->rows.size(), shorter.rows.size());
+        for (size_t i = 0; i < shorter.rows.size(); ++i) {
+            EXPECT_EQ(tuning.tapCoupling->rows[i].positionInches, shorter.rows[i].positionInches);
+            EXPECT_EQ(tuning.tapCoupling->rows[i].M, shorter.rows[i].M);
+            EXPECT_EQ(tuning.tapCoupling->rows[i].K, shorter.rows[i].K);
+        }
+        ASSERT_TRUE(tuning.tapCoupling->target.has_value());
+        const TargetSearch direct = SearchTarget(0.05f, shorter, {});
+        ASSERT_EQ(tuning.tapCoupling->target->crossings.size(), direct.crossings.size());
+        for (size_t i = 0; i < direct.crossings.size(); ++i) {
+            EXPECT_EQ(tuning.tapCoupling->target->crossings[i].positionInches,
+                      direct.crossings[i].positionInches);
+        }
+    }
+    // No tap, no sweep.
+    TuningResults none;
+    SweepTap(none, RunDefaults{}, {}, std::nullopt);
+    EXPECT_FALSE(none.tapCoupling.has_value());
 }
 
 // The tap against tuning_reference.py: the classic formulas again, with
