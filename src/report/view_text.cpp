@@ -15,8 +15,8 @@ void WriteRunView(std::ostream& text, View view, const CoilInputs& inputs,
                   const std::optional<TuningResults>* tuning) {
     switch (view) {
         case View::kJson:
-            WriteResultsJson(text,
-                             {TAVRO_VERSION, inputs, defaults, results, target, secondOpinion, tuning});
+            WriteResultsJson(
+                text, {TAVRO_VERSION, inputs, defaults, results, target, secondOpinion, tuning});
             break;
         case View::kCsv:
             WriteSweepCsv(text, results.rows);
