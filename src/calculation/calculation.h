@@ -16,6 +16,7 @@
 #include "common/target_search.h"
 #include "filament/elevation_sweep.h"
 #include "filament/thread_count.h"
+#include "resonator/operating_table.h"
 
 namespace tavro::calculation {
 
@@ -60,6 +61,11 @@ FirstPassResults ComputeFirstPass(const CoilInputs& inputs,
 // The answers as the first pass reads them: the lengths the sweep converts
 // after one round trip through centimetres, everything else as entered.
 CoilInputs FirstPassDimensions(const CoilInputs& inputs);
+
+// The operating table's inputs from a run: its first pass's figures (zero
+// without a pass) and its secondary as the sweep left it. No added
+// capacitance, lambdaSwitch 0.
+resonator::OperatingInputs OperatingInputsOf(const RunResults& results);
 
 // Every crossing of `targetK` between neighbouring rows of a finished run,
 // each found by new passes of the same exact sum on `threads`.

@@ -5,6 +5,7 @@
 
 #include "common/units.h"
 #include "inductance/coaxial_loops.h"
+#include "inductance/primary_tap.h"
 #include "inductance/turn_loops.h"
 #include "resonator/knight_capacitance.h"
 #include "resonator/unloaded_resonance.h"
@@ -17,11 +18,8 @@ SecondOpinion ComputeSecondOpinion(const CoilInputs& entered, const FirstPassRes
     opinion.Lp = firstPass.Lp;
     opinion.Ls = firstPass.Ls;
 
-    const std::vector<inductance::CoaxialLoop> primary =
-        inductance::PrimaryTurnLoops(entered.enteredInnerDiameter, entered.enteredOuterDiameter,
-                                     entered.enteredHeight, entered.primaryTurns);
-    opinion.LpLoops = inductance::LoopsSelfInductance(
-        primary, double{entered.primaryWireDiameter} / 2.0 * kCmPerInchExact);
+    const std::vector<inductance::CoaxialLoop> primary = inductance::PrimaryLoops(entered);
+    opinion.LpLoops = inductance::LoopsPrimaryInductance(entered, primary);
 
     const double rootLL = std::sqrt(opinion.LpLoops * double{opinion.Ls});
     opinion.rows.reserve(rows.size());

@@ -312,8 +312,8 @@ async function main() {
         `second opinion: the console lacks the block (${JSON.stringify(shown.console.slice(-300))})`);
       const [lpRow, coupling, capacitance] = shown.opinion;
       f.expect(!shown.hidden && shown.opinion.length === 3 &&
-               JSON.stringify(lpRow) === JSON.stringify([['Lp (µH)', '66.40', '56.32', '17.91']]) &&
-               coupling.length === 9 && coupling[0].join() === '-2.000,381.887,383.185,-0.34,0.2223,0.2422' &&
+               JSON.stringify(lpRow) === JSON.stringify([['Lp (µH)', '75.00', '63.48', '18.16']]) &&
+               coupling.length === 9 && coupling[0].join() === '-2.000,371.941,372.327,-0.10,0.2037,0.2217' &&
                capacitance[2].join() === 'Knight, solid former of E 2.50,11.39,4.39,223.7',
       `second opinion: the page shows ${JSON.stringify(shown.opinion).slice(0, 400)}`);
       f.expect(shown.file === fs.readFileSync(path.join(caseDir, 'expected.result.dat'), 'latin1'),
@@ -321,7 +321,7 @@ async function main() {
       f.expect(!/Second opinion/.test(shown.messages), 'second opinion: its block was listed as messages');
       // The JSON download carries it too, the report's Lp with its float digits.
       const opinion = JSON.parse(shown.json).second_opinion;
-      f.expect(opinion && opinion.lp.report_uH === 66.40327 &&
+      f.expect(opinion && opinion.lp.report_uH === 75.002 &&
                opinion.self_capacitance.former_permittivity === 2.5 && opinion.coupling.length === 9,
       `second opinion: the JSON download holds ${JSON.stringify(opinion).slice(0, 200)}`);
       const params = new URLSearchParams(shown.address);
