@@ -109,7 +109,8 @@ RunResults Calculate(const CoilInputs& inputs, const RunDefaults& settings,
     };
     const filament::SweptLengths after = filament::RunElevationSweep(
         inputs, plan, firstPass, row,
-        filament::SweepOptions{options.threads, options.progress, options.sweepObserver});
+        filament::SweepOptions{options.threads, options.progress, options.sweepObserver,
+                               options.passSum});
     results.dimensionsAfterSweep = after.In(inputs);
 
     results.operating = resonator::ComputeOperatingTable(OperatingInputsOf(results, settings));

@@ -35,6 +35,7 @@ struct CalculationOptions {
     filament::ThreadSetting threads;             // for the double sum; count 0: the default
     std::ostream* progress = nullptr;            // the progress line of a long sweep; null: none
     filament::SweepObserver sweepObserver = {};  // told of the sweep's progress; may be empty
+    filament::PassSum passSum = {};  // the passes' sums from outside the sweep; may be empty
 };
 
 // The whole calculation: sweep with its first pass, operating table, and the
