@@ -25,6 +25,11 @@ const TERMS_PER_CHUNK = 1 << 20;
 const CHUNKS_PER_WORKER = 4;
 // Chunks a worker holds at once: the next one is there when it finishes one.
 const CHUNKS_HELD = 2;
+// Every worker that sums keeps tables of the whole secondary, about 36
+// bytes a piece: a secondary so long that all the workers' tables would
+// pass this is shared out over fewer of them.
+const TABLE_BYTES_PER_PIECE = 36;
+const TABLE_BYTES_OF_ALL_WORKERS = 2 ** 31;
 
 // The number of workers when none is set: one per processor the browser
 // reports, from 1 to MAX_WORKERS.
@@ -172,9 +177,12 @@ class RunWorkers {
     passEnded();
     let shown = '';
     const held = this.workers.map(() => 0);
+    const pieces = Math.max(16, ...passes.map((pass) => 16 * pass.blocks));
+    const summing = Math.min(this.workers.length,
+      Math.max(1, Math.floor(TABLE_BYTES_OF_ALL_WORKERS / (TABLE_BYTES_PER_PIECE * pieces))));
     return new Promise((resolve, reject) => {
       const handOut = () => {
-        for (let i = 0; i < this.workers.length; i++) {
+        for (let i = 0; i < summing; i++) {
           while (held[i] < CHUNKS_HELD && next < queue.length) {
             held[i]++;
             this.workers[i].postMessage(queue[next++]);
