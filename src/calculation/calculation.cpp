@@ -107,10 +107,10 @@ RunResults Calculate(const CoilInputs& inputs, const RunDefaults& settings,
         results.rows.push_back(coupling);
         if (observer != nullptr) observer->Row(coupling);
     };
-    const filament::SweptLengths after = filament::RunElevationSweep(
-        inputs, plan, firstPass, row,
-        filament::SweepOptions{options.threads, options.progress, options.sweepObserver,
-                               options.passSum});
+    const filament::SweptLengths after =
+        filament::RunElevationSweep(inputs, plan, firstPass, row,
+                                    filament::SweepOptions{options.threads, options.progress,
+                                                           options.sweepObserver, options.passSum});
     results.dimensionsAfterSweep = after.In(inputs);
 
     results.operating = resonator::ComputeOperatingTable(OperatingInputsOf(results, settings));

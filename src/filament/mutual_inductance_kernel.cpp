@@ -102,7 +102,9 @@ std::span<const double> MutualInductanceKernel::InnerSums() const {
     return {inner_.get(), static_cast<std::size_t>(std::max(pieces_, 0))};
 }
 
-int32_t MutualInductanceKernel::LaneBlocks(int32_t pieces) { return BlocksFor(std::max(pieces, 0)); }
+int32_t MutualInductanceKernel::LaneBlocks(int32_t pieces) {
+    return BlocksFor(std::max(pieces, 0));
+}
 
 double MutualInductanceKernel::Microhenries(double sumCm) { return sumCm / kSumPerMicrohenry; }
 

@@ -15,16 +15,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <new>
-#include <span>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -446,9 +446,9 @@ val RunDesign(const val& design, const val& settings, const std::string& results
 val PassToSum(const CoilInputs& inputs, const filament::SweptLengths& inches, float elevation) {
     const filament::PassGeometry pass = filament::PlanPass(inches, elevation, inputs);
     val lengths = val::array();
-    for (const float length : {inches.primaryInnerDiameter, inches.primaryOuterDiameter,
-                               inches.primaryHeight, inches.secondaryDiameter,
-                               inches.secondaryHeight}) {
+    for (const float length :
+         {inches.primaryInnerDiameter, inches.primaryOuterDiameter, inches.primaryHeight,
+          inches.secondaryDiameter, inches.secondaryHeight}) {
         lengths.call<void>("push", length);
     }
     val out = val::object();
@@ -456,8 +456,7 @@ val PassToSum(const CoilInputs& inputs, const filament::SweptLengths& inches, fl
     out.set("secondaryTurns", inputs.secondaryTurns);
     out.set("lengths", lengths);
     out.set("elevation", elevation);
-    out.set("blocks",
-            filament::MutualInductanceKernel::LaneBlocks(pass.secondary.segmentCount));
+    out.set("blocks", filament::MutualInductanceKernel::LaneBlocks(pass.secondary.segmentCount));
     out.set("primaryPieces", pass.primary.segmentCount);
     return out;
 }
@@ -497,8 +496,8 @@ val SumBlocks(const val& pass, int32_t blockBegin, int32_t blockEnd) {
     static std::unique_ptr<Summer> summer;
     try {
         const val lengths = pass["lengths"];
-        std::vector<float> key{pass["primaryTurns"].as<float>(),
-                               pass["secondaryTurns"].as<float>(), pass["elevation"].as<float>()};
+        std::vector<float> key{pass["primaryTurns"].as<float>(), pass["secondaryTurns"].as<float>(),
+                               pass["elevation"].as<float>()};
         for (unsigned i = 0; i < 5; ++i) key.push_back(lengths[i].as<float>());
         if (!summer) summer = std::make_unique<Summer>();
         // Compared bit for bit: a length of -0 is not the pass of a length of 0.
@@ -538,13 +537,12 @@ val SumBlocks(const val& pass, int32_t blockBegin, int32_t blockEnd) {
 val FinishDesign(const val& design, const val& settings, const std::string& resultsName,
                  const val& sums) {
     uint32_t next = 0;
-    return RunDesignWith(design, settings, resultsName, val::undefined(),
-                         [&](const filament::SweptLengths&, float) {
-                             const val sum = sums[next++];
-                             if (!sum.isNumber()) throw std::bad_alloc();
-                             return filament::MutualInductanceKernel::Microhenries(
-                                 sum.as<double>());
-                         });
+    return RunDesignWith(
+        design, settings, resultsName, val::undefined(), [&](const filament::SweptLengths&, float) {
+            const val sum = sums[next++];
+            if (!sum.isNumber()) throw std::bad_alloc();
+            return filament::MutualInductanceKernel::Microhenries(sum.as<double>());
+        });
 }
 
 // The whole console program, for comparing this build with the native one:
