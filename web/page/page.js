@@ -83,6 +83,7 @@ async function compute() {
   } catch (error) {
     if (!running) return;  // cancelled
     setRunning(false);
+    runWorkers.restart();
     status.textContent = `The calculator stopped: ${error.message}`;
   }
 }

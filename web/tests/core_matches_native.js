@@ -193,11 +193,22 @@ function resultText(r) {
 }
 
 // The design on every count of workers against the single core's run:
-// {ran, out}, whether the design ran and the differences.
+// {ran, out}, whether the design ran and the differences. The first design
+// that runs with a pass is also finished as if a worker had found no memory
+// for its first pass: the run must end with the memory error, no file.
+let memoryChecked = false;
+
 async function compareWorkerCounts(pools, core, page) {
   const single = core.runDesign(page.design, page.settings, page.name, undefined);
   const expected = resultText(single);
   const out = [];
+  if (!memoryChecked && single.ran && single.views && JSON.parse(single.views.json).sweep.length > 0) {
+    memoryChecked = true;
+    const r = core.finishDesign(page.design, page.settings, page.name, [null]);
+    if (r.status !== 1 || r.resultsFile !== null || !/allocating memory for the calculation/.test(r.error)) {
+      out.push(`a pass without memory: status ${r.status}, error ${JSON.stringify(r.error)}`);
+    }
+  }
   for (const pool of pools) {
     const r = await pool.run({ design: page.design, settings: page.settings, resultsName: page.name });
     if (resultText(r) === expected) continue;
@@ -406,6 +417,7 @@ async function main() {
   for (let i = 0, ran = 0; ran < Number(opt['worker-designs']); i++) {
     if (await onWorkers(`random dialogue ${i} (seed ${opt.seed + 1})`, workerDialogues.next())) ran++;
   }
+  if (!memoryChecked) check('a pass without memory', { answers: '', args: [], before: [] }, ['no design to check it on']);
 
   console.log(`as designs: ${designs.ran} run, ${designs.refused} refused; on ` +
               `${WORKER_COUNTS.join(', ')} workers: ${workerRuns.ran} run, ${workerRuns.refused} refused`);
