@@ -464,13 +464,15 @@ val PassToSum(const CoilInputs& inputs, const filament::SweptLengths& inches, fl
 // The passes a run of the design will sum, in order, each as PassToSum: the
 // run itself made with every sum taken as 0 and its report thrown away, so
 // that the passes are exactly the ones the run asks for (none when the
-// design is refused or the run fails before its sweep).
+// design is refused or the run fails before its sweep). The second opinion,
+// which sums no pass, is left out.
 val PlanSweep(const val& design, const val& settings, const std::string& resultsName) {
     val passes = val::array();
-    const Settings read = ReadSettings(settings);
+    Settings read = ReadSettings(settings);
     Discarded discarded;
     const Design checked = ReadDesign(design, read.values.elevationStep, discarded.console);
     if (checked.accepted && read.accepted) {
+        read.secondOpinion = false;
         RunAccepted(checked.inputs, read, discarded.console, resultsName, val::undefined(),
                     [&](const filament::SweptLengths& inches, float elevation) {
                         passes.call<void>("push", PassToSum(checked.inputs, inches, elevation));
