@@ -97,9 +97,15 @@ void ViewsFiles(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     for (auto _ : state) {
         const ViewTexts texts = MakeViews(results, nullptr);
-        report::WriteViewFile((folder / "r.json").string(), texts.json, "the JSON results");
-        report::WriteViewFile((folder / "r.csv").string(), texts.csv, "the CSV table");
-        report::WriteViewFile((folder / "r.svg").string(), texts.svg, "the plot");
+        const auto write = [&](const char* name, const std::string& text, const char* what) {
+            report::ViewFile file((folder / name).string(), what);
+            file.Open();
+            file.Write([&](std::ostream& out) { out << text; });
+            file.Commit();
+        };
+        write("r.json", texts.json, "the JSON results");
+        write("r.csv", texts.csv, "the CSV table");
+        write("r.svg", texts.svg, "the plot");
     }
     std::filesystem::remove_all(folder);
 }

@@ -104,13 +104,13 @@ RunResults Calculate(const CoilInputs& inputs, const RunDefaults& settings,
         return filament::SelfInductances{results.firstPass->Lp, results.firstPass->Ls};
     };
     auto row = [&](const CouplingRow& coupling) {
-        results.rows.push_back(coupling);
+        if (options.keepRows) results.rows.push_back(coupling);
         if (observer != nullptr) observer->Row(coupling);
     };
-    const filament::SweptLengths after =
-        filament::RunElevationSweep(inputs, plan, firstPass, row,
-                                    filament::SweepOptions{options.threads, options.progress,
-                                                           options.sweepObserver, options.passSum});
+    const filament::SweptLengths after = filament::RunElevationSweep(
+        inputs, plan, firstPass, row,
+        filament::SweepOptions{options.threads, options.progress, options.sweepObserver,
+                               options.warnings, options.passSum});
     results.dimensionsAfterSweep = after.In(inputs);
 
     results.operating = resonator::ComputeOperatingTable(OperatingInputsOf(results, settings));

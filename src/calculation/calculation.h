@@ -35,7 +35,11 @@ struct CalculationOptions {
     filament::ThreadSetting threads;             // for the double sum; count 0: the default
     std::ostream* progress = nullptr;            // the progress line of a long sweep; null: none
     filament::SweepObserver sweepObserver = {};  // told of the sweep's progress; may be empty
-    filament::PassSum passSum = {};  // the passes' sums from outside the sweep; may be empty
+    // Whether the results hold every row; without, the rows go to the
+    // observer alone, and memory does not grow with the number of passes.
+    bool keepRows = true;
+    std::ostream* warnings = nullptr;  // the note before a very long sweep; null: none
+    filament::PassSum passSum = {};    // the passes' sums from outside the sweep; may be empty
 };
 
 // The whole calculation: sweep with its first pass, operating table, and the

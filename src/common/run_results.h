@@ -81,7 +81,7 @@ struct RunResults {
         0;               // inches, as used: negated when the first elevation lies above the last
     int32_t passes = 0;  // as planned; 0 or less means no pass at all
     std::optional<FirstPassResults> firstPass;  // empty when the sweep made no pass
-    std::vector<CouplingRow> rows;              // one per pass, in sweep order
+    std::vector<CouplingRow> rows;              // one per pass, in sweep order; empty when not kept
     // The answers after the sweep: the converted lengths as the last pass left
     // them (each pass's round trip may move them by a last bit), as the
     // operating table reads them. Equal to the answers when there was no pass.

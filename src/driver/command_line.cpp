@@ -8,6 +8,8 @@
 #include <type_traits>
 
 #include "filament/thread_count.h"
+#include "report/replacing_file.h"
+#include "report/results_file.h"
 #include "report/version.h"
 
 namespace tavro::driver {
@@ -262,12 +264,20 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
         }
         if (line.showHelp || line.showVersion) return line;
     }
-    // Two views under one name would leave only the last one written.
-    const std::optional<std::string>* names[] = {&line.resultsFileName, &line.jsonFile,
-                                                 &line.csvFile, &line.plotFile};
+    // Two views in one file would leave only the last one written. What is
+    // compared is the file each name opens: "./r.dat", "r.dat", its absolute
+    // path and a link to it are one file, and the results file is the name
+    // the program keeps of the argument (cut and trimmed). A blank results
+    // name is asked for later and checked then.
+    const std::optional<std::string> resultsName =
+        line.resultsFileName ? std::optional(report::ResultsFileNameOf(*line.resultsFileName))
+                             : std::nullopt;
+    const std::optional<std::string>* names[] = {&resultsName, &line.jsonFile, &line.csvFile,
+                                                 &line.plotFile};
     for (size_t i = 0; i < std::size(names); ++i) {
         for (size_t j = i + 1; j < std::size(names); ++j) {
-            if (*names[i] && *names[j] && **names[i] == **names[j]) {
+            if (*names[i] && *names[j] && !(*names[i])->empty() &&
+                report::NameTheSameFile(**names[i], **names[j])) {
                 return UsageError{"the same file is named twice: " + Quoted(**names[j])};
             }
         }

@@ -3,6 +3,7 @@
 #include <istream>
 #include <new>
 #include <ostream>
+#include <vector>
 
 #include "calculation/calculation.h"
 #include "calculation/second_opinion.h"
@@ -41,17 +42,27 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
               std::ostream& out, std::ostream& err, const RunOptions& options) {
     report::Console console(out);
     report::ConsoleReader reader(in, console);
-    report::ResultsFile file(resultsFileName, console, reader);
+    ViewFiles views(options.views);
+    report::ResultsFile file(resultsFileName, console, reader, views.Names());
     report::Outputs both{console, file};
 
     try {
         RunDefaults defaults;
         LoadRunDefaults(defaults, console);
 
-        const CoilInputs inputs = AskCoilInputs(reader, console, defaults.elevationStep);
+        // The views asked for keep every row; so does an observer of the
+        // whole results (the page makes all three views from them).
+        const ViewRequests& requests = options.views;
+        const bool all = static_cast<bool>(options.resultsObserver);
+        const KeptRows kept{all || requests.jsonFile, all || requests.csvFile,
+                            all || requests.plotFile, requests.targetK.has_value(),
+                            options.secondOpinion};
+        const CoilInputs inputs = AskCoilInputs(reader, console, defaults.elevationStep, kept);
 
         report::WriteFileNameAdvice(console);
         report::WriteBanner(file);
+        // A view's name that cannot be written fails now, before any work.
+        views.Open();
         report::WriteCalculationNotice(console);
         report::WritePrimaryTitle(both, inputs.coilType);
 
@@ -60,7 +71,7 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
         report::ResultsReport report(both);
         const calculation::CalculationOptions calculationOptions{
             ThreadSettingOf(options), options.errorIsTerminal ? &err : nullptr,
-            options.sweepObserver};
+            options.sweepObserver, kept.Any(), &err};
         const RunResults results =
             calculation::Calculate(inputs, defaults, calculationOptions, &report);
         // Console only, after the M/K table.
@@ -85,15 +96,19 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
                                     options.secondOpinion ? &opinion : nullptr);
         }
 
-        // Every record on disk before the run says it is complete; the file
-        // takes its name only once the console, too, has all its text.
+        // Every record and every view on disk, whole, before the run says it
+        // is complete; the files take their names, all of them together, only
+        // once the console, too, has all its text.
         file.Close();
+        views.Write(inputs, defaults, results, target ? &*target : nullptr,
+                    options.secondOpinion ? &opinion : nullptr);
         report::WriteClosingMessage(console);
         console.WriteStop();
+        std::vector<const report::ReplacingFile*> files = {&file.File()};
+        views.AddTo(files);
+        const report::CommitLock lock(files);
         file.Commit();
-        // Views of the completed run, once its results file is in place.
-        WriteViews(options.views, inputs, defaults, results, target ? &*target : nullptr,
-                   options.secondOpinion ? &opinion : nullptr);
+        views.Commit();
         return 0;
     } catch (const report::RunTimeError& error) {
         console.Flush();

@@ -1,9 +1,11 @@
 #pragma once
 // The data views of the completed run (JSON, CSV, SVG) that the command line
-// asks for, each written whole to its file.
+// asks for, each written whole to its own file.
 
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/coil_inputs.h"
 #include "common/run_defaults.h"
@@ -11,15 +13,33 @@
 #include "common/second_opinion_results.h"
 #include "common/target_search.h"
 #include "driver/run_driver.h"
+#include "report/view_file.h"
 
 namespace tavro::driver {
 
-// Each view asked for, in the order JSON, CSV, plot; a view that cannot be
-// written throws report::RunTimeError, leaving any earlier file of its name.
-// `secondOpinion`: null when not asked for; when asked, the JSON gets its
-// `second_opinion` member (null when the sweep made no pass).
-void WriteViews(const ViewRequests& requests, const CoilInputs& inputs, const RunDefaults& defaults,
-                const RunResults& results, const TargetSearch* target,
-                const std::optional<SecondOpinion>* secondOpinion = nullptr);
+// The views a run asks for, in the order JSON, CSV, plot. A view that cannot
+// be written throws report::RunTimeError, leaving any earlier file of its
+// name.
+class ViewFiles {
+public:
+    explicit ViewFiles(const ViewRequests& requests);
+
+    // The files' names, which the results file must not open.
+    std::vector<std::string> Names() const;
+    // Each view's temporary file: once the results file is open, before the
+    // sweep.
+    void Open();
+    // Each view's text, written out whole. `secondOpinion`: null when not
+    // asked for; when asked, the JSON gets its `second_opinion` member (null
+    // when the sweep made no pass).
+    void Write(const CoilInputs& inputs, const RunDefaults& defaults, const RunResults& results,
+               const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion);
+    // Each written view takes its name, under the run's CommitLock.
+    void Commit();
+    void AddTo(std::vector<const report::ReplacingFile*>& files) const;
+
+private:
+    std::array<std::optional<report::ViewFile>, 3> files_;  // by report::View
+};
 
 }  // namespace tavro::driver

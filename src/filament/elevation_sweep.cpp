@@ -82,7 +82,7 @@ SweptLengths RunElevationSweep(const CoilInputs& inputs, const ElevationPlan& pl
     auto store = std::make_unique<SegmentStore>();
     // Made on the first pass, when the sizes of the chains are known.
     std::optional<MutualInductanceKernel> kernel;
-    SweepProgress progress(options.progress, plan.passes);
+    SweepProgress progress(options.progress, plan.passes, options.warnings);
 
     SelfInductances self{0, 0};
     int32_t elevationCounter = 0;
@@ -112,7 +112,7 @@ SweptLengths RunElevationSweep(const CoilInputs& inputs, const ElevationPlan& pl
         if (options.observer) options.observer(elevationCounter, plan.passes, 0.0);
         const double M = options.passSum ? options.passSum(lengths, currentElevation)
                                          : SumPass(pass, inputs.secondaryTurns, *store, *kernel);
-        progress.Hide();
+        progress.EndPass();
 
         lengths = pass.centimetres.IntoInches();
         const float position = CentimetresToInches(pass.positionCm);

@@ -9,10 +9,9 @@
 
 namespace tavro::report {
 
-std::string RunViewText(View view, const CoilInputs& inputs, const RunDefaults& defaults,
-                        const RunResults& results, const TargetSearch* target,
-                        const std::optional<SecondOpinion>* secondOpinion) {
-    std::ostringstream text;
+void WriteRunView(std::ostream& text, View view, const CoilInputs& inputs,
+                  const RunDefaults& defaults, const RunResults& results,
+                  const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion) {
     switch (view) {
         case View::kJson:
             WriteResultsJson(text,
@@ -25,6 +24,13 @@ std::string RunViewText(View view, const CoilInputs& inputs, const RunDefaults& 
             WritePlotSvg(text, inputs, results, target);
             break;
     }
+}
+
+std::string RunViewText(View view, const CoilInputs& inputs, const RunDefaults& defaults,
+                        const RunResults& results, const TargetSearch* target,
+                        const std::optional<SecondOpinion>* secondOpinion) {
+    std::ostringstream text;
+    WriteRunView(text, view, inputs, defaults, results, target, secondOpinion);
     return text.str();
 }
 

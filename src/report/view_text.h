@@ -4,6 +4,7 @@
 // offers for download.
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "common/coil_inputs.h"
@@ -19,6 +20,9 @@ namespace tavro::report {
 // when one was asked for (`secondOpinion` not null; null in the document when
 // the sweep made no pass); the plot marks the target's crossings.
 enum class View { kJson, kCsv, kPlot };
+void WriteRunView(std::ostream& out, View view, const CoilInputs& inputs,
+                  const RunDefaults& defaults, const RunResults& results,
+                  const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion);
 std::string RunViewText(View view, const CoilInputs& inputs, const RunDefaults& defaults,
                         const RunResults& results, const TargetSearch* target,
                         const std::optional<SecondOpinion>* secondOpinion);

@@ -80,6 +80,23 @@ TEST(Calculate, HandsTheFirstPassThenEachRowAndReturnsTheSame) {
     }
 }
 
+// Rows not kept go to the observer alone, and the rest of the results is the
+// same: a run without views holds no row for its whole length.
+TEST(Calculate, RowsNotKeptReachTheObserverOnly) {
+    Recorder seen;
+    CalculationOptions options;
+    options.keepRows = false;
+    const RunResults streamed = Calculate(SmallSpiral(0, 2), RunDefaults{}, options, &seen);
+    const RunResults kept = Calculate(SmallSpiral(0, 2), RunDefaults{});
+    EXPECT_TRUE(streamed.rows.empty());
+    ASSERT_EQ(seen.rows.size(), kept.rows.size());
+    for (size_t i = 0; i < seen.rows.size(); ++i) {
+        EXPECT_TRUE(SameBits(seen.rows[i], kept.rows[i])) << i;
+    }
+    EXPECT_EQ(streamed.passes, kept.passes);
+    EXPECT_EQ(streamed.operating.Fres, kept.operating.Fres);
+}
+
 TEST(Calculate, RangeMessagesInTheOrderRaised) {
     const RunResults results = Calculate(RangeMessageCoils(), RunDefaults{});
     ASSERT_EQ(results.messages.size(), 2u);

@@ -23,6 +23,7 @@ struct Accepted {
     std::optional<std::string> threadsSetting;
     bool help = false;
     bool version = false;
+    double formerPermittivity = 1.0;
 };
 
 TEST(CommandLine, AcceptsTheGnuForms) {
@@ -47,6 +48,13 @@ TEST(CommandLine, AcceptsTheGnuForms) {
         {"short flags grouped", {"-hV"}, std::nullopt, std::nullopt, true},
         {"help ends the reading", {"-hx"}, std::nullopt, std::nullopt, true},
         {"version first", {"-V", "--threads=0"}, std::nullopt, std::nullopt, false, true},
+        {"a signed exponent",
+         {"--former-permittivity=2.5e+0"},
+         std::nullopt,
+         std::nullopt,
+         false,
+         false,
+         2.5},
     };
     for (const Accepted& row : cases) {
         SCOPED_TRACE(row.name);
@@ -58,6 +66,7 @@ TEST(CommandLine, AcceptsTheGnuForms) {
         EXPECT_EQ(line.threadsSetting, row.threadsSetting);
         EXPECT_EQ(line.showHelp, row.help);
         EXPECT_EQ(line.showVersion, row.version);
+        EXPECT_EQ(line.formerPermittivity, row.formerPermittivity);
     }
 }
 

@@ -65,6 +65,12 @@ TEST(LoadRunDefaults, ReadsTheFourLinesOrSaysWhyNot) {
         {"a zero step cannot drive the sweep", "0.0\n70.0\n1\n1\n", 0.5f, 35.0f, 0, 0, true},
         {"a blank step reads as zero and is refused", "\n70.0\n1\n1\n", 0.5f, 35.0f, 0, 0, true},
         {"empty file", "", 0.5f, 35.0f, 0, 0, true},
+        // All 16 characters used: 1.00000661611557 lies 0.4999999994 of a float
+        // step above the float 0x3F800037 (worked once in exact fractions), so
+        // it rounds down to it; read through a double first it lands on the
+        // halfway point and ties up to 0x3F800038.
+        {"a step rounded once from its decimal", "1.00000661611557\n35.0\n0\n0\n", 0x1.00006ep+0f,
+         35.0f, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -349,6 +350,64 @@ TEST(SweepProgress, LongSweepDrawsOneLineAndErasesIt) {
     progress.StartPass(2);  // redrawn in place after being erased
     EXPECT_NE(out.str().find("pass 2 of 4, 25% done"), std::string::npos);
     EXPECT_EQ(out.str().rfind("\033D\033M", 0), 0u);
+}
+
+TEST(SweepProgress, ALongSweepIsAnnouncedWithItsPassesAndTime) {
+    struct Case {
+        int32_t passes;
+        double firstPassSeconds;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1000000007, 0.012,
+         "tavro: this sweep makes 1,000,000,007 passes; at the first pass's 12 ms each, it will"
+         " take about 139 days.\n"},
+        {1000000, 2.5e-3,
+         "tavro: this sweep makes 1,000,000 passes; at the first pass's 2.5 ms each, it will take"
+         " about 42 minutes.\n"},
+        {100001, 1.8e-4,
+         "tavro: this sweep makes 100,001 passes; at the first pass's 180 us each, it will take"
+         " about 18 seconds.\n"},
+        {200000, 1.5,
+         "tavro: this sweep makes 200,000 passes; at the first pass's 1.5 s each, it"
+         " will take about 3 days.\n"},
+        {150000, 0.1,
+         "tavro: this sweep makes 150,000 passes; at the first pass's 100 ms each, it"
+         " will take about 4 hours.\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LongSweepWarning(c.passes, c.firstPassSeconds), c.line);
+    }
+}
+
+// Once the first pass's sum is done, and only for more than 100,000 passes;
+// the progress line's stream (none here: not a terminal) is not needed.
+TEST(SweepProgress, OnlyAFirstPassOfALongSweepIsAnnounced) {
+    for (const int32_t passes : {100000, 100001}) {
+        std::ostringstream warnings;
+        SweepProgress progress(nullptr, passes, &warnings);
+        progress.StartPass(1);
+        EXPECT_EQ(warnings.str(), "");
+        progress.EndPass();
+        const std::string first = warnings.str();
+        progress.StartPass(2);
+        progress.EndPass();
+        EXPECT_EQ(warnings.str(), first);
+        if (passes == 100000) {
+            EXPECT_EQ(first, "");
+        } else {
+            EXPECT_EQ(
+                first.rfind("tavro: this sweep makes 100,001 passes; at the first pass's ", 0), 0u)
+                << first;
+            EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1);
+        }
+    }
+    // On a terminal the console's open line is ended first.
+    std::ostringstream terminal;
+    SweepProgress progress(&terminal, 100001, &terminal);
+    progress.StartPass(1);
+    progress.EndPass();
+    EXPECT_EQ(terminal.str().rfind("\ntavro: this sweep makes 100,001 passes", 0), 0u);
 }
 
 }  // namespace

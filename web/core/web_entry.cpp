@@ -27,7 +27,6 @@
 #include <span>
 #include <sstream>
 #include <string>
-#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -42,6 +41,7 @@
 #include "driver/dialogue.h"
 #include "driver/program.h"
 #include "driver/questions.h"
+#include "driver/typed_answers.h"
 #include "filament/elevation_sweep.h"
 #include "filament/mutual_inductance_kernel.h"
 #include "filament/primary_chain.h"
@@ -62,10 +62,7 @@ namespace {
 
 using emscripten::val;
 
-constexpr std::string_view kAnswerNeeded = "Enter a value.";
 constexpr std::string_view kShapeNeeded = "Choose the primary's shape.";
-constexpr std::string_view kStepZero =
-    "An elevation step of 0 cannot move the secondary: enter a step other than 0.";
 constexpr std::string_view kPermittivityRange =
     "The relative permittivity of a former is a number from 1 to 100: enter one (1 for air).";
 constexpr std::string_view kSwitchRange =
@@ -89,28 +86,6 @@ std::string Text(const val& object, const char* name) {
 }
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
-
-// Reads one answer line as the console reads it, a real or a whole number
-// by the type of `value` (which keeps its value for an empty item), telling
-// `console` of the read as the dialogue's reader does. Returns the refusal,
-// if any; a blank line, which the console would pass over, is refused here.
-template <typename Number>
-std::optional<std::string> ReadAnswer(const std::string& line, Number& value,
-                                      report::Console& console) {
-    if (IsBlank(line)) return std::string(kAnswerNeeded);
-    std::istringstream in(line + "\n");
-    report::ConsoleReader reader(in, console);
-    try {
-        if constexpr (std::is_same_v<Number, float>) {
-            value = reader.ReadConsoleReal(value);
-        } else {
-            value = reader.ReadConsoleInteger(value);
-        }
-    } catch (const report::RunTimeError& error) {
-        return error.reason();
-    }
-    return std::nullopt;
-}
 
 // A console whose text nobody sees, for checking answers.
 struct Discarded {
@@ -143,10 +118,10 @@ Settings ReadSettings(const val& settings) {
         if (setting.real != nullptr) {
             float& value = out.values.*setting.real;
             if (typed) {
-                if (const auto refusal = ReadAnswer(text, value, discarded.console)) {
+                if (const auto refusal = driver::ReadTypedAnswer(text, value, discarded.console)) {
                     refuse(setting.name, *refusal);
                 } else if (setting.real == &RunDefaults::elevationStep && value == 0.0f) {
-                    refuse(setting.name, kStepZero);
+                    refuse(setting.name, driver::kStepZero);
                 }
             }
             // Nine significant digits give the float back exactly, with its
@@ -157,7 +132,7 @@ Settings ReadSettings(const val& settings) {
         } else {
             int32_t& value = out.values.*setting.whole;
             if (typed) {
-                if (const auto refusal = ReadAnswer(text, value, discarded.console)) {
+                if (const auto refusal = driver::ReadTypedAnswer(text, value, discarded.console)) {
                     refuse(setting.name, *refusal);
                 } else if (value < -9999 || value > 99999) {
                     refuse(setting.name, kSwitchRange);
@@ -197,7 +172,7 @@ Design ReadDesign(const val& design, float elevationStep, report::Console& conso
     Design out;
     const std::string shape = Text(design, "coilType");
     report::WriteGreeting(console);
-    const bool read = !ReadAnswer(shape, out.inputs.coilType, console);
+    const bool read = !driver::ReadTypedAnswer(shape, out.inputs.coilType, console);
     if (!read || out.inputs.coilType < kSolenoid || out.inputs.coilType > kFlatSpiral) {
         out.messages.set("coilType", std::string(kShapeNeeded));
         out.accepted = false;
@@ -207,14 +182,8 @@ Design ReadDesign(const val& design, float elevationStep, report::Console& conso
     for (const driver::AnswerQuestion& question : driver::kQuestions) {
         if (!driver::Asks(question, out.inputs.coilType)) continue;
         const std::string text = Text(design, question.name);
-        report::WriteRecords(console, question.words);
-        float value = out.inputs.*question.answer;
-        std::optional<std::string> refusal = ReadAnswer(text, value, console);
-        if (!refusal) {
-            refusal = driver::TakeAnswer(question, value, out.inputs, elevationStep);
-            if (refusal) refusal = WithoutControl(*refusal);
-        }
-        if (refusal) {
+        if (const std::optional<std::string> refusal =
+                driver::TakeTypedAnswer(question, text, out.inputs, elevationStep, console)) {
             out.messages.set(question.name, *refusal);
             out.accepted = false;
         }
@@ -328,7 +297,7 @@ val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Cons
     const RunFolder folder;
     std::istringstream noMoreInput;  // the name is given: nothing more is read
     report::ConsoleReader reader(noMoreInput, console);
-    report::ResultsFile file(resultsName, console, reader);
+    report::ResultsFile file(resultsName, console, reader, {});
     report::Outputs both{console, file};
     std::ostringstream err;
     val views = val::null();

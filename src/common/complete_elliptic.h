@@ -7,7 +7,7 @@
 #include <cmath>
 #include <version>
 
-namespace tavro::inductance {
+namespace tavro {
 
 // Carlson's symmetric integrals: K = R_F(0, 1 - k^2, 1) and
 // E = R_F(0, 1 - k^2, 1) - k^2 R_D(0, 1 - k^2, 1) / 3, each by duplication:
@@ -105,4 +105,4 @@ inline double CompleteEllipticK(double k) { return carlson::K(k); }
 inline double CompleteEllipticE(double k) { return carlson::E(k); }
 #endif
 
-}  // namespace tavro::inductance
+}  // namespace tavro
