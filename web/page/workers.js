@@ -19,9 +19,9 @@
 'use strict';
 
 const MAX_WORKERS = 16;
-// A chunk is a few milliseconds of work, so that a message costs next to
+// A chunk is some milliseconds of work, so that a message costs next to
 // nothing beside it, yet every worker gets several chunks of each pass.
-const TERMS_PER_CHUNK = 1 << 20;
+const TERMS_PER_CHUNK = 1 << 22;
 const CHUNKS_PER_WORKER = 4;
 // Chunks a worker holds at once: the next one is there when it finishes one.
 const CHUNKS_HELD = 2;
