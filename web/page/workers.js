@@ -5,31 +5,37 @@
 // taken as 0, which gives the passes in order with the lengths each finds
 // (a length moves by its last bit on each pass's round trip through
 // centimetres, so the passes are worked out one after the other, in one
-// place). Each pass's secondary is cut into chunks of whole lane blocks, and
-// the chunks of all passes are handed out in order to whichever worker is
-// free, each returning the sums over the primary of its pieces. A pass's
-// total is formed here by adding its pieces' sums one after the other in the
-// secondary's order, as the native program's calling thread adds its
-// threads' chunks: each piece's sum depends on that piece alone, so the
-// total has the same bits however many workers shared the pass, and however
-// it was cut. Worker 0 then writes the run with those totals.
+// place). The passes' secondaries are then handed out in order, a run of
+// whole lane blocks at a time, to whichever worker is free, each returning
+// the sums over the primary of those pieces. A pass's total is formed here
+// by adding its pieces' sums one after the other in the secondary's order,
+// as the native program's calling thread adds its threads' chunks: each
+// piece's sum depends on that piece alone, so the total has the same bits
+// however many workers shared the pass, and however it was cut. Worker 0
+// then writes the run with those totals.
 //
 // Loaded by the page, by worker.js and by the Node tests, which run the same
 // code on core instances of their own.
 'use strict';
 
 const MAX_WORKERS = 16;
-// A chunk is some milliseconds of work, so that a message costs next to
-// nothing beside it, yet every worker gets several chunks of each pass.
-const TERMS_PER_CHUNK = 1 << 22;
-const CHUNKS_PER_WORKER = 4;
-// Chunks a worker holds at once: the next one is there when it finishes one.
-const CHUNKS_HELD = 2;
+// A message's share of the work, in pair terms: some milliseconds, so that
+// the message costs next to nothing beside it, but smaller towards the end
+// of the run, a quarter of what is left for each worker, down to a fraction
+// of a millisecond, so that the workers finish together. One message holds
+// the blocks of several passes when the passes are small.
+const MOST_TERMS = 1 << 22;
+const FEWEST_TERMS = 1 << 17;
+const SHARES_LEFT = 4;
+const MOST_PARTS = 256;
+// Messages a worker holds at once: the next one is there when it finishes one.
+const MESSAGES_HELD = 2;
 // Every worker that sums keeps tables of the whole secondary, about 36
 // bytes a piece: a secondary so long that all the workers' tables would
 // pass this is shared out over fewer of them.
 const TABLE_BYTES_PER_PIECE = 36;
 const TABLE_BYTES_OF_ALL_WORKERS = 2 ** 31;
+const LANES_PER_BLOCK = 16;
 
 // The number of workers when none is set: one per processor the browser
 // reports, from 1 to MAX_WORKERS.
@@ -46,25 +52,11 @@ function readWorkers(text) {
   return n >= 1 && n <= MAX_WORKERS ? n : null;
 }
 
-// The chunks of a pass for `workers` workers: [begin, end) lane blocks each,
-// from the secondary's start to its end.
-function chunksOf(pass, workers) {
-  const termsPerBlock = 16 * Math.max(pass.primaryPieces, 1);
-  const byWork = Math.max(1, Math.floor(TERMS_PER_CHUNK / termsPerBlock));
-  const byCount = Math.max(1, Math.floor(pass.blocks / (workers * CHUNKS_PER_WORKER)));
-  const size = Math.min(byWork, byCount);
-  const chunks = [];
-  for (let begin = 0; begin < pass.blocks; begin += size) {
-    chunks.push([begin, Math.min(begin + size, pass.blocks)]);
-  }
-  return chunks;
-}
-
-// A pass's total in cm from its chunks' sums in the secondary's order; null
-// when a chunk's memory could not be had.
-function passTotal(chunkSums) {
+// A pass's total in cm from the sums of its parts in the secondary's order;
+// null when a part's memory could not be had.
+function passTotal(partSums) {
   let sum = 0;
-  for (const inner of chunkSums) {
+  for (const inner of partSums) {
     if (inner === null) return null;
     for (let j = 0; j < inner.length; j++) sum = sum + inner[j];
   }
@@ -77,9 +69,10 @@ function answerMessage(core, message) {
     return { reply: { type: 'plan', passes: core.planSweep(message.design, message.settings, message.resultsName) } };
   }
   if (message.type === 'sum') {
-    const inner = core.sumBlocks(message.pass, message.begin, message.end);
-    return { reply: { type: 'sums', run: message.run, index: message.index, chunk: message.chunk, inner },
-             transfer: inner ? [inner.buffer] : [] };
+    const parts = message.parts.map(({ index, slot, pass, begin, end }) => (
+      { index, slot, begin, end, inner: core.sumBlocks(pass, begin, end) }));
+    return { reply: { type: 'sums', run: message.run, parts },
+             transfer: parts.filter((p) => p.inner).map((p) => p.inner.buffer) };
   }
   if (message.type === 'finish') {
     return { reply: { type: 'done', result: core.finishDesign(message.design, message.settings, message.resultsName, message.sums) } };
@@ -156,20 +149,19 @@ class RunWorkers {
     return result;
   }
 
-  // Every pass's total, the chunks of all passes shared out in order.
+  // Every pass's total, the passes' blocks shared out in order.
   sum(run, passes, onProgress) {
-    const queue = [];
-    const sums = passes.map((pass, index) => {
-      const chunks = chunksOf(pass, this.count);
-      chunks.forEach(([begin, end], chunk) => queue.push({ type: 'sum', run, index, chunk, pass, begin, end }));
-      return new Array(chunks.length);
-    });
-    const left = sums.map((s) => s.length);
-    // A secondary of no piece sums to 0 without a chunk.
-    const totals = sums.map((s) => (s.length === 0 ? passTotal([]) : undefined));
-    const all = queue.length;
-    let next = 0;
-    let done = 0;
+    const termsPerBlock = passes.map((pass) => LANES_PER_BLOCK * Math.max(pass.primaryPieces, 1));
+    const parts = passes.map(() => []);
+    const blocksLeft = passes.map((pass) => pass.blocks);
+    // A secondary of no piece sums to 0 without a part.
+    const totals = passes.map((pass) => (pass.blocks > 0 ? undefined : passTotal([])));
+    let all = 0;
+    passes.forEach((pass, p) => { all += pass.blocks * termsPerBlock[p]; });
+    let handed = 0;  // terms
+    let done = 0;  // terms
+    let nextPass = 0;
+    let nextBlock = 0;
     let passesDone = 0;
     const passEnded = () => {
       while (passesDone < passes.length && totals[passesDone] !== undefined) passesDone++;
@@ -177,15 +169,38 @@ class RunWorkers {
     passEnded();
     let shown = '';
     const held = this.workers.map(() => 0);
-    const pieces = Math.max(16, ...passes.map((pass) => 16 * pass.blocks));
+    const pieces = passes.reduce((most, pass) => Math.max(most, LANES_PER_BLOCK * pass.blocks), LANES_PER_BLOCK);
     const summing = Math.min(this.workers.length,
       Math.max(1, Math.floor(TABLE_BYTES_OF_ALL_WORKERS / (TABLE_BYTES_PER_PIECE * pieces))));
+    // The next message's parts: the blocks that follow, in order.
+    const nextParts = () => {
+      const share = Math.min(MOST_TERMS, Math.max(FEWEST_TERMS, (all - handed) / (summing * SHARES_LEFT)));
+      const out = [];
+      let terms = 0;
+      while (nextPass < passes.length && terms < share && out.length < MOST_PARTS) {
+        const pass = passes[nextPass];
+        const blocks = Math.max(1, Math.ceil((share - terms) / termsPerBlock[nextPass]));
+        const end = Math.min(pass.blocks, nextBlock + blocks);
+        if (end > nextBlock) {
+          out.push({ index: nextPass, slot: parts[nextPass].length, pass, begin: nextBlock, end });
+          parts[nextPass].push(undefined);
+          terms += (end - nextBlock) * termsPerBlock[nextPass];
+        }
+        nextBlock = end;
+        if (nextBlock >= pass.blocks) {
+          nextPass++;
+          nextBlock = 0;
+        }
+      }
+      handed += terms;
+      return out;
+    };
     return new Promise((resolve, reject) => {
       const handOut = () => {
         for (let i = 0; i < summing; i++) {
-          while (held[i] < CHUNKS_HELD && next < queue.length) {
+          while (held[i] < MESSAGES_HELD && nextPass < passes.length) {
             held[i]++;
-            this.workers[i].postMessage(queue[next++]);
+            this.workers[i].postMessage({ type: 'sum', run, parts: nextParts() });
           }
         }
       };
@@ -200,14 +215,18 @@ class RunWorkers {
         message: (from, data) => {
           if (data.type !== 'sums' || data.run !== run) return;
           held[from]--;
-          done++;
-          sums[data.index][data.chunk] = data.inner;
-          if (--left[data.index] === 0) {
-            totals[data.index] = passTotal(sums[data.index]);
-            sums[data.index] = null;
-            passEnded();
+          for (const part of data.parts) {
+            const blocks = part.end - part.begin;
+            done += blocks * termsPerBlock[part.index];
+            parts[part.index][part.slot] = part.inner;
+            blocksLeft[part.index] -= blocks;
+            if (blocksLeft[part.index] === 0) {
+              totals[part.index] = passTotal(parts[part.index]);
+              parts[part.index] = null;
+            }
           }
-          if (done === all) {
+          passEnded();
+          if (passesDone === passes.length) {
             resolve(totals);
             return;
           }
@@ -216,7 +235,7 @@ class RunWorkers {
         },
         fail: reject,
       };
-      if (all === 0) {
+      if (passesDone === passes.length) {
         resolve(totals);
         return;
       }
@@ -267,5 +286,5 @@ class WorkersSetting {
 }
 
 if (typeof module !== 'undefined') {
-  module.exports = { RunWorkers, WorkersSetting, answerMessage, chunksOf, passTotal, defaultWorkers, readWorkers, MAX_WORKERS };
+  module.exports = { RunWorkers, WorkersSetting, answerMessage, passTotal, defaultWorkers, readWorkers, MAX_WORKERS };
 }
