@@ -93,7 +93,7 @@ RunResults Calculate(const CoilInputs& inputs, const RunDefaults& settings,
     const filament::SweptLengths after = filament::RunElevationSweep(
         inputs, plan, firstPass, row,
         filament::SweepOptions{options.threads, options.progress, options.sweepObserver,
-                               options.warnings});
+                               options.warnings, options.passSum});
     results.dimensionsAfterSweep = after.In(inputs);
 
     resonator::OperatingInputs operating = OperatingInputsOf(results);

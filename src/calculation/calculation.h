@@ -40,6 +40,7 @@ struct CalculationOptions {
     // observer alone, and memory does not grow with the number of passes.
     bool keepRows = true;
     std::ostream* warnings = nullptr;  // the note before a very long sweep; null: none
+    filament::PassSum passSum = {};    // the passes' sums from outside the sweep; may be empty
 };
 
 // The whole calculation: sweep with its first pass, operating table, and the

@@ -91,7 +91,7 @@ SweptLengths RunElevationSweep(const CoilInputs& inputs, const ElevationPlan& pl
         ++elevationCounter;
         const PassGeometry pass = PlanPass(lengths, currentElevation, inputs);
 
-        if (!kernel) {
+        if (!kernel && !options.passSum) {
             const std::vector<int> processors = AllowedProcessors();
             const int32_t threads = SweepThreadCount(
                 options.threads.count, static_cast<int32_t>(processors.size()), plan.passes,
@@ -110,7 +110,8 @@ SweptLengths RunElevationSweep(const CoilInputs& inputs, const ElevationPlan& pl
         }
         progress.StartPass(elevationCounter);
         if (options.observer) options.observer(elevationCounter, plan.passes, 0.0);
-        const double M = SumPass(pass, inputs.secondaryTurns, *store, *kernel);
+        const double M = options.passSum ? options.passSum(lengths, currentElevation)
+                                         : SumPass(pass, inputs.secondaryTurns, *store, *kernel);
         progress.EndPass();
 
         lengths = pass.centimetres.IntoInches();

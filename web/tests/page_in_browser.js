@@ -5,7 +5,9 @@
 // field and computes nothing; a run-time error shows in the console element;
 // the second opinion's check box shows its figures; a long run shows its
 // progress and can be cancelled; every control is labelled; nothing is
-// logged as an error to the browser's console.
+// logged as an error to the browser's console. The workers setting: a link's
+// count of workers is used and kept, gives the same results file, and a
+// count out of range is refused beside its field.
 //
 //   node --no-experimental-fetch page_in_browser.js --site DIR --cases DIR
 //        [--cases DIR ...] [--browser PATH]
@@ -375,6 +377,39 @@ async function main() {
       const negative = await page.evaluate(() => [...document.querySelectorAll('[tabindex]')]
         .filter((el) => el.tabIndex < 0).map((el) => el.id));
       f.expect(negative.length === 0, `controls taken out of the keyboard order: ${negative}`);
+      await page.close();
+    }
+
+    // Three workers from a link, then one typed, give the worked example's
+    // file; 17 workers are refused.
+    {
+      const run = asDesign(opt.cases.map((c) => path.join(c, 'spiral-worked-example')).find((d) => fs.existsSync(d)));
+      const page = await openPage(browser, `${url}index.html?${new URLSearchParams({ ...run.design, workers: '3' })}`, logged);
+      await waitForOutcome(page);
+      checkRun(f, 'three workers from a link', run, await shownResults(page), 'result.dat');
+      const three = await page.evaluate(() => ({ field: document.querySelector('#f-workers').value, started: runWorkers.workers.length }));
+      f.expect(three.field === '3' && three.started === 3, `workers=3 in a link: ${JSON.stringify(three)}`);
+      await page.click('#settings-box > summary');
+      await page.click('#f-workers', { clickCount: 3 });
+      await page.type('#f-workers', '1');
+      await page.click('#compute');
+      await waitForOutcome(page);
+      checkRun(f, 'one worker typed', run, await shownResults(page), 'result.dat');
+      const one = await page.evaluate(() => ({ address: location.search, started: runWorkers.workers.length }));
+      f.expect(new URLSearchParams(one.address).get('workers') === '1' && one.started === 1,
+        `one worker typed: ${JSON.stringify(one)}`);
+      await page.click('#f-workers', { clickCount: 3 });
+      await page.type('#f-workers', '17');
+      await page.keyboard.press('Tab');
+      const left = await page.$eval('#m-workers', (m) => m.textContent);
+      await page.click('#compute');
+      await waitForOutcome(page);
+      const refused = await page.evaluate(() => ({
+        message: document.querySelector('#m-workers').textContent, focused: document.activeElement.id,
+        status: document.querySelector('#page-status').textContent,
+      }));
+      f.expect(left === refused.message && refused.message === 'Enter a whole number of workers from 1 to 16.' && refused.focused === 'f-workers' &&
+               /refused/.test(refused.status), `17 workers: ${JSON.stringify(refused)}`);
       await page.close();
     }
   } finally {
