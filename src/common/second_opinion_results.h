@@ -20,8 +20,8 @@ struct CouplingCheck {
     double KLoops;  // MLoops / sqrt(LpLoops Ls)
     // microhenries, Neumann's integral along both helices; empty past the
     // helix's work budget
-    std::optional<double> MHelix;
-    std::optional<double> KHelix;  // MHelix / sqrt(LpHelix Ls)
+    std::optional<double> MHelix{};
+    std::optional<double> KHelix{};  // MHelix / sqrt(LpHelix Ls)
 };
 
 // The exact helix's figures of the primary (empty past its work budget).
