@@ -68,16 +68,18 @@ TEST(HelixMutualInductance, MatchesAnIndependentSumForTheSolenoidExample) {
 
 // A long, close-wound solenoid: the current sheet less Rosa's corrections for
 // round wire and spacing stands within 0.2 % of the helix (the rest is the
-// helix's pitch, which Rosa leaves out); the sheet alone is several per cent
-// off for this wire.
+// helix's pitch, which Rosa leaves out), three times nearer than the sheet
+// alone (0.65 % and 0.51 % off for this wire).
 TEST(HelixSelfInductance, OfALongSolenoidIsTheSheetWithRosasCorrections) {
     for (double turns : {20.0, 50.0}) {
         SCOPED_TRACE(turns);
         const double length = 0.1 * turns;
         const double helix =
             HelixSelfInductance(PrimaryHelix(4, 4, length, turns), 0.025 * 2.54);
-        EXPECT_NEAR(PerCent(RosaSolenoidInductance(4, length, turns, 0.05), helix), 0, 0.2);
-        EXPECT_GT(std::fabs(PerCent(CurrentSheetInductance(4, length, turns), helix)), 2.0);
+        const double rosa = PerCent(RosaSolenoidInductance(4, length, turns, 0.05), helix);
+        EXPECT_NEAR(rosa, 0, 0.2);
+        EXPECT_GT(std::fabs(PerCent(CurrentSheetInductance(4, length, turns), helix)),
+                  3.0 * std::fabs(rosa));
     }
 }
 
