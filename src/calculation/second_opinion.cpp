@@ -14,10 +14,6 @@
 namespace tavro::calculation {
 namespace {
 
-// What the exact helix may spend, in kernel evaluations: about 0.5 s on one
-// core (bench/helix_bench.cpp measures it).
-constexpr double kHelixWorkBudget = 25e6;
-
 // mu0 / 8 pi in microhenries per centimetre: the inside of a round wire
 // carrying an even current, which a current on its surface does not have.
 constexpr double kInsideOfWireMicrohenryPerCm = 0.5e-3;
@@ -25,7 +21,8 @@ constexpr double kInsideOfWireMicrohenryPerCm = 0.5e-3;
 }  // namespace
 
 SecondOpinion ComputeSecondOpinion(const CoilInputs& entered, const FirstPassResults& firstPass,
-                                   std::span<const CouplingRow> rows, double formerPermittivity) {
+                                   std::span<const CouplingRow> rows, double formerPermittivity,
+                                   double helixWorkBudget) {
     SecondOpinion opinion;
     opinion.Lp = firstPass.Lp;
     opinion.Ls = firstPass.Ls;
@@ -36,27 +33,25 @@ SecondOpinion ComputeSecondOpinion(const CoilInputs& entered, const FirstPassRes
     opinion.LpLoops = inductance::LoopsSelfInductance(
         primary, double{entered.primaryWireDiameter} / 2.0 * kCmPerInchExact);
 
-    // The helix's work: its own Lp, then each row's M in sweep order while the
-    // whole stays within the budget.
+    // The helix's work, counted in kernel evaluations: its own Lp when the
+    // estimate allows, then each row's M in sweep order while the work done
+    // and the last row's again stay within the budget.
     const double primaryTurns = entered.primaryTurns;
     const double secondaryTurns = entered.secondaryTurns;
-    const double selfWork = inductance::HelixWorkEstimate(primaryTurns, primaryTurns);
-    const double rowWork = inductance::HelixWorkEstimate(primaryTurns, secondaryTurns);
-    opinion.helixWork = selfWork + rowWork * static_cast<double>(rows.size());
     const inductance::HelixWinding primaryHelix =
         inductance::PrimaryHelix(entered.enteredInnerDiameter, entered.enteredOuterDiameter,
                                  entered.enteredHeight, entered.primaryTurns);
     const double wireRadiusCm = double{entered.primaryWireDiameter} / 2.0 * kCmPerInchExact;
+    int64_t work = 0;
     double rootLLHelix = 0;
-    if (selfWork <= kHelixWorkBudget) {
-        const double dc = inductance::HelixSelfInductance(primaryHelix, wireRadiusCm);
+    if (inductance::HelixWorkEstimate(primaryTurns, primaryTurns) <= helixWorkBudget) {
+        const double dc = inductance::HelixSelfInductance(primaryHelix, wireRadiusCm, &work);
         const double inside =
             kInsideOfWireMicrohenryPerCm * inductance::HelixLengthCm(primaryHelix);
         opinion.LpHelix = HelixLp{dc, dc - inside};
         rootLLHelix = std::sqrt(dc * double{opinion.Ls});
     }
-    const auto helixRows = static_cast<std::size_t>(
-        opinion.LpHelix ? std::floor((kHelixWorkBudget - selfWork) / rowWork) : 0.0);
+    double nextRowWork = inductance::HelixWorkEstimate(primaryTurns, secondaryTurns);
     if (entered.coilType == kSolenoid) {
         opinion.LpRosa = inductance::RosaSolenoidInductance(
             entered.enteredInnerDiameter, entered.enteredHeight, entered.primaryTurns,
@@ -74,17 +69,23 @@ SecondOpinion ComputeSecondOpinion(const CoilInputs& entered, const FirstPassRes
             inductance::SecondaryTurnLoops(entered.secondaryDiameter, entered.secondaryHeight,
                                            entered.secondaryTurns, row.positionInches));
         CouplingCheck check{row.positionInches, row.M, M, row.K, M / rootLL, {}, {}};
-        if (opinion.rows.size() < helixRows) {
+        const bool helixSoFar = static_cast<int32_t>(opinion.rows.size()) == opinion.helixRows;
+        if (opinion.LpHelix && helixSoFar &&
+            static_cast<double>(work) + nextRowWork <= helixWorkBudget) {
+            const int64_t before = work;
             const double helix = inductance::HelixMutualInductance(
                 primaryHelix,
                 inductance::SecondaryHelix(entered.secondaryDiameter, entered.secondaryHeight,
-                                           entered.secondaryTurns, row.positionInches));
+                                           entered.secondaryTurns, row.positionInches),
+                &work);
+            nextRowWork = static_cast<double>(work - before);
             check.MHelix = helix;
             check.KHelix = helix / rootLLHelix;
             ++opinion.helixRows;
         }
         opinion.rows.push_back(check);
     }
+    opinion.helixWork = static_cast<double>(work);
 
     auto check = [&](double picofarads) {
         return CapacitanceCheck{picofarads,

@@ -50,7 +50,7 @@ struct SecondOpinion {
     std::optional<double> LpRosa;  // microhenries, a solenoid primary by Rosa's correction
     double LsRosa = 0;             // microhenries, the wound secondary by Rosa's correction
     int32_t helixRows = 0;         // rows with the helix's M, the first ones of the sweep
-    double helixWork = 0;          // kernel evaluations the helix's figures would take in all
+    double helixWork = 0;          // kernel evaluations the helix's figures took
 };
 
 // How far the report's value lies from the second opinion, in per cent:

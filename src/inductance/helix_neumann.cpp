@@ -198,7 +198,7 @@ struct Target {
 };
 
 // The integral along `c` of (t . dl) / sqrt(R^2 + floor2) for the target.
-double InnerIntegral(const Curve& c, const Target& p, double floor2) {
+double InnerIntegral(const Curve& c, const Target& p, double floor2, int64_t& evaluations) {
     if (!(c.span > 0)) return 0.0;
     const long long first = static_cast<long long>(std::floor(-p.theta / kTwoPi));
     const long long last = static_cast<long long>(std::ceil((c.span - p.theta) / kTwoPi));
@@ -222,6 +222,7 @@ double InnerIntegral(const Curve& c, const Target& p, double floor2) {
             const bool lowHalf = a == 0.0 && b == kPi;
             const bool highHalf = a == kPi && b == kTwoPi;
             const double half = 0.5 * (b - a);
+            evaluations += order;
             double sum = 0.0;
             for (std::size_t k = 0; k < rule.x.size(); ++k) {
                 const double u = a + half * (1.0 + rule.x[k]);
@@ -272,7 +273,8 @@ double InnerIntegral(const Curve& c, const Target& p, double floor2) {
 // outer panels are graded toward the angles of the inner winding's two ends
 // (at its start angle 0 and at its span) and toward the angle where the
 // outer radius crosses a constant inner one.
-double OuterIntegral(const Curve& outer, const Curve& inner, double floor2, double longest) {
+double OuterIntegral(const Curve& outer, const Curve& inner, double floor2, double longest,
+                     int64_t& evaluations) {
     if (!(outer.span > 0) || !(inner.span > 0)) return 0.0;
     // Near points: (angle on the outer winding, that point's depth against
     // the inner winding's end or crossing).
@@ -317,7 +319,7 @@ double OuterIntegral(const Curve& outer, const Curve& inner, double floor2, doub
             const double angle = a + half * (1.0 + rule.x[k]);
             const double rho = outer.Radius(angle);
             const Target t{rho, angle, outer.Height(angle), outer.dr, rho, outer.dz};
-            sum += rule.w[k] * InnerIntegral(inner, t, floor2);
+            sum += rule.w[k] * InnerIntegral(inner, t, floor2, evaluations);
         }
         total += half * sum;
     };
@@ -352,15 +354,23 @@ HelixWinding SecondaryHelix(double diameterInches, double heightInches, double t
     return {radius, radius, bottom, bottom + heightInches * kCmPerInchExact, turns};
 }
 
-double HelixMutualInductance(const HelixWinding& outer, const HelixWinding& inner) {
-    return OuterIntegral(Curve(outer), Curve(inner), 0.0, kOuterPanel);
+double HelixMutualInductance(const HelixWinding& outer, const HelixWinding& inner,
+                             int64_t* evaluations) {
+    int64_t count = 0;
+    const double M = OuterIntegral(Curve(outer), Curve(inner), 0.0, kOuterPanel, count);
+    if (evaluations != nullptr) *evaluations += count;
+    return M;
 }
 
-double HelixSelfInductance(const HelixWinding& winding, double wireRadiusCm) {
+double HelixSelfInductance(const HelixWinding& winding, double wireRadiusCm,
+                           int64_t* evaluations) {
     if (!(wireRadiusCm > 0.0)) return std::numeric_limits<double>::infinity();
     const double g = wireRadiusCm * std::exp(-0.25);
     const Curve c(winding);
-    return OuterIntegral(c, c, g * g, kSelfOuterPanel);
+    int64_t count = 0;
+    const double L = OuterIntegral(c, c, g * g, kSelfOuterPanel, count);
+    if (evaluations != nullptr) *evaluations += count;
+    return L;
 }
 
 double HelixLengthCm(const HelixWinding& winding) {
@@ -385,7 +395,7 @@ double HelixLengthCm(const HelixWinding& winding) {
 }
 
 double HelixWorkEstimate(double outerTurns, double innerTurns) {
-    return 1100.0 * std::max(outerTurns, 1.0) * std::max(innerTurns, 1.0);
+    return 1000.0 * std::max(outerTurns, 1.0) * std::max(innerTurns, 1.0);
 }
 
 }  // namespace tavro::inductance

@@ -52,19 +52,24 @@ HelixWinding SecondaryHelix(double diameterInches, double heightInches, double t
 
 // Mutual inductance of two windings. The quadrature runs along `outer` and,
 // for each of its points, along `inner`: the work grows as the product of
-// their turns, least with the fewer turns outer.
-double HelixMutualInductance(const HelixWinding& outer, const HelixWinding& inner);
+// their turns, least with the fewer turns outer. The kernel evaluations it
+// took are added to `evaluations` when given (a count, the same on every
+// machine).
+double HelixMutualInductance(const HelixWinding& outer, const HelixWinding& inner,
+                             int64_t* evaluations = nullptr);
 
 // Self-inductance of a winding of round wire of that radius (positive; 0 or
-// less gives +infinity, the thin wire's own divergence).
-double HelixSelfInductance(const HelixWinding& winding, double wireRadiusCm);
+// less gives +infinity, the thin wire's own divergence). Evaluations as above.
+double HelixSelfInductance(const HelixWinding& winding, double wireRadiusCm,
+                           int64_t* evaluations = nullptr);
 
 // Length of the winding's centre line, centimetres.
 double HelixLengthCm(const HelixWinding& winding);
 
-// The work of one integral, in kernel evaluations: about 1,100 per turn of
-// the outer winding and turn of the inner (measured on typical coils; nearer
-// windings need more). The second opinion sizes its work by it.
+// The least work of one integral, in kernel evaluations: about 1,000 per turn
+// of the outer winding and turn of the inner when the two stand a radius or
+// more apart (the examples' solenoid and spiral: 1,100 to 1,300); windings
+// that come close take several times more (the cone example: 3,000).
 double HelixWorkEstimate(double outerTurns, double innerTurns);
 
 }  // namespace tavro::inductance
