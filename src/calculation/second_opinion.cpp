@@ -53,9 +53,9 @@ SecondOpinion ComputeSecondOpinion(const CoilInputs& entered, const FirstPassRes
     }
     double nextRowWork = inductance::HelixWorkEstimate(primaryTurns, secondaryTurns);
     if (entered.coilType == kSolenoid) {
-        opinion.LpRosa = inductance::RosaSolenoidInductance(
-            entered.enteredInnerDiameter, entered.enteredHeight, entered.primaryTurns,
-            entered.primaryWireDiameter);
+        opinion.LpRosa =
+            inductance::RosaSolenoidInductance(entered.enteredInnerDiameter, entered.enteredHeight,
+                                               entered.primaryTurns, entered.primaryWireDiameter);
     }
     opinion.LsRosa =
         inductance::RosaSolenoidInductance(entered.secondaryDiameter, entered.secondaryHeight,

@@ -145,8 +145,7 @@ const HalfTurnOrders& HalfTurns() {
 template <class Panel>
 void GradedPanels(double from, double to, const NearPoint& a, const NearPoint& b, int32_t depth,
                   Panel&& panel) {
-    const double ellipse =
-        std::min(EllipseParameter(from, to, a), EllipseParameter(from, to, b));
+    const double ellipse = std::min(EllipseParameter(from, to, a), EllipseParameter(from, to, b));
     if (ellipse >= kEllipseMin || depth >= kMaxDepth) {
         panel(from, to, OrderFor(ellipse));
         return;
@@ -239,8 +238,8 @@ double InnerIntegral(const Curve& c, const Target& p, double floor2, int64_t& ev
                 const double dz = p.z - c.Height(angle);
                 const double distance2 =
                     p.rho * p.rho + r * r - 2.0 * p.rho * r * cu + dz * dz + floor2;
-                const double dot = c.dr * (p.tr * cu + p.tphi * su) +
-                                   r * (p.tphi * cu - p.tr * su) + c.dz * p.tz;
+                const double dot =
+                    c.dr * (p.tr * cu + p.tphi * su) + r * (p.tphi * cu - p.tr * su) + c.dz * p.tz;
                 sum += rule.w[k] * dot / std::sqrt(distance2);
             }
             total += half * sum;
@@ -362,8 +361,7 @@ double HelixMutualInductance(const HelixWinding& outer, const HelixWinding& inne
     return M;
 }
 
-double HelixSelfInductance(const HelixWinding& winding, double wireRadiusCm,
-                           int64_t* evaluations) {
+double HelixSelfInductance(const HelixWinding& winding, double wireRadiusCm, int64_t* evaluations) {
     if (!(wireRadiusCm > 0.0)) return std::numeric_limits<double>::infinity();
     const double g = wireRadiusCm * std::exp(-0.25);
     const Curve c(winding);

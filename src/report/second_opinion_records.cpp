@@ -118,7 +118,8 @@ constexpr Item kHelixCouplingHeading[] = {
 };
 
 constexpr Item kHelixCouplingRow[] = {
-    Field(13, 3), Field(12, 3), Field(12, 3), Field(12, 2), Field(12, 3), Field(12, 2), Field(12, 4),
+    Field(13, 3), Field(12, 3), Field(12, 3), Field(12, 2),
+    Field(12, 3), Field(12, 2), Field(12, 4),
 };
 
 constexpr Item kHelixRowsCut[] = {
@@ -194,7 +195,8 @@ void WriteSecondOpinion(RecordSink& console, const SecondOpinion& o) {
         WriteRecords(console, kLpRosa,
                      {V32(o.Lp), V64(*o.LpRosa), V64(DifferencePerCent(o.Lp, *o.LpRosa))});
     }
-    WriteRecords(console, kLsRosa, {V32(o.Ls), V64(o.LsRosa), V64(DifferencePerCent(o.Ls, o.LsRosa))});
+    WriteRecords(console, kLsRosa,
+                 {V32(o.Ls), V64(o.LsRosa), V64(DifferencePerCent(o.Ls, o.LsRosa))});
     if (o.helixRows > 0) {
         WriteRecords(console, kHelixCouplingHeading);
         for (const CouplingCheck& row : o.rows) {

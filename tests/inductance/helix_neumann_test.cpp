@@ -30,8 +30,8 @@ TEST(HelixMutualInductance, OfTwoCirclesIsMaxwellsFormula) {
     struct Case {
         double a, b, d;
     };
-    for (const Case& c : {Case{10, 15, 5}, Case{10, 10.1, 0}, Case{10, 10, 0.1}, Case{3, 30, 0},
-                          Case{5, 5, 200}}) {
+    for (const Case& c :
+         {Case{10, 15, 5}, Case{10, 10.1, 0}, Case{10, 10, 0.1}, Case{3, 30, 0}, Case{5, 5, 200}}) {
         SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b) + " " + std::to_string(c.d));
         const double maxwell = LoopMutualInductance(c.a, c.b, c.d);
         EXPECT_NEAR(Relative(HelixMutualInductance(Circle(c.a, 0), Circle(c.b, c.d)), maxwell), 0,
@@ -47,8 +47,8 @@ TEST(HelixSelfInductance, OfACircleIsTheLoopsOwnTermToOrderWireOverRadiusSquared
     for (double a : {0.1, 0.01, 0.001}) {
         SCOPED_TRACE(a);
         const double ratio = a / 10.0;
-        const double relative = Relative(HelixSelfInductance(Circle(10, 0), a),
-                                         LoopSelfInductance(10, a));
+        const double relative =
+            Relative(HelixSelfInductance(Circle(10, 0), a), LoopSelfInductance(10, a));
         EXPECT_GT(relative, 0.1 * ratio * ratio);
         EXPECT_LT(relative, 0.2 * ratio * ratio);
     }
@@ -74,8 +74,7 @@ TEST(HelixSelfInductance, OfALongSolenoidIsTheSheetWithRosasCorrections) {
     for (double turns : {20.0, 50.0}) {
         SCOPED_TRACE(turns);
         const double length = 0.1 * turns;
-        const double helix =
-            HelixSelfInductance(PrimaryHelix(4, 4, length, turns), 0.025 * 2.54);
+        const double helix = HelixSelfInductance(PrimaryHelix(4, 4, length, turns), 0.025 * 2.54);
         const double rosa = PerCent(RosaSolenoidInductance(4, length, turns, 0.05), helix);
         EXPECT_NEAR(rosa, 0, 0.2);
         EXPECT_GT(std::fabs(PerCent(CurrentSheetInductance(4, length, turns), helix)),
@@ -103,10 +102,10 @@ TEST(HelixSelfInductance, SetsTheShortThickSolenoidsClassicRosaAndLoopsFigures) 
         const double length = c.turns * c.pitch;
         const double helix =
             HelixSelfInductance(PrimaryHelix(12, 12, length, c.turns), 0.1875 * 2.54);
-        const float classic = SolenoidInductance(12.0f, static_cast<float>(length),
-                                                 static_cast<float>(c.turns));
-        const double loops = LoopsSelfInductance(PrimaryTurnLoops(12, 12, length, c.turns),
-                                                 0.1875 * 2.54);
+        const float classic =
+            SolenoidInductance(12.0f, static_cast<float>(length), static_cast<float>(c.turns));
+        const double loops =
+            LoopsSelfInductance(PrimaryTurnLoops(12, 12, length, c.turns), 0.1875 * 2.54);
         EXPECT_NEAR(PerCent(classic, helix), c.classic, 0.05);
         EXPECT_NEAR(PerCent(RosaSolenoidInductance(12, length, c.turns, 0.375), helix), c.rosa,
                     0.05);
