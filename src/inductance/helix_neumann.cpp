@@ -18,7 +18,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // mu0 / 4 pi in microhenries per centimetre.
 constexpr double kMicrohenryPerCm = 1e-3;
 // A near point outside the panel's Bernstein ellipse of this parameter lets
-// the panel stand; each panel's order then brings the error to about 1e-13.
+// the panel stand; each panel's order then brings the error to about 1e-11.
 constexpr double kEllipseMin = 3.0;
 constexpr double kLogTolerance = 25.3;  // -ln 1e-11
 constexpr int32_t kMinOrder = 8;

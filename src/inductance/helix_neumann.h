@@ -22,7 +22,7 @@
 // Each turn is cut there and half-way round, and each half into Gauss-Legendre
 // panels, halved toward a near point until that point lies outside the
 // panel's Bernstein ellipse of parameter 3; each panel takes the order that
-// ellipse needs for 1e-13. The integral along the first winding is cut and
+// ellipse needs for 1e-11 (8 to 16 nodes). The integral along the first winding is cut and
 // graded in the same way at the angles of the other winding's two ends (and,
 // for a winding whose radius crosses the other's, at the crossing). Sums in
 // double precision; lengths in centimetres, inductances in microhenries,
@@ -68,8 +68,9 @@ double HelixLengthCm(const HelixWinding& winding);
 
 // The least work of one integral, in kernel evaluations: about 1,000 per turn
 // of the outer winding and turn of the inner when the two stand a radius or
-// more apart (the examples' solenoid and spiral: 1,100 to 1,300); windings
-// that come close take several times more (the cone example: 3,000).
+// more apart (the examples' solenoid and spiral: 800 to 1,100); windings
+// that come close take more (the cone example, whose inner turns pass the
+// secondary: 2,200).
 double HelixWorkEstimate(double outerTurns, double innerTurns);
 
 }  // namespace tavro::inductance

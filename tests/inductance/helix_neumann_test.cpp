@@ -113,9 +113,8 @@ TEST(HelixSelfInductance, SetsTheShortThickSolenoidsClassicRosaAndLoopsFigures) 
     }
 }
 
-// The length of a helix: a turn of the circle and the rise, sqrt((2 pi r)^2 + p^2)
-// a turn; a flat spiral's by its closed form is left to the spiral's own
-// check (its radius grows, so the sum runs over the turns).
+// The length of a cylindrical helix: sqrt((2 pi r)^2 + p^2) a turn; no turns,
+// no length.
 TEST(HelixLengthCm, IsTheHelixsArc) {
     const double turn = std::hypot(2.0 * std::numbers::pi * 5.0, 1.5);
     EXPECT_NEAR(HelixLengthCm({5, 5, 0, 15, 10}), 10 * turn, 1e-10);
