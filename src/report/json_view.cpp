@@ -167,6 +167,28 @@ Json SecondOpinionJson(const SecondOpinion& o) {
                  {"M_difference_percent", JsonNumber(DifferencePerCent(row.M, row.MLoops))},
                  {"K_report", JsonNumber(row.K)},
                  {"K_loops", JsonNumber(row.KLoops)}});
+        if (row.MHelix) {
+            rows.back()["M_helix_uH"] = JsonNumber(*row.MHelix);
+            rows.back()["M_helix_difference_percent"] =
+                JsonNumber(DifferencePerCent(row.M, *row.MHelix));
+            rows.back()["K_helix"] = JsonNumber(*row.KHelix);
+        }
+    }
+    // The exact helix and Rosa's correction: optional members, so that a
+    // document without them stays valid.
+    Json helix{{"ls_rosa_uH", JsonNumber(o.LsRosa)},
+               {"ls_rosa_difference_percent", JsonNumber(DifferencePerCent(o.Ls, o.LsRosa))},
+               {"helix_rows", o.helixRows}};
+    if (o.LpHelix) {
+        helix["lp_helix_uH"] = JsonNumber(o.LpHelix->dc);
+        helix["lp_helix_difference_percent"] = JsonNumber(DifferencePerCent(o.Lp, o.LpHelix->dc));
+        helix["lp_loops_against_helix_percent"] =
+            JsonNumber(DifferencePerCent(o.LpLoops, o.LpHelix->dc));
+        helix["lp_helix_surface_current_uH"] = JsonNumber(o.LpHelix->surface);
+    }
+    if (o.LpRosa) {
+        helix["lp_rosa_uH"] = JsonNumber(*o.LpRosa);
+        helix["lp_rosa_difference_percent"] = JsonNumber(DifferencePerCent(o.Lp, *o.LpRosa));
     }
     return Json{
         {"lp", Json{{"report_uH", JsonNumber(o.Lp)},
@@ -182,6 +204,7 @@ Json SecondOpinionJson(const SecondOpinion& o) {
               {"knight_air_core", CapacitanceJson(o.knightAir, o.medhurst)},
               {"former_permittivity", JsonNumber(o.formerPermittivity)},
               {"knight_solid_former", CapacitanceJson(o.knightFormer, o.medhurst)}}},
+        {"exact_helix", std::move(helix)},
     };
 }
 
