@@ -646,7 +646,8 @@ of the results file; lambda_row: the quarter-wavelength line and row.)";
 
 constexpr const char* kCalculateDoc =
     R"(Runs the design: the elevation sweep with its first pass, the operating
-table and, when the settings ask for it, the toroid table.
+table and, when the settings ask for it, the toroid table; with a topload or
+a tank capacitor, the tuning.
 
 design: a corvane.Design.
 settings: a corvane.Settings, as a run with a tavro.ini holding them; None:
@@ -660,9 +661,19 @@ second_opinion: Lp, M and K by coaxial loops and Knight's self-capacitance
     beside the report's (--second-opinion), in Results.second_opinion.
 former_permittivity: relative permittivity of a solid secondary former for
     the second opinion, 1 to 100 (--former-permittivity).
+toroid: a toroidal topload (OD, d), outside and tube diameters in inches,
+    0 < d < OD (--toroid OD,d).
+top_capacitance_pF: the topload as a capacitance added at the top terminal
+    instead, > 0 (--top-capacitance).
+tank_capacitance_nF: the primary capacitor, > 0 (--tank-capacitance): the
+    tap that tunes it to the secondary with the topload, and M and K at the
+    tap over the sweep (with target_k, its elevations at the tap too).
+    The tuning is in Results.tuning, its warnings in Results.warnings.
 progress: called on the calling thread as the sweep goes, with the pass
     now running (from 1), the number of passes and the share of that pass
-    done (0 when it starts); an exception it raises stops the sweep.
+    done (0 when it starts); with a tank capacitor the sweep at the tap
+    follows and calls it again from pass 1. An exception it raises stops
+    the sweep.
 
 Returns a corvane.Results. The sum runs on the program's threads with the
 GIL released. Ctrl-C (KeyboardInterrupt) stops the sweep between two chunks
@@ -686,6 +697,18 @@ operating: the operating table, arrays by added capacitance: ctoroid_pF,
 target_crossings: rows where K equals target_k (None without target_k).
 second_opinion: the coaxial-loop and Knight figures (None when not asked
     for, or when the sweep made no pass).
+tuning: with a topload or a tank capacitor (None otherwise, or when the
+    sweep made no pass): toroid (OD, d), topload_formula_pF and
+    topload_exact_pF (None for a given capacitance or a torus without a
+    hole); with the topload on top ctot_pF, fres_kHz, cpri_nF, zpri_ohm,
+    zsec_ohm, qsec, rac_ohm, lambda_ft; tank_nF and, with it, lp_tuning_uH,
+    tap and tap_loops (by the formula and by coaxial loops: turns from the
+    inner or bottom end, diameter_in and height_in of the winding there,
+    lp_uH, crossings, monotonic, at_step; None when no tap tunes),
+    cannot_tune (the range of tanks this primary tunes, when no tap does),
+    coupling_at_tap (rows as above) and target_crossings_at_tap.
+warnings: the tuning's warnings, each with kind and message, as the
+    program writes them on standard error and in the JSON.
 messages: the calculation's console messages, each with source and x.
 to_json(), results_file_text(), console_text(): the program's texts.)";
 
