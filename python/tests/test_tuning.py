@@ -174,3 +174,16 @@ def test_refused_as_the_command_line_refuses(options, args, tmp_path):
 def test_a_toroid_that_is_not_a_pair_of_numbers_is_a_type_error(toroid):
     with pytest.raises(TypeError, match="toroid"):
         corvane.calculate(corvane.Design(**SPIRAL), toroid=toroid)
+
+
+def test_a_tank_without_a_topload_as_the_program_runs_it(tmp_path):
+    # No case of tests/e2e has one: the topload is then 0 pF added.
+    fields, _ = case_design("spiral-worked-example")
+    stdin = (E2E / "spiral-worked-example" / "stdin").read_text()
+    status, console, _ = run_program(stdin, ["--tank-capacitance=1", "--json=r.json", "r.dat"],
+                                     tmp_path)
+    results = corvane.calculate(corvane.Design(**fields), tank_capacitance_nF=1)
+    assert status == 0 and results.tuning.topload_formula_pF == 0
+    assert results.console_text() == console
+    assert results.to_json().encode() == (tmp_path / "r.json").read_bytes()
+    assert results.results_file_text() == (tmp_path / "r.dat").read_bytes()
