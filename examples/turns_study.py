@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """How many primary turns? The spiral example (spiral.answers) with 6 to 12
 primary turns: for each, the highest elevation of the secondary where the
-coupling K is 0.15, and the resonance with 20 pF on the top terminal and the
-primary capacitance that tunes to it. Plotted when matplotlib is installed.
+coupling K is 0.15, the resonance with 20 pF on the top terminal and the
+primary capacitance that tunes the whole primary to it; then, for a 2.2 nF
+tank capacitor, the tap that tunes it and the elevation for K = 0.15 with the
+primary tapped there. Plotted when matplotlib is installed.
 
 Run with the module installed, or from a build tree:
     PYTHONPATH=build/release/python python3 examples/turns_study.py
@@ -12,6 +14,7 @@ import corvane
 
 TARGET_K = 0.15
 TOP_PF = 20.0
+TANK_NF = 2.2
 
 
 def spiral(turns):
@@ -32,19 +35,28 @@ def spiral(turns):
     )
 
 
+def highest(crossings):
+    """The highest elevation of the crossings, NaN without one."""
+    if crossings is None or len(crossings.elevation_in) == 0:
+        return float("nan")
+    return float(crossings.elevation_in[-1])
+
+
 def main():
-    print(f"Primary turns against the elevation where K = {TARGET_K}, {TOP_PF:g} pF on top")
-    print(" turns      Lp uH   elevation in    Fres kHz   Cpri nF")
+    print(f"Primary turns against the elevation where K = {TARGET_K}, {TOP_PF:g} pF on top,"
+          f" a {TANK_NF:g} nF tank")
+    print(" turns      Lp uH   elevation in    Fres kHz   Cpri nF   tap turns   at the tap in")
     table = []
     for turns in range(6, 13):
-        results = corvane.calculate(spiral(turns), target_k=TARGET_K)
-        column = list(results.operating.ctoroid_pF).index(TOP_PF)
-        crossings = results.target_crossings.elevation_in
-        elevation = float(crossings[-1]) if len(crossings) else float("nan")
-        fres = float(results.operating.fres_kHz[column])
-        cpri = float(results.operating.cpri_nF[column])
-        table.append((turns, elevation))
-        print(f"{turns:6d} {results.lp_uH:10.3f} {elevation:14.3f} {fres:11.2f} {cpri:9.4f}")
+        results = corvane.calculate(spiral(turns), target_k=TARGET_K, top_capacitance_pF=TOP_PF,
+                                    tank_capacitance_nF=TANK_NF)
+        tuning = results.tuning
+        elevation = highest(results.target_crossings)
+        tap = tuning.tap.turns if tuning.tap else float("nan")
+        at_tap = highest(tuning.target_crossings_at_tap)
+        table.append((turns, elevation, at_tap))
+        print(f"{turns:6d} {results.lp_uH:10.3f} {elevation:14.3f} {tuning.fres_kHz:11.2f}"
+              f" {tuning.cpri_nF:9.4f} {tap:11.3f} {at_tap:15.3f}")
 
     try:
         import matplotlib
@@ -54,9 +66,13 @@ def main():
     except ImportError:
         return
     figure, axes = plt.subplots()
-    axes.plot([t for t, _ in table], [e for _, e in table], marker="o")
+    axes.plot([t for t, _, _ in table], [e for _, e, _ in table], marker="o",
+              label="the whole primary")
+    axes.plot([t for t, _, _ in table], [e for _, _, e in table], marker="s",
+              label=f"tapped for {TANK_NF:g} nF")
     axes.set_xlabel("primary turns")
     axes.set_ylabel(f"elevation for K = {TARGET_K} (in)")
+    axes.legend()
     axes.grid(True)
     figure.savefig("turns_study.png", dpi=100)
     print("Plotted in turns_study.png")

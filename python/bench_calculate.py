@@ -8,10 +8,11 @@ Times, interleaved and as medians of --runs each:
   start     tavro --version (the process start alone);
   module    corvane.calculate() with results_file_text() and console_text()
             (the same work in the running interpreter).
-and the module's time against the program's less its start.
+and the module's time against the program's less its start. --tuning adds a
+24 x 6 in toroid and a 2.2 nF tank to both (the tap found and swept).
 
     PYTHONPATH=build/release/python python3 python/bench_calculate.py \\
-        --program build/release/src/tavro [--threads 1] [--runs 15]
+        --program build/release/src/tavro [--threads 1] [--runs 15] [--tuning]
 """
 
 import argparse
@@ -50,7 +51,10 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--threads", type=int, default=1)
     parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--tuning", action="store_true")
     args = parser.parse_args()
+    options = ["--toroid=24,6", "--tank-capacitance=2.2"] if args.tuning else []
+    tuning = dict(toroid=(24, 6), tank_capacitance_nF=2.2) if args.tuning else {}
     args.program = os.path.abspath(args.program)
     env = {**os.environ, "TAVRO_THREADS": str(args.threads)}
     design = corvane.Design(**DESIGN)
@@ -58,15 +62,15 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
 
         def program():
-            subprocess.run([args.program, "result.dat"], input=ANSWERS.encode(), cwd=folder,
-                           env=env, stdout=subprocess.DEVNULL, check=True)
+            subprocess.run([args.program, *options, "result.dat"], input=ANSWERS.encode(),
+                           cwd=folder, env=env, stdout=subprocess.DEVNULL, check=True)
 
         def start():
             subprocess.run([args.program, "--version"], env=env, stdout=subprocess.DEVNULL,
                            check=True)
 
         def module():
-            results = corvane.calculate(design, threads=args.threads)
+            results = corvane.calculate(design, threads=args.threads, **tuning)
             results.results_file_text()
             results.console_text()
 

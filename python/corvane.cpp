@@ -30,10 +30,12 @@
 #include "common/run_results.h"
 #include "common/second_opinion_results.h"
 #include "common/target_search.h"
+#include "common/tuning_results.h"
 #include "driver/command_line.h"
 #include "driver/defaults_file.h"
 #include "driver/dialogue.h"
 #include "driver/questions.h"
+#include "driver/run_tuning.h"
 #include "driver/typed_answers.h"
 #include "filament/thread_count.h"
 #include "report/console.h"
@@ -45,6 +47,7 @@
 #include "report/second_opinion_records.h"
 #include "report/shortest_decimal.h"
 #include "report/target_records.h"
+#include "report/tuning_records.h"
 #include "report/view_text.h"
 
 namespace py = pybind11;
@@ -268,6 +271,8 @@ struct Results {
     std::optional<TargetSearch> target;
     bool secondOpinionAsked = false;
     std::optional<SecondOpinion> secondOpinion;
+    bool tuningAsked = false;
+    std::optional<TuningResults> tuning;  // none when the sweep made no pass
 };
 
 // The results file's records as the file holds them: each whole, with CR LF.
@@ -299,6 +304,10 @@ void WriteRun(const Results& r, report::Console& console, report::RecordSink& fi
         r.secondOpinion ? report::WriteSecondOpinion(console, *r.secondOpinion)
                         : report::WriteNoSecondOpinion(console);
     }
+    if (r.tuningAsked) {
+        r.tuning ? report::WriteTuning(console, *r.tuning, r.inputs.coilType)
+                 : report::WriteNoTuning(console);
+    }
     report::WriteClosingMessage(console);
     console.WriteStop();
 }
@@ -324,7 +333,8 @@ std::string ResultsFileText(const Results& r) {
 std::string JsonText(const Results& r) {
     const std::optional<SecondOpinion>* opinion = r.secondOpinionAsked ? &r.secondOpinion : nullptr;
     return report::RunViewText(report::View::kJson, r.inputs, r.settings, r.results,
-                               r.target ? &*r.target : nullptr, opinion);
+                               r.target ? &*r.target : nullptr, opinion,
+                               r.tuningAsked ? &r.tuning : nullptr);
 }
 
 // Watches the sweep on its own thread: hands its progress to Python's
@@ -367,20 +377,45 @@ private:
     std::optional<py::error_already_set> error_;
 };
 
+// The options of calculate(), by their keywords.
+struct Options {
+    py::object threads;
+    py::object targetK;
+    bool secondOpinion = false;
+    py::object formerPermittivity;
+    py::object toroid;
+    py::object topCapacitance;
+    py::object tankCapacitance;
+};
+
+// "OD,d" of a pair (OD, d), each as typed.
+std::string ToroidText(const py::object& toroid) {
+    const auto notAPair = [] { return py::type_error("toroid must be a pair (OD, d) or None"); };
+    if (py::isinstance<py::str>(toroid) || !py::isinstance<py::sequence>(toroid)) throw notAPair();
+    const auto pair = toroid.cast<py::sequence>();
+    if (pair.size() != 2) throw notAPair();
+    return TypedText(pair[0], "toroid") + "," + TypedText(pair[1], "toroid");
+}
+
 // The options as the command line would give them, read by its own parser.
-driver::CommandLine ReadOptions(const py::object& threads, const py::object& targetK,
-                                bool secondOpinion, const py::object& formerPermittivity) {
+driver::CommandLine ReadOptions(const Options& given) {
     std::vector<std::string> arguments;
-    if (!threads.is_none()) {
-        if (!PyLong_Check(threads.ptr()) || py::isinstance<py::bool_>(threads)) {
+    if (!given.threads.is_none()) {
+        if (!PyLong_Check(given.threads.ptr()) || py::isinstance<py::bool_>(given.threads)) {
             throw py::type_error("threads must be an int or None");
         }
-        arguments.push_back("--threads=" + std::string(py::str(threads)));
+        arguments.push_back("--threads=" + std::string(py::str(given.threads)));
     }
-    if (!targetK.is_none()) arguments.push_back("--target-k=" + TypedText(targetK, "target_k"));
-    arguments.push_back("--former-permittivity=" +
-                        TypedText(formerPermittivity, "former_permittivity"));
-    if (secondOpinion) arguments.emplace_back("--second-opinion");
+    // `--option=TEXT` of a value given (not None), as typed.
+    const auto typed = [&](const char* option, const py::object& value, const char* keyword) {
+        if (!value.is_none()) arguments.push_back(option + TypedText(value, keyword));
+    };
+    typed("--target-k=", given.targetK, "target_k");
+    typed("--former-permittivity=", given.formerPermittivity, "former_permittivity");
+    if (given.secondOpinion) arguments.emplace_back("--second-opinion");
+    if (!given.toroid.is_none()) arguments.push_back("--toroid=" + ToroidText(given.toroid));
+    typed("--top-capacitance=", given.topCapacitance, "top_capacitance_pF");
+    typed("--tank-capacitance=", given.tankCapacitance, "tank_capacitance_nF");
     const auto parsed = driver::ParseCommandLine(arguments);
     if (const auto* usage = std::get_if<driver::UsageError>(&parsed)) {
         throw py::value_error(usage->message);
@@ -389,14 +424,14 @@ driver::CommandLine ReadOptions(const py::object& threads, const py::object& tar
 }
 
 Results Calculate(const Design& design, const std::optional<Settings>& settings,
-                  const py::object& threads, const py::object& targetK, bool secondOpinion,
-                  const py::object& formerPermittivity, const py::object& progress) {
-    const driver::CommandLine line =
-        ReadOptions(threads, targetK, secondOpinion, formerPermittivity);
+                  const Options& given, const py::object& progress) {
+    const driver::CommandLine line = ReadOptions(given);
+    const std::optional<calculation::TuningRequest> tuning = driver::TuningRequestOf(line);
     Results r;
     r.settingsGiven = settings.has_value();
     r.settings = settings ? ReadSettings(*settings) : RunDefaults{};
     r.secondOpinionAsked = line.secondOpinion;
+    r.tuningAsked = tuning.has_value();
 
     std::ostringstream dialogue;
     report::Console console(dialogue);
@@ -419,6 +454,10 @@ Results Calculate(const Design& design, const std::optional<Settings>& settings,
         if (line.secondOpinion) {
             r.secondOpinion =
                 calculation::SecondOpinionOf(r.inputs, r.results, line.formerPermittivity);
+        }
+        if (tuning) {
+            r.tuning =
+                driver::TuneRun(r.inputs, r.settings, r.results, options, *tuning, line.targetK);
         }
     } catch (const SweepWatch::Stopped&) {
     }
@@ -495,6 +534,64 @@ py::object SecondOpinionOf(const SecondOpinion& o) {
     return Namespace(fields);
 }
 
+// A value, or None.
+template <typename T>
+py::object OrNone(const std::optional<T>& value) {
+    return value ? py::cast(*value) : py::none();
+}
+
+py::object TapOf(const PrimaryTap& tap) {
+    if (!tap.search.turns) return py::none();
+    py::kwargs fields;
+    fields["turns"] = tap.place.turns;
+    fields["diameter_in"] = tap.place.diameterInches;
+    fields["height_in"] = tap.place.heightInches;
+    fields["lp_uH"] = tap.Lp;
+    fields["crossings"] = tap.search.crossings;
+    fields["monotonic"] = tap.search.monotonic;
+    fields["at_step"] = tap.search.atStep;
+    return Namespace(fields);
+}
+
+py::object TuningOf(const TuningResults& t) {
+    py::kwargs fields;
+    fields["toroid"] = t.toroid ? py::object(py::make_tuple(t.toroid->outsideDiameterInches,
+                                                            t.toroid->circleDiameterInches))
+                                : py::none();
+    fields["topload_formula_pF"] = t.toploadFormulaPf;
+    fields["topload_exact_pF"] = OrNone(t.toploadExactPf);
+    const OperatingColumn& r = t.resonance;
+    fields["ctot_pF"] = r.Ctot;
+    fields["fres_kHz"] = r.Fres;
+    fields["cpri_nF"] = r.Cpri;
+    fields["zpri_ohm"] = r.Zpri;
+    fields["zsec_ohm"] = r.Zsec;
+    fields["qsec"] = r.Qsec;
+    fields["rac_ohm"] = r.Rac;
+    fields["lambda_ft"] = r.Lambda;
+    fields["tank_nF"] = OrNone(t.tankNf);
+    fields["lp_tuning_uH"] = t.tankNf ? py::cast(t.LpTarget) : py::none();
+    fields["tap"] = t.tankNf ? TapOf(t.classic) : py::none();
+    fields["tap_loops"] = t.tankNf ? TapOf(t.loops) : py::none();
+    py::object cannotTune = py::none();
+    if (t.cannotTune) {
+        const TankRange& c = *t.cannotTune;
+        py::kwargs range;
+        range["shortest_tap_turns"] = c.shortestTapTurns;
+        range["lp_shortest_tap_uH"] = c.LpShortest;
+        range["lp_whole_uH"] = c.LpWhole;
+        range["smallest_tank_nF"] = c.smallestNf;
+        range["largest_tank_nF"] = c.largestNf;
+        cannotTune = Namespace(range);
+    }
+    fields["cannot_tune"] = cannotTune;
+    const std::optional<TapCoupling>& coupling = t.tapCoupling;
+    fields["coupling_at_tap"] = coupling ? RowsOf(coupling->rows) : py::none();
+    fields["target_crossings_at_tap"] =
+        coupling && coupling->target ? RowsOf(coupling->target->crossings) : py::none();
+    return Namespace(fields);
+}
+
 // A first-pass figure, or None when the sweep made no pass.
 template <typename Figure>
 py::object FirstPassFigure(const Results& r, Figure figure) {
@@ -549,7 +646,8 @@ of the results file; lambda_row: the quarter-wavelength line and row.)";
 
 constexpr const char* kCalculateDoc =
     R"(Runs the design: the elevation sweep with its first pass, the operating
-table and, when the settings ask for it, the toroid table.
+table and, when the settings ask for it, the toroid table; with a topload or
+a tank capacitor, the tuning.
 
 design: a corvane.Design.
 settings: a corvane.Settings, as a run with a tavro.ini holding them; None:
@@ -563,9 +661,19 @@ second_opinion: Lp, M and K by coaxial loops and Knight's self-capacitance
     beside the report's (--second-opinion), in Results.second_opinion.
 former_permittivity: relative permittivity of a solid secondary former for
     the second opinion, 1 to 100 (--former-permittivity).
+toroid: a toroidal topload (OD, d), outside and tube diameters in inches,
+    0 < d < OD (--toroid OD,d).
+top_capacitance_pF: the topload as a capacitance added at the top terminal
+    instead, > 0 (--top-capacitance).
+tank_capacitance_nF: the primary capacitor, > 0 (--tank-capacitance): the
+    tap that tunes it to the secondary with the topload, and M and K at the
+    tap over the sweep (with target_k, its elevations at the tap too).
+    The tuning is in Results.tuning, its warnings in Results.warnings.
 progress: called on the calling thread as the sweep goes, with the pass
     now running (from 1), the number of passes and the share of that pass
-    done (0 when it starts); an exception it raises stops the sweep.
+    done (0 when it starts); with a tank capacitor the sweep at the tap
+    follows and calls it again from pass 1. An exception it raises stops
+    the sweep.
 
 Returns a corvane.Results. The sum runs on the program's threads with the
 GIL released. Ctrl-C (KeyboardInterrupt) stops the sweep between two chunks
@@ -589,6 +697,18 @@ operating: the operating table, arrays by added capacitance: ctoroid_pF,
 target_crossings: rows where K equals target_k (None without target_k).
 second_opinion: the coaxial-loop and Knight figures (None when not asked
     for, or when the sweep made no pass).
+tuning: with a topload or a tank capacitor (None otherwise, or when the
+    sweep made no pass): toroid (OD, d), topload_formula_pF and
+    topload_exact_pF (None for a given capacitance or a torus without a
+    hole); with the topload on top ctot_pF, fres_kHz, cpri_nF, zpri_ohm,
+    zsec_ohm, qsec, rac_ohm, lambda_ft; tank_nF and, with it, lp_tuning_uH,
+    tap and tap_loops (by the formula and by coaxial loops: turns from the
+    inner or bottom end, diameter_in and height_in of the winding there,
+    lp_uH, crossings, monotonic, at_step; None when no tap tunes),
+    cannot_tune (the range of tanks this primary tunes, when no tap does),
+    coupling_at_tap (rows as above) and target_crossings_at_tap.
+warnings: the tuning's warnings, each with kind and message, as the
+    program writes them on standard error and in the JSON.
 messages: the calculation's console messages, each with source and x.
 to_json(), results_file_text(), console_text(): the program's texts.)";
 
@@ -722,6 +842,21 @@ class DesignRefused(ValueError):
                                    return r.secondOpinion ? SecondOpinionOf(*r.secondOpinion)
                                                           : py::none();
                                })
+        .def_property_readonly(
+            "tuning", [](const Results& r) { return r.tuning ? TuningOf(*r.tuning) : py::none(); })
+        .def_property_readonly(
+            "warnings",
+            [](const Results& r) {
+                py::list warnings;
+                if (!r.tuning) return warnings;
+                for (const report::TuningWarning& warning : report::TuningWarningsOf(*r.tuning)) {
+                    py::kwargs fields;
+                    fields["kind"] = std::string(warning.kind);
+                    fields["message"] = warning.text;
+                    warnings.append(Namespace(fields));
+                }
+                return warnings;
+            })
         .def_property_readonly("messages",
                                [](const Results& r) {
                                    py::list messages;
@@ -755,13 +890,17 @@ class DesignRefused(ValueError):
     m.def(
         "calculate",
         [](const Design& design, const std::optional<Settings>& settings, py::object threads,
-           py::object targetK, bool secondOpinion, py::object formerPermittivity,
-           py::object progress) {
-            return Calculate(design, settings, threads, targetK, secondOpinion, formerPermittivity,
+           py::object targetK, bool secondOpinion, py::object formerPermittivity, py::object toroid,
+           py::object topCapacitance, py::object tankCapacitance, py::object progress) {
+            return Calculate(design, settings,
+                             Options{std::move(threads), std::move(targetK), secondOpinion,
+                                     std::move(formerPermittivity), std::move(toroid),
+                                     std::move(topCapacitance), std::move(tankCapacitance)},
                              progress);
         },
         kCalculateDoc, py::arg("design"), py::arg("settings") = py::none(), py::kw_only(),
         py::arg("threads") = py::none(), py::arg("target_k") = py::none(),
         py::arg("second_opinion") = false, py::arg("former_permittivity") = 1.0,
-        py::arg("progress") = py::none());
+        py::arg("toroid") = py::none(), py::arg("top_capacitance_pF") = py::none(),
+        py::arg("tank_capacitance_nF") = py::none(), py::arg("progress") = py::none());
 }

@@ -48,8 +48,6 @@ class Settings:
     max_top_capacitance_pF: Value
     toroid_table: bool
     lambda_row: bool
-    # The tuning options (a toroid on the top terminal, the tank capacitor)
-    # are not here yet.
     def __init__(
         self,
         *,
@@ -99,6 +97,53 @@ class SecondOpinion(Protocol):
     former_permittivity: float
     knight_former: Capacitance
 
+class Tap(Protocol):
+    """A primary tap that tunes the tank capacitor, by one inductance model."""
+
+    turns: float
+    """From the primary's inner end (spiral, cone) or bottom end (solenoid)."""
+    diameter_in: float
+    height_in: float
+    lp_uH: float
+    crossings: int
+    monotonic: bool
+    at_step: bool
+
+class TankRange(Protocol):
+    """The tanks this primary can tune, when no tap tunes the one given."""
+
+    shortest_tap_turns: float
+    lp_shortest_tap_uH: float
+    lp_whole_uH: float
+    smallest_tank_nF: float
+    largest_tank_nF: float
+
+class Tuning(Protocol):
+    """The topload, the secondary's resonance with it and the primary tap."""
+
+    toroid: Optional[tuple[float, float]]
+    topload_formula_pF: float
+    topload_exact_pF: Optional[float]
+    ctot_pF: float
+    fres_kHz: float
+    cpri_nF: float
+    zpri_ohm: float
+    zsec_ohm: float
+    qsec: float
+    rac_ohm: float
+    lambda_ft: float
+    tank_nF: Optional[float]
+    lp_tuning_uH: Optional[float]
+    tap: Optional[Tap]
+    tap_loops: Optional[Tap]
+    cannot_tune: Optional[TankRange]
+    coupling_at_tap: Optional[Rows]
+    target_crossings_at_tap: Optional[Rows]
+
+class TuningWarning(Protocol):
+    kind: str
+    message: str
+
 class Message(Protocol):
     source: Literal["primary_inductance", "secondary_inductance"]
     x: float
@@ -123,6 +168,8 @@ class Results:
     operating: Operating
     target_crossings: Optional[Rows]
     second_opinion: Optional[SecondOpinion]
+    tuning: Optional[Tuning]
+    warnings: list[TuningWarning]
     messages: list[Message]
     def to_json(self) -> str: ...
     def results_file_text(self) -> bytes: ...
@@ -136,6 +183,9 @@ def calculate(
     target_k: Optional[float] = None,
     second_opinion: bool = False,
     former_permittivity: float = 1.0,
+    toroid: Optional[tuple[float, float]] = None,
+    top_capacitance_pF: Optional[float] = None,
+    tank_capacitance_nF: Optional[float] = None,
     progress: Optional[Callable[[int, int, float], object]] = None,
 ) -> Results:
-    """Runs the design: sweep, first pass, operating table (help() for more)."""
+    """Runs the design: sweep, first pass, operating table, tuning (help() for more)."""

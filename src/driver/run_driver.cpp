@@ -7,11 +7,11 @@
 
 #include "calculation/calculation.h"
 #include "calculation/second_opinion.h"
-#include "calculation/tuning.h"
 #include "common/coil_inputs.h"
 #include "common/run_results.h"
 #include "driver/defaults_file.h"
 #include "driver/dialogue.h"
+#include "driver/run_tuning.h"
 #include "driver/run_views.h"
 #include "filament/thread_count.h"
 #include "report/console.h"
@@ -95,11 +95,10 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
         }
         // Console only, after the second opinion; and in the JSON and the
         // plot. Its warnings on standard error too.
-        std::optional<TuningResults> tuning;
-        if (options.tuning && results.firstPass) {
-            tuning = calculation::ComputeTuning(inputs, results, *options.tuning);
-            calculation::SweepTap(*tuning, defaults, calculationOptions, options.views.targetK);
-        }
+        const std::optional<TuningResults> tuning =
+            options.tuning ? TuneRun(inputs, defaults, results, calculationOptions, *options.tuning,
+                                     options.views.targetK)
+                           : std::nullopt;
         if (options.tuning) {
             tuning ? report::WriteTuning(console, *tuning, inputs.coilType)
                    : report::WriteNoTuning(console);
