@@ -163,7 +163,7 @@ StoreResult StoreStrikeRail(CommandLine& line, std::string_view value) {
     const std::optional<std::pair<float, float>> rail = FinitePair(value);
     if (!rail || !(rail->first > kStrikeRailTubeInches) || !(rail->second >= 0)) {
         return "invalid strike rail: " + Quoted(value) +
-               " (D,H is needed in inches: the diameter, more than the rail's .5 in tube, and "
+               " (D,H is needed in inches: the diameter, more than the rail's 0.5 in tube, and "
                "the height above the secondary's base, 0 or more)";
     }
     line.strikeRail = StrikeRailPlace{rail->first, rail->second};
@@ -259,8 +259,8 @@ constexpr OptionRow kOptions[] = {
          return StoreHeight(line.groundHeightInches, "ground height", value);
      }},
     {'\0', "strike-rail", "D,H",
-     "with --in-situ: a grounded strike rail of .5 in tube, its circle D inches across and H "
-     "inches above the secondary's base",
+     "with --in-situ: a grounded strike rail, a 0.5 in tube whose centre circle is D inches "
+     "across and H inches above the secondary's base",
      StoreStrikeRail},
     {'\0', "winding-potential", "PROFILE",
      "with --in-situ: the potential along the winding, 'linear' from the base to the top "

@@ -29,7 +29,7 @@ void WritePlacement(RecordSink& console, const InSituResults& s) {
     if (p.strikeRail) {
         console.PutRecord(" A grounded strike rail " + Inches(p.strikeRail->diameterInches) +
                           " across, " + Inches(p.strikeRail->heightInches) +
-                          " above the base (a .5 in tube)");
+                          " above the base (a 0.5 in tube)");
     }
     console.PutRecord(p.quarterWave ? " The winding's potential rising as a quarter wave"
                                     : " The winding's potential rising linearly from the base");
