@@ -57,7 +57,8 @@ std::optional<std::string> RangeProblem(const resonator::InSituResonator& m) {
     };
     std::vector<Length> lengths = {{m.groundBelowBaseInches, "the ground height", true}};
     if (m.topload) {
-        lengths.push_back({m.topload->outsideDiameterInches, "the toroid's outside diameter", false});
+        lengths.push_back(
+            {m.topload->outsideDiameterInches, "the toroid's outside diameter", false});
         lengths.push_back({m.topload->tubeDiameterInches, "the toroid's tube diameter", false});
         lengths.push_back({m.topload->heightAboveTopInches, "the toroid's height", true});
     }
@@ -68,7 +69,8 @@ std::optional<std::string> RangeProblem(const resonator::InSituResonator& m) {
     for (const Length& l : lengths) {
         if (l.inches > largest || (!l.mayBeZero && l.inches < smallest)) {
             return std::string(l.name) +
-                   " is out of the model's range, a thousandth of the secondary's smaller dimension "
+                   " is out of the model's range, a thousandth of the secondary's smaller "
+                   "dimension "
                    "to a thousand times its larger";
         }
     }
@@ -84,11 +86,10 @@ InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
     result.placement = request.placement;
     const FirstPassResults first = run.firstPass.value_or(FirstPassResults{});
     result.medhurstPf = first.secondary.selfCapacitancePf;
-    const double reportToploadPf =
-        request.toroid ? resonator::ToroidFormulaCapacitanceInches(
-                             request.toroid->outsideDiameterInches,
-                             request.toroid->circleDiameterInches)
-                       : 0.0;
+    const double reportToploadPf = request.toroid ? resonator::ToroidFormulaCapacitanceInches(
+                                                        request.toroid->outsideDiameterInches,
+                                                        request.toroid->circleDiameterInches)
+                                                  : 0.0;
     result.report = resonator::ComputeOperatingColumn(OperatingInputsOf(run), reportToploadPf);
 
     const resonator::InSituResonator model = ResonatorOf(answers, request);

@@ -18,9 +18,7 @@ inline std::string F64(double x, int width, int decimals) {
 }
 
 // A number in running text, without its leading blanks.
-inline std::string Trimmed(std::string text) {
-    return text.erase(0, text.find_first_not_of(' '));
-}
+inline std::string Trimmed(std::string text) { return text.erase(0, text.find_first_not_of(' ')); }
 
 constexpr size_t kBlockLabel = 34;  // the labels' width, values after it
 

@@ -13,12 +13,12 @@ std::string Inches(float x) { return Trimmed(F32(x, 12, 3)) + " in"; }
 void WritePlacement(RecordSink& console, const InSituResults& s) {
     const InSituPlacement& p = s.placement;
     if (s.toroid) {
-        console.PutRecord(" Toroid " + Trimmed(F32(s.toroid->outsideDiameterInches, 12, 3)) +
-                          " x " + Inches(s.toroid->circleDiameterInches) +
-                          (p.toroidHeightInches == 0
-                               ? ", seated on the winding's top"
-                               : ", its underside " + Inches(p.toroidHeightInches) +
-                                     " above the winding's top"));
+        console.PutRecord(
+            " Toroid " + Trimmed(F32(s.toroid->outsideDiameterInches, 12, 3)) + " x " +
+            Inches(s.toroid->circleDiameterInches) +
+            (p.toroidHeightInches == 0
+                 ? ", seated on the winding's top"
+                 : ", its underside " + Inches(p.toroidHeightInches) + " above the winding's top"));
     } else {
         console.PutRecord(" No topload: the secondary alone");
     }
@@ -62,24 +62,26 @@ void WriteInSitu(RecordSink& console, const InSituResults& s, const TuningResult
                       F32(s.report.Fres, 12, 1));
     if (s.tankNf) {
         const auto report = [&](auto value) { return tuning ? value(*tuning) : std::string(); };
-        console.PutRecord(
-            Label(" Lp that tunes the tank (uH)") + F64(s.LpTarget, 12, 3) +
-            report([](const TuningResults& t) { return F64(t.LpTarget, 12, 3); }));
-        console.PutRecord(
-            Label(" Tap by the formula (turns)") + TapValue(s.classic, s.classic.place.turns, 3) +
-            report([](const TuningResults& t) {
-                return TapValue(t.classic, t.classic.place.turns, 3);
-            }));
-        console.PutRecord(
-            Label(" Tap by coaxial loops (turns)") + TapValue(s.loops, s.loops.place.turns, 3) +
-            report([](const TuningResults& t) { return TapValue(t.loops, t.loops.place.turns, 3); }));
+        console.PutRecord(Label(" Lp that tunes the tank (uH)") + F64(s.LpTarget, 12, 3) +
+                          report([](const TuningResults& t) { return F64(t.LpTarget, 12, 3); }));
+        console.PutRecord(Label(" Tap by the formula (turns)") +
+                          TapValue(s.classic, s.classic.place.turns, 3) +
+                          report([](const TuningResults& t) {
+                              return TapValue(t.classic, t.classic.place.turns, 3);
+                          }));
+        console.PutRecord(Label(" Tap by coaxial loops (turns)") +
+                          TapValue(s.loops, s.loops.place.turns, 3) +
+                          report([](const TuningResults& t) {
+                              return TapValue(t.loops, t.loops.place.turns, 3);
+                          }));
     }
     console.PutRecord(" The report's column: Medhurst's self-capacitance" +
                       std::string(s.toroid ? " and the toroid table's formula" : "") + ".");
     console.PutRecord(" The field in " + std::to_string(c.panels) +
                       " panels: the last doubling moved the capacitances " + Percent(c.change) +
-                      (c.converged ? "" : ", not yet under " + Percent(resonator::kInSituTolerance) +
-                                              " at the panel limit") +
+                      (c.converged ? ""
+                                   : ", not yet under " + Percent(resonator::kInSituTolerance) +
+                                         " at the panel limit") +
                       ".");
 }
 

@@ -16,8 +16,8 @@ void WriteRunView(std::ostream& text, View view, const CoilInputs& inputs,
                   const std::optional<InSituResults>* inSitu) {
     switch (view) {
         case View::kJson:
-            WriteResultsJson(
-                text, {TAVRO_VERSION, inputs, defaults, results, target, secondOpinion, tuning, inSitu});
+            WriteResultsJson(text, {TAVRO_VERSION, inputs, defaults, results, target, secondOpinion,
+                                    tuning, inSitu});
             break;
         case View::kCsv:
             WriteSweepCsv(text, results.rows);

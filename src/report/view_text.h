@@ -33,6 +33,6 @@ std::string RunViewText(View view, const CoilInputs& inputs, const RunDefaults& 
                         const RunResults& results, const TargetSearch* target,
                         const std::optional<SecondOpinion>* secondOpinion,
                         const std::optional<TuningResults>* tuning = nullptr,
-                  const std::optional<InSituResults>* inSitu = nullptr);
+                        const std::optional<InSituResults>* inSitu = nullptr);
 
 }  // namespace tavro::report
