@@ -12,6 +12,11 @@
 // energy, which is what sets the resonance with the winding's inductance.
 
 #include <cstdint>
+#include <optional>
+#include <string>
+
+#include "common/run_results.h"
+#include "common/tuning_results.h"
 
 namespace tavro {
 
@@ -28,6 +33,46 @@ struct InSituCapacitance {
     int32_t panels = 0;
     double change = 0;
     bool converged = false;
+};
+
+// Where the resonator stands, as the command line gives it, in inches: a
+// grounded strike rail by the diameter and the height above the winding's
+// base of the circle through its tube's centre.
+struct StrikeRailPlace {
+    float diameterInches = 0;
+    float heightInches = 0;
+};
+
+struct InSituPlacement {
+    float toroidHeightInches = 0;  // from the winding's top to the tube's underside; 0: seated
+    float groundHeightInches = 0;  // the winding's base above the ground plane
+    std::optional<StrikeRailPlace> strikeRail;
+    bool quarterWave = false;  // the winding's potential rises as a quarter wave, not linearly
+};
+
+// The run's resonator in place, beside the report's isolated figures.
+struct InSituResults {
+    std::optional<ToroidSize> toroid;  // the topload, when there is one
+    InSituPlacement placement;
+    // Why the field model cannot be made of these dimensions (a topload or a
+    // rail that touches the winding), as a sentence; nothing below is then
+    // computed.
+    std::optional<std::string> problem;
+    InSituCapacitance capacitance;
+    // The operating table's column for the total in place (its Ctoroid the
+    // total less the report's self-capacitance), and for the report's
+    // figures: Medhurst's self-capacitance and the toroid by the table's
+    // formula (or nothing added, without a toroid).
+    OperatingColumn resonance;
+    OperatingColumn report;
+    float medhurstPf = 0;  // the report's self-capacitance
+    // With a tank capacitor: the inductance that tunes it at the resonance in
+    // place and the taps by the formula and by coaxial loops (as the tuning
+    // finds them at the report's resonance).
+    std::optional<double> tankNf;
+    double LpTarget = 0;
+    PrimaryTap classic;
+    PrimaryTap loops;
 };
 
 }  // namespace tavro

@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "filament/thread_count.h"
 #include "report/replacing_file.h"
 #include "report/results_file.h"
 #include "report/version.h"
+#include "resonator/in_situ_capacitance.h"
 
 namespace tavro::driver {
 namespace {
@@ -114,25 +116,66 @@ StoreResult StorePositive(std::optional<double>& stored, std::string_view what,
     return std::nullopt;
 }
 
+// "X,Y": two plain decimals, read straight into 32-bit reals; nothing unless
+// both are finite.
+std::optional<std::pair<float, float>> FinitePair(std::string_view value) {
+    const size_t comma = value.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const std::optional<float> x = PlainDecimalValue<float>(value.substr(0, comma));
+    const std::optional<float> y = PlainDecimalValue<float>(value.substr(comma + 1));
+    if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return std::nullopt;
+    return std::pair(*x, *y);
+}
+
 // OD,d: two positive plain decimals in inches, read straight into 32-bit
 // reals, the tube smaller than the outside diameter.
 StoreResult StoreToroid(CommandLine& line, std::string_view value) {
-    const size_t comma = value.find(',');
-    const std::optional<float> od = comma == std::string_view::npos
-                                        ? std::nullopt
-                                        : PlainDecimalValue<float>(value.substr(0, comma));
-    const std::optional<float> d = comma == std::string_view::npos
-                                       ? std::nullopt
-                                       : PlainDecimalValue<float>(value.substr(comma + 1));
-    if (!od || !d || !(*od > 0) || !(*d > 0) || !std::isfinite(*od) || !std::isfinite(*d)) {
+    const std::optional<std::pair<float, float>> size = FinitePair(value);
+    if (!size || !(size->first > 0) || !(size->second > 0)) {
         return "invalid toroid: " + Quoted(value) +
                " (OD,d is needed: the outside and tube diameters in inches, both greater than 0)";
     }
-    if (!(*d < *od)) {
+    if (!(size->second < size->first)) {
         return "invalid toroid: " + Quoted(value) +
                " (the tube diameter must be less than the outside diameter)";
     }
-    line.toroid = ToroidSize{*od, *d};
+    line.toroid = ToroidSize{size->first, size->second};
+    return std::nullopt;
+}
+
+// A height in inches, 0 or more: a plain decimal read into a 32-bit real.
+StoreResult StoreHeight(std::optional<float>& stored, std::string_view what,
+                        std::string_view value) {
+    const std::optional<float> x = PlainDecimalValue<float>(value);
+    if (!x || !(*x >= 0) || !std::isfinite(*x)) {
+        return "invalid " + std::string(what) + ": " + Quoted(value) +
+               " (a number of inches, 0 or more, is needed)";
+    }
+    stored = *x;
+    return std::nullopt;
+}
+
+constexpr float kStrikeRailTubeInches = resonator::InSituStrikeRail{}.tubeDiameterInches;
+
+// D,H: the rail's diameter, wider than its own tube, and its height above
+// the secondary's base, 0 or more, in inches.
+StoreResult StoreStrikeRail(CommandLine& line, std::string_view value) {
+    const std::optional<std::pair<float, float>> rail = FinitePair(value);
+    if (!rail || !(rail->first > kStrikeRailTubeInches) || !(rail->second >= 0)) {
+        return "invalid strike rail: " + Quoted(value) +
+               " (D,H is needed in inches: the diameter, more than the rail's 0.5 in tube, and "
+               "the height above the secondary's base, 0 or more)";
+    }
+    line.strikeRail = StrikeRailPlace{rail->first, rail->second};
+    return std::nullopt;
+}
+
+StoreResult StoreWindingPotential(CommandLine& line, std::string_view value) {
+    if (value != "linear" && value != "quarter-wave") {
+        return "invalid winding potential: " + Quoted(value) +
+               " ('linear' or 'quarter-wave' is needed)";
+    }
+    line.quarterWave = value == "quarter-wave";
     return std::nullopt;
 }
 
@@ -196,6 +239,33 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, std::string_view value) {
          return StorePositive(line.tankCapacitanceNf, "tank capacitance", value);
      }},
+    {'\0', "in-situ", "",
+     "after the report, the topload's and the secondary's capacitances as they stand above "
+     "the ground, by their field, and the resonance and the tap they give (console and JSON "
+     "only); the topload is --toroid's, without it the secondary stands alone",
+     [](CommandLine& line, std::string_view) -> StoreResult {
+         line.inSitu = true;
+         return std::nullopt;
+     }},
+    {'\0', "toroid-height", "IN",
+     "with --in-situ: the toroid's underside IN inches above the winding's top (default 0: "
+     "seated on it)",
+     [](CommandLine& line, std::string_view value) {
+         return StoreHeight(line.toroidHeightInches, "toroid height", value);
+     }},
+    {'\0', "ground-height", "IN",
+     "with --in-situ: the secondary's base IN inches above the ground plane (default 0)",
+     [](CommandLine& line, std::string_view value) {
+         return StoreHeight(line.groundHeightInches, "ground height", value);
+     }},
+    {'\0', "strike-rail", "D,H",
+     "with --in-situ: a grounded strike rail, a 0.5 in tube whose centre circle is D inches "
+     "across and H inches above the secondary's base",
+     StoreStrikeRail},
+    {'\0', "winding-potential", "PROFILE",
+     "with --in-situ: the potential along the winding, 'linear' from the base to the top "
+     "(the default) or 'quarter-wave'",
+     StoreWindingPotential},
 };
 
 const OptionRow* FindLong(std::string_view name) {
@@ -319,6 +389,25 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
     if (line.toroid && line.topCapacitancePf) {
         return UsageError{"options '--toroid' and '--top-capacitance' both give the topload"};
     }
+    // The resonator in place needs the toroid's size to place it, and its
+    // placement options need it asked for.
+    if (line.inSitu && line.topCapacitancePf) {
+        return UsageError{
+            "option '--in-situ' needs the topload as '--toroid', not '--top-capacitance'"};
+    }
+    const std::pair<bool, std::string_view> placements[] = {
+        {line.toroidHeightInches.has_value(), "--toroid-height"},
+        {line.groundHeightInches.has_value(), "--ground-height"},
+        {line.strikeRail.has_value(), "--strike-rail"},
+        {line.quarterWave.has_value(), "--winding-potential"}};
+    for (const auto& [given, name] : placements) {
+        if (given && !line.inSitu) {
+            return UsageError{"option '" + std::string(name) + "' needs '--in-situ'"};
+        }
+    }
+    if (line.toroidHeightInches && !line.toroid) {
+        return UsageError{"option '--toroid-height' needs '--toroid'"};
+    }
     // Two views in one file would leave only the last one written. What is
     // compared is the file each name opens: "./r.dat", "r.dat", its absolute
     // path and a link to it are one file, and the results file is the name
@@ -373,6 +462,8 @@ std::string HelpText() {
         "  tavro --json result.json --csv sweep.csv --plot sweep.svg --target-k 0.1 \\\n"
         "        result.dat < examples/spiral.answers\n"
         "  tavro --toroid 24,6 --tank-capacitance 2.2 \\\n"
+        "        result.dat < examples/spiral.answers\n"
+        "  tavro --toroid 24,6 --tank-capacitance 2.2 --in-situ --ground-height 36 \\\n"
         "        result.dat < examples/spiral.answers\n"
         "\n"
         "Full documentation: man tavro\n";

@@ -13,6 +13,7 @@
 #include <string>
 #include <variant>
 
+#include "common/in_situ_results.h"
 #include "common/tuning_results.h"
 
 namespace tavro::driver {
@@ -43,6 +44,18 @@ struct CommandLine {
     std::optional<ToroidSize> toroid;
     std::optional<double> topCapacitancePf;
     std::optional<double> tankCapacitanceNf;
+    // --in-situ: the block of the resonator in place, after the report (and
+    // the tuning), with the toroid when one is given. Where it stands, each
+    // only with --in-situ: the toroid's underside above the winding's top
+    // (--toroid-height IN, needs --toroid) and the winding's base above the
+    // ground plane (--ground-height IN), inches, 0 or more; a grounded strike
+    // rail (--strike-rail D,H); and the potential along the winding
+    // (--winding-potential linear or quarter-wave).
+    bool inSitu = false;
+    std::optional<float> toroidHeightInches;
+    std::optional<float> groundHeightInches;
+    std::optional<StrikeRailPlace> strikeRail;
+    std::optional<bool> quarterWave;
     // The first operand. Further operands are ignored, as they always were.
     std::optional<std::string> resultsFileName;
 };

@@ -32,6 +32,14 @@ int RunProgram(std::span<const std::string> arguments, std::istream& in, std::os
     options.secondOpinion = line.secondOpinion;
     options.formerPermittivity = line.formerPermittivity;
     options.tuning = TuningRequestOf(line);
+    if (line.inSitu) {
+        InSituPlacement placement;
+        placement.toroidHeightInches = line.toroidHeightInches.value_or(0.0f);
+        placement.groundHeightInches = line.groundHeightInches.value_or(0.0f);
+        placement.strikeRail = line.strikeRail;
+        placement.quarterWave = line.quarterWave.value_or(false);
+        options.inSitu = calculation::InSituRequest{line.toroid, placement, line.tankCapacitanceNf};
+    }
     options.views = ViewRequests{line.jsonFile, line.csvFile, line.plotFile, line.targetK};
     return RunDriver(line.resultsFileName, in, out, err, options);
 }

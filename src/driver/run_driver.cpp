@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calculation/calculation.h"
+#include "calculation/in_situ.h"
 #include "calculation/second_opinion.h"
 #include "common/coil_inputs.h"
 #include "common/run_results.h"
@@ -16,6 +17,7 @@
 #include "filament/thread_count.h"
 #include "report/console.h"
 #include "report/console_input.h"
+#include "report/in_situ_records.h"
 #include "report/results_file.h"
 #include "report/results_report.h"
 #include "report/run_error.h"
@@ -111,9 +113,20 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
             }
         }
         const std::optional<TuningResults>* tuningView = options.tuning ? &tuning : nullptr;
+        // Console only, after the tuning; and in the JSON.
+        std::optional<InSituResults> inSitu;
+        if (options.inSitu && results.firstPass) {
+            inSitu = calculation::ComputeInSitu(inputs, results, *options.inSitu);
+        }
+        if (options.inSitu) {
+            inSitu ? report::WriteInSitu(console, *inSitu, tuning ? &*tuning : nullptr)
+                   : report::WriteNoInSitu(console);
+        }
+        const std::optional<InSituResults>* inSituView = options.inSitu ? &inSitu : nullptr;
         if (options.resultsObserver) {
             options.resultsObserver(inputs, defaults, results,
-                                    options.secondOpinion ? &opinion : nullptr, tuningView);
+                                    options.secondOpinion ? &opinion : nullptr, tuningView,
+                                    inSituView);
         }
 
         // Every record and every view on disk, whole, before the run says it
@@ -121,7 +134,7 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
         // once the console, too, has all its text.
         file.Close();
         views.Write(inputs, defaults, results, target ? &*target : nullptr,
-                    options.secondOpinion ? &opinion : nullptr, tuningView);
+                    options.secondOpinion ? &opinion : nullptr, tuningView, inSituView);
         report::WriteClosingMessage(console);
         console.WriteStop();
         std::vector<const report::ReplacingFile*> files = {&file.File()};

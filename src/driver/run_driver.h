@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "calculation/in_situ.h"
 #include "calculation/tuning.h"
 #include "common/coil_inputs.h"
+#include "common/in_situ_results.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
 #include "common/second_opinion_results.h"
@@ -37,15 +39,18 @@ struct RunOptions {
     bool secondOpinion = false;
     double formerPermittivity = 1.0;
     // Given the whole results value once the calculation is done (for views
-    // of the run besides the report), with the second opinion and the tuning
-    // when asked for (null otherwise); may be empty.
+    // of the run besides the report), with the second opinion, the tuning and
+    // the resonator in place when asked for (null otherwise); may be empty.
     std::function<void(const CoilInputs& entered, const RunDefaults& settings,
                        const RunResults& results, const std::optional<SecondOpinion>* secondOpinion,
-                       const std::optional<TuningResults>* tuning)>
+                       const std::optional<TuningResults>* tuning,
+                       const std::optional<InSituResults>* inSitu)>
         resultsObserver = {};
     // The tuning block after the report (and after the second opinion),
     // when a topload or a tank capacitor was given.
     std::optional<calculation::TuningRequest> tuning = {};
+    // The block of the resonator in place, after the tuning's.
+    std::optional<calculation::InSituRequest> inSitu = {};
     ViewRequests views = {};  // from the command line
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/coil_inputs.h"
+#include "common/in_situ_results.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
 #include "common/second_opinion_results.h"
@@ -32,10 +33,12 @@ public:
     void Open();
     // Each view's text, written out whole. `secondOpinion`: null when not
     // asked for; when asked, the JSON gets its `second_opinion` member (null
-    // when the sweep made no pass). `tuning` likewise, for `tuning`.
+    // when the sweep made no pass). `tuning` and `inSitu` likewise, for
+    // `tuning` and `in_situ`.
     void Write(const CoilInputs& inputs, const RunDefaults& defaults, const RunResults& results,
                const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion,
-               const std::optional<TuningResults>* tuning);
+               const std::optional<TuningResults>* tuning,
+               const std::optional<InSituResults>* inSitu);
     // Each written view takes its name, under the run's CommitLock.
     void Commit();
     void AddTo(std::vector<const report::ReplacingFile*>& files) const;

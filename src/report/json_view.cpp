@@ -266,6 +266,46 @@ Json TuningJson(const TuningResults& t) {
     return tuning;
 }
 
+Json InSituJson(const InSituResults& s) {
+    const InSituPlacement& p = s.placement;
+    Json toroid = nullptr;
+    if (s.toroid) {
+        toroid = Json{{"outside_diameter_in", JsonNumber(s.toroid->outsideDiameterInches)},
+                      {"tube_diameter_in", JsonNumber(s.toroid->circleDiameterInches)}};
+    }
+    Json rail = nullptr;
+    if (p.strikeRail) {
+        rail = Json{{"diameter_in", JsonNumber(p.strikeRail->diameterInches)},
+                    {"height_in", JsonNumber(p.strikeRail->heightInches)}};
+    }
+    Json inSitu{
+        {"placement", Json{{"toroid", std::move(toroid)},
+                           {"toroid_height_in", JsonNumber(p.toroidHeightInches)},
+                           {"ground_height_in", JsonNumber(p.groundHeightInches)},
+                           {"strike_rail", std::move(rail)},
+                           {"winding_potential", p.quarterWave ? "quarter_wave" : "linear"}}},
+        {"problem", s.problem ? Json(*s.problem) : Json(nullptr)},
+        {"report", Json{{"topload_pF", JsonNumber(s.report.Ctoroid)},
+                        {"self_capacitance_pF", JsonNumber(s.medhurstPf)},
+                        {"Ctot_pF", JsonNumber(s.report.Ctot)},
+                        {"Fres_kHz", JsonNumber(s.report.Fres)}}},
+    };
+    if (s.problem) return inSitu;
+    const InSituCapacitance& c = s.capacitance;
+    inSitu["topload_pF"] = JsonNumber(c.toploadPf);
+    inSitu["secondary_pF"] = JsonNumber(c.secondaryPf);
+    inSitu["secondary_alone_pF"] = JsonNumber(c.secondaryAlonePf);
+    inSitu["total_pF"] = JsonNumber(c.totalPf);
+    inSitu["Fres_kHz"] = JsonNumber(s.resonance.Fres);
+    inSitu["field"] = Json{
+        {"panels", c.panels}, {"last_change", JsonNumber(c.change)}, {"converged", c.converged}};
+    inSitu["tank_nF"] = s.tankNf ? JsonNumber(*s.tankNf) : Json(nullptr);
+    if (!s.tankNf) return inSitu;
+    inSitu["Lp_tuning_uH"] = JsonNumber(s.LpTarget);
+    inSitu["tap"] = Json{{"formula", TapJson(s.classic)}, {"loops", TapJson(s.loops)}};
+    return inSitu;
+}
+
 Json ResultsJson(const JsonRun& run) {
     const RunResults& r = run.results;
     Json document{
@@ -301,6 +341,9 @@ Json ResultsJson(const JsonRun& run) {
             }
         }
         document["warnings"] = std::move(warnings);
+    }
+    if (run.inSitu != nullptr) {
+        document["in_situ"] = *run.inSitu ? InSituJson(**run.inSitu) : Json(nullptr);
     }
     return document;
 }

@@ -2,8 +2,8 @@
 // The whole run as JSON (the format is described by docs/results.schema.json):
 // the program's version, the answers as entered, the settings, every figure
 // of the first pass, the sweep rows, the operating table, the toroid table
-// when it is on, the messages and, when asked for, the target search and the
-// second opinion. Names
+// when it is on, the messages and, when asked for, the target search, the
+// second opinion, the tuning and the resonator in place. Names
 // carry their units (lp_uH, elevation_in). Every number is the stored value
 // in its shortest round-trip form for its width: a 32-bit value reads back to
 // the same float, a 64-bit one to the same double. An undefined value (NaN or
@@ -17,6 +17,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "common/in_situ_results.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
 #include "common/second_opinion_results.h"
@@ -37,6 +38,8 @@ struct JsonRun {
     // Likewise for `tuning` (and `warnings`, its warnings): null when no
     // tuning option was given.
     const std::optional<TuningResults>* tuning = nullptr;
+    // Likewise for `in_situ`: null when --in-situ was not given.
+    const std::optional<InSituResults>* inSitu = nullptr;
 };
 
 // Two-space indentation, UTF-8, a line end at the end.

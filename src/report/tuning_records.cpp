@@ -1,28 +1,10 @@
 #include "report/tuning_records.h"
 
-#include "report/format_fixed.h"
+#include "report/block_text.h"
 #include "report/target_records.h"
 
 namespace tavro::report {
 namespace {
-
-std::string F32(float x, int width, int decimals) { return FormatFixed(V32(x), width, decimals); }
-std::string F64(double x, int width, int decimals) { return FormatFixed(V64(x), width, decimals); }
-
-// A number in running text, without its leading blanks.
-std::string Trimmed(std::string text) { return text.erase(0, text.find_first_not_of(' ')); }
-
-constexpr int kLabel = 34;  // the labels' width, values after it
-
-std::string Label(std::string text) {
-    if (text.size() < kLabel) text.append(kLabel - text.size(), ' ');
-    return text;
-}
-
-// One of the two taps' value, or "none" when that model finds no tap.
-std::string TapValue(const PrimaryTap& tap, double value, int decimals) {
-    return tap.search.turns ? F64(value, 12, decimals) : std::string(8, ' ') + "none";
-}
 
 void WriteTap(RecordSink& console, const TuningResults& t, int32_t coilType) {
     const PrimaryTap& c = t.classic;

@@ -12,11 +12,12 @@ namespace tavro::report {
 void WriteRunView(std::ostream& text, View view, const CoilInputs& inputs,
                   const RunDefaults& defaults, const RunResults& results,
                   const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion,
-                  const std::optional<TuningResults>* tuning) {
+                  const std::optional<TuningResults>* tuning,
+                  const std::optional<InSituResults>* inSitu) {
     switch (view) {
         case View::kJson:
-            WriteResultsJson(
-                text, {TAVRO_VERSION, inputs, defaults, results, target, secondOpinion, tuning});
+            WriteResultsJson(text, {TAVRO_VERSION, inputs, defaults, results, target, secondOpinion,
+                                    tuning, inSitu});
             break;
         case View::kCsv:
             WriteSweepCsv(text, results.rows);
@@ -33,9 +34,10 @@ void WriteRunView(std::ostream& text, View view, const CoilInputs& inputs,
 std::string RunViewText(View view, const CoilInputs& inputs, const RunDefaults& defaults,
                         const RunResults& results, const TargetSearch* target,
                         const std::optional<SecondOpinion>* secondOpinion,
-                        const std::optional<TuningResults>* tuning) {
+                        const std::optional<TuningResults>* tuning,
+                        const std::optional<InSituResults>* inSitu) {
     std::ostringstream text;
-    WriteRunView(text, view, inputs, defaults, results, target, secondOpinion, tuning);
+    WriteRunView(text, view, inputs, defaults, results, target, secondOpinion, tuning, inSitu);
     return text.str();
 }
 

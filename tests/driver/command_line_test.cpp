@@ -204,11 +204,82 @@ TEST(TuningOptions, RefuseZeroNegativeNonNumbersAndATubeNotSmaller) {
     }
 }
 
+TEST(InSituOptions, ReadThePlacementIntoThirtyTwoBits) {
+    const auto parsed =
+        Parse({"--in-situ", "--toroid=24,6", "--toroid-height", "2.5", "--ground-height=0.1",
+               "--strike-rail=40,30.5", "--winding-potential=quarter-wave", "r.dat"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
+        << std::get<UsageError>(parsed).message;
+    const CommandLine& line = std::get<CommandLine>(parsed);
+    EXPECT_TRUE(line.inSitu);
+    EXPECT_EQ(line.toroidHeightInches, 2.5f);
+    EXPECT_EQ(line.groundHeightInches, 0.1f);  // the float nearest 0.1, not the double's
+    ASSERT_TRUE(line.strikeRail.has_value());
+    EXPECT_EQ(line.strikeRail->diameterInches, 40.0f);
+    EXPECT_EQ(line.strikeRail->heightInches, 30.5f);
+    EXPECT_EQ(line.quarterWave, true);
+
+    // Alone, --in-situ places nothing: the secondary stands on the ground.
+    const auto alone = Parse({"--in-situ"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(alone));
+    const CommandLine& bare = std::get<CommandLine>(alone);
+    EXPECT_TRUE(bare.inSitu);
+    EXPECT_FALSE(bare.toroid || bare.toroidHeightInches || bare.groundHeightInches ||
+                 bare.strikeRail || bare.quarterWave);
+    EXPECT_FALSE(std::get<CommandLine>(Parse({"r.dat"})).inSitu);
+    const auto linear = Parse({"--in-situ", "--winding-potential", "linear", "--ground-height=0"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(linear));
+    EXPECT_EQ(std::get<CommandLine>(linear).quarterWave, false);
+    EXPECT_EQ(std::get<CommandLine>(linear).groundHeightInches, 0.0f);
+}
+
+// A bad value, a placement without --in-situ (or a toroid height without a
+// toroid), and a topload given only as a capacitance are usage errors.
+TEST(InSituOptions, RefuseBadValuesAndPlacementsWithoutTheModel) {
+    const std::string inches = " (a number of inches, 0 or more, is needed)";
+    const std::string rail =
+        " (D,H is needed in inches: the diameter, more than the rail's 0.5 in tube, and the "
+        "height above the secondary's base, 0 or more)";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"--in-situ", "--toroid=24,6", "--toroid-height=-1"},
+         "invalid toroid height: '-1'" + inches},
+        {{"--in-situ", "--ground-height=ten"}, "invalid ground height: 'ten'" + inches},
+        {{"--in-situ", "--ground-height=1e39"}, "invalid ground height: '1e39'" + inches},
+        {{"--in-situ", "--ground-height="}, "invalid ground height: ''" + inches},
+        {{"--in-situ", "--ground-height"}, "option '--ground-height' requires an argument"},
+        {{"--in-situ", "--strike-rail=40"}, "invalid strike rail: '40'" + rail},
+        {{"--in-situ", "--strike-rail=0.5,10"}, "invalid strike rail: '0.5,10'" + rail},
+        {{"--in-situ", "--strike-rail=40,-1"}, "invalid strike rail: '40,-1'" + rail},
+        {{"--in-situ", "--strike-rail=nan,1"}, "invalid strike rail: 'nan,1'" + rail},
+        {{"--in-situ", "--winding-potential=sine"},
+         "invalid winding potential: 'sine' ('linear' or 'quarter-wave' is needed)"},
+        {{"--in-situ=yes"}, "option '--in-situ' doesn't allow an argument"},
+        {{"--toroid=24,6", "--toroid-height=2"}, "option '--toroid-height' needs '--in-situ'"},
+        {{"--ground-height=2"}, "option '--ground-height' needs '--in-situ'"},
+        {{"--strike-rail=40,30"}, "option '--strike-rail' needs '--in-situ'"},
+        {{"--winding-potential=linear"}, "option '--winding-potential' needs '--in-situ'"},
+        {{"--in-situ", "--toroid-height=2"}, "option '--toroid-height' needs '--toroid'"},
+        {{"--in-situ", "--top-capacitance=20"},
+         "option '--in-situ' needs the topload as '--toroid', not '--top-capacitance'"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.message);
+        const auto parsed = Parse(row.arguments);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+        EXPECT_EQ(std::get<UsageError>(parsed).message, row.message);
+    }
+}
+
 TEST(CommandLine, HelpListsEveryOptionWithinEightyColumns) {
     const std::string help = HelpText();
-    for (const char* option : {"-h, --help", "-V, --version", "--threads=N", "--json=FILE",
-                               "--csv=FILE", "--plot=FILE", "--target-k=K", "--toroid=OD,d",
-                               "--top-capacitance=PF", "--tank-capacitance=NF", "Exit status:"}) {
+    for (const char* option :
+         {"-h, --help", "-V, --version", "--threads=N", "--json=FILE", "--csv=FILE", "--plot=FILE",
+          "--target-k=K", "--toroid=OD,d", "--top-capacitance=PF", "--tank-capacitance=NF",
+          "--in-situ", "--toroid-height=IN", "--ground-height=IN", "--strike-rail=D,H",
+          "--winding-potential=PROFILE", "Exit status:"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     std::istringstream lines(help);

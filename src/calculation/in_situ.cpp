@@ -1,0 +1,119 @@
+#include "calculation/in_situ.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calculation/calculation.h"
+#include "calculation/tuning.h"
+#include "resonator/in_situ_capacitance.h"
+#include "resonator/operating_table.h"
+#include "resonator/toroid_capacitance.h"
+
+namespace tavro::calculation {
+namespace {
+
+// The field model's bodies in inches, as entered.
+resonator::InSituResonator ResonatorOf(const CoilInputs& answers, const InSituRequest& request) {
+    const InSituPlacement& place = request.placement;
+    resonator::InSituResonator model;
+    model.secondaryDiameterInches = answers.secondaryDiameter;
+    model.secondaryHeightInches = answers.secondaryHeight;
+    model.groundBelowBaseInches = place.groundHeightInches;
+    if (request.toroid) {
+        model.topload = resonator::InSituTopload{request.toroid->outsideDiameterInches,
+                                                 request.toroid->circleDiameterInches,
+                                                 place.toroidHeightInches};
+    }
+    if (place.strikeRail) {
+        resonator::InSituStrikeRail rail;
+        rail.diameterInches = place.strikeRail->diameterInches;
+        rail.heightAboveBaseInches = place.strikeRail->heightInches;
+        model.strikeRail = rail;
+    }
+    model.potential = place.quarterWave ? resonator::WindingPotential::kQuarterWave
+                                        : resonator::WindingPotential::kLinear;
+    return model;
+}
+
+// The model's panels are sized to its longest curve: bodies of sizes more
+// than this factor apart from the secondary's are not resolved (and a thin
+// enough tube beside a long winding takes the quadrature without end).
+constexpr double kSizeRange = 1000;
+
+// What lies out of the model's range, as a sentence, or nothing.
+std::optional<std::string> RangeProblem(const resonator::InSituResonator& m) {
+    const double d = m.secondaryDiameterInches;
+    const double h = m.secondaryHeightInches;
+    const double smallest = std::min(d, h) / kSizeRange;
+    const double largest = std::max(d, h) * kSizeRange;
+    struct Length {
+        double inches;
+        const char* name;
+        bool mayBeZero;
+    };
+    std::vector<Length> lengths = {{m.groundBelowBaseInches, "the ground height", true}};
+    if (m.topload) {
+        lengths.push_back(
+            {m.topload->outsideDiameterInches, "the toroid's outside diameter", false});
+        lengths.push_back({m.topload->tubeDiameterInches, "the toroid's tube diameter", false});
+        lengths.push_back({m.topload->heightAboveTopInches, "the toroid's height", true});
+    }
+    if (m.strikeRail) {
+        lengths.push_back({m.strikeRail->diameterInches, "the strike rail's diameter", false});
+        lengths.push_back({m.strikeRail->heightAboveBaseInches, "the strike rail's height", true});
+    }
+    for (const Length& l : lengths) {
+        if (l.inches > largest || (!l.mayBeZero && l.inches < smallest)) {
+            return std::string(l.name) +
+                   " is out of the model's range, a thousandth of the secondary's smaller "
+                   "dimension "
+                   "to a thousand times its larger";
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
+                            const InSituRequest& request) {
+    InSituResults result;
+    result.toroid = request.toroid;
+    result.placement = request.placement;
+    const FirstPassResults first = run.firstPass.value_or(FirstPassResults{});
+    result.medhurstPf = first.secondary.selfCapacitancePf;
+    const double reportToploadPf = request.toroid ? resonator::ToroidFormulaCapacitanceInches(
+                                                        request.toroid->outsideDiameterInches,
+                                                        request.toroid->circleDiameterInches)
+                                                  : 0.0;
+    result.report = resonator::ComputeOperatingColumn(OperatingInputsOf(run), reportToploadPf);
+
+    const resonator::InSituResonator model = ResonatorOf(answers, request);
+    result.problem = resonator::InSituProblem(model, first.Ls);
+    if (!result.problem) result.problem = RangeProblem(model);
+    if (result.problem) return result;
+    try {
+        result.capacitance = resonator::ComputeInSituCapacitance(model, first.Ls);
+    } catch (const std::runtime_error& error) {
+        result.problem = error.what();
+        return result;
+    }
+
+    // The resonance and the taps as the tuning finds them, for the capacitance
+    // that brings the report's self-capacitance up to the total in place.
+    TuningResults tuned;
+    TuneToTopCapacitance(tuned, answers, run,
+                         result.capacitance.totalPf - double{result.medhurstPf}, request.tankNf);
+    result.resonance = tuned.resonance;
+    result.tankNf = tuned.tankNf;
+    result.LpTarget = tuned.LpTarget;
+    result.classic = std::move(tuned.classic);
+    result.loops = std::move(tuned.loops);
+    return result;
+}
+
+}  // namespace tavro::calculation

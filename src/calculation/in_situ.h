@@ -1,0 +1,30 @@
+#pragma once
+// The resonator's capacitances in place, from the first pass's results and
+// where the resonator stands: the field model of the secondary, its toroid
+// and a strike rail above the ground, the resonance on their total, and the
+// primary tap that this resonance implies for a tank capacitor.
+
+#include <optional>
+
+#include "common/coil_inputs.h"
+#include "common/in_situ_results.h"
+#include "common/run_results.h"
+#include "common/tuning_results.h"
+
+namespace tavro::calculation {
+
+struct InSituRequest {
+    std::optional<ToroidSize> toroid;  // none: the secondary alone
+    InSituPlacement placement;
+    std::optional<double> tankNf;  // the primary capacitor; none: no tap
+};
+
+// `answers` as entered (the secondary's size and the primary that is
+// tapped); `run` from the same answers, with its first pass (its Ls, and
+// the report's self-capacitance and resonance beside the ones in place).
+// When the model cannot be made of these dimensions, the result holds the
+// reason and no figure.
+InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
+                            const InSituRequest& request);
+
+}  // namespace tavro::calculation

@@ -1,0 +1,94 @@
+#include "report/in_situ_records.h"
+
+#include <string>
+
+#include "report/block_text.h"
+#include "resonator/in_situ_capacitance.h"
+
+namespace tavro::report {
+namespace {
+
+std::string Inches(float x) { return Trimmed(F32(x, 12, 3)) + " in"; }
+
+void WritePlacement(RecordSink& console, const InSituResults& s) {
+    const InSituPlacement& p = s.placement;
+    if (s.toroid) {
+        console.PutRecord(
+            " Toroid " + Trimmed(F32(s.toroid->outsideDiameterInches, 12, 3)) + " x " +
+            Inches(s.toroid->circleDiameterInches) +
+            (p.toroidHeightInches == 0
+                 ? ", seated on the winding's top"
+                 : ", its underside " + Inches(p.toroidHeightInches) + " above the winding's top"));
+    } else {
+        console.PutRecord(" No topload: the secondary alone");
+    }
+    console.PutRecord(p.groundHeightInches == 0
+                          ? " The winding's base on the ground plane"
+                          : " The winding's base " + Inches(p.groundHeightInches) +
+                                " above the ground plane");
+    if (p.strikeRail) {
+        console.PutRecord(" A grounded strike rail " + Inches(p.strikeRail->diameterInches) +
+                          " across, " + Inches(p.strikeRail->heightInches) +
+                          " above the base (a 0.5 in tube)");
+    }
+    console.PutRecord(p.quarterWave ? " The winding's potential rising as a quarter wave"
+                                    : " The winding's potential rising linearly from the base");
+}
+
+std::string Percent(double fraction) { return Trimmed(F64(100 * fraction, 12, 3)) + " %"; }
+
+}  // namespace
+
+void WriteInSitu(RecordSink& console, const InSituResults& s, const TuningResults* tuning) {
+    console.PutRecord("");
+    console.PutRecord(" In place: the capacitances of the resonator as it stands, by its field");
+    WritePlacement(console, s);
+    if (s.problem) {
+        console.PutRecord(" The field cannot be modelled: " + *s.problem + ".");
+        return;
+    }
+    const InSituCapacitance& c = s.capacitance;
+    console.PutRecord(Label("") + "    in place      report");
+    if (s.toroid) {
+        console.PutRecord(Label(" Topload C (pF)") + F64(c.toploadPf, 12, 2) +
+                          F64(s.report.Ctoroid, 12, 2));
+        console.PutRecord(Label(" Secondary C with the topload (pF)") + F64(c.secondaryPf, 12, 2) +
+                          F32(s.medhurstPf, 12, 2));
+    }
+    console.PutRecord(Label(" Secondary C alone (pF)") + F64(c.secondaryAlonePf, 12, 2) +
+                      F32(s.medhurstPf, 12, 2));
+    console.PutRecord(Label(" Total C (pF)") + F64(c.totalPf, 12, 2) + F32(s.report.Ctot, 12, 2));
+    console.PutRecord(Label(" Fres (kHz)") + F32(s.resonance.Fres, 12, 1) +
+                      F32(s.report.Fres, 12, 1));
+    if (s.tankNf) {
+        const auto report = [&](auto value) { return tuning ? value(*tuning) : std::string(); };
+        console.PutRecord(Label(" Lp that tunes the tank (uH)") + F64(s.LpTarget, 12, 3) +
+                          report([](const TuningResults& t) { return F64(t.LpTarget, 12, 3); }));
+        console.PutRecord(Label(" Tap by the formula (turns)") +
+                          TapValue(s.classic, s.classic.place.turns, 3) +
+                          report([](const TuningResults& t) {
+                              return TapValue(t.classic, t.classic.place.turns, 3);
+                          }));
+        console.PutRecord(Label(" Tap by coaxial loops (turns)") +
+                          TapValue(s.loops, s.loops.place.turns, 3) +
+                          report([](const TuningResults& t) {
+                              return TapValue(t.loops, t.loops.place.turns, 3);
+                          }));
+    }
+    console.PutRecord(" The report's column: Medhurst's self-capacitance" +
+                      std::string(s.toroid ? " and the toroid table's formula" : "") + ".");
+    console.PutRecord(" The field in " + std::to_string(c.panels) +
+                      " panels: the last doubling moved the capacitances " + Percent(c.change) +
+                      (c.converged ? ""
+                                   : ", not yet under " + Percent(resonator::kInSituTolerance) +
+                                         " at the panel limit") +
+                      ".");
+}
+
+void WriteNoInSitu(RecordSink& console) {
+    console.PutRecord("");
+    console.PutRecord(
+        " In place: no elevation was swept, so there is no Ls for the resonance in place.");
+}
+
+}  // namespace tavro::report

@@ -1,0 +1,135 @@
+#include "calculation/in_situ.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "calculation/calculation.h"
+#include "calculation/tuning.h"
+#include "common/run_defaults.h"
+#include "resonator/in_situ_capacitance.h"
+#include "resonator/toroid_capacitance.h"
+#include "resonator/unloaded_resonance.h"
+#include "support/coil_answers.h"
+
+namespace tavro::calculation {
+namespace {
+
+// The spiral example (examples/spiral.answers) at one elevation.
+CoilInputs Spiral() {
+    return testing::CoilAnswers(kFlatSpiral, 6, 20, 0, 8, 0.25f, 4.5f, 20, 200, 0.0179f);
+}
+
+InSituRequest Request(std::optional<ToroidSize> toroid, InSituPlacement placement = {},
+                      std::optional<double> tankNf = std::nullopt) {
+    return InSituRequest{toroid, placement, tankNf};
+}
+
+class ComputeInSituTest : public ::testing::Test {
+protected:
+    const CoilInputs answers = Spiral();
+    const RunResults run = Calculate(answers, RunDefaults{});
+};
+
+// Each placement reaches its own place in the field model: every length
+// differs, so a swap of any two moves the capacitances.
+TEST_F(ComputeInSituTest, PlacesEachBodyWhereTheOptionsSay) {
+    InSituPlacement placement;
+    placement.toroidHeightInches = 3;
+    placement.groundHeightInches = 7;
+    placement.strikeRail = StrikeRailPlace{40, 12};
+    placement.quarterWave = true;
+    const InSituResults s = ComputeInSitu(answers, run, Request(ToroidSize{24, 6}, placement));
+    ASSERT_FALSE(s.problem) << *s.problem;
+
+    resonator::InSituResonator model;
+    model.secondaryDiameterInches = 4.5;
+    model.secondaryHeightInches = 20;
+    model.groundBelowBaseInches = 7;
+    model.topload = resonator::InSituTopload{24, 6, 3};
+    model.strikeRail = resonator::InSituStrikeRail{40, 12, 0.5};
+    model.potential = resonator::WindingPotential::kQuarterWave;
+    const InSituCapacitance c = resonator::ComputeInSituCapacitance(model, run.firstPass->Ls);
+    EXPECT_EQ(s.capacitance.toploadPf, c.toploadPf);
+    EXPECT_EQ(s.capacitance.secondaryPf, c.secondaryPf);
+    EXPECT_EQ(s.capacitance.secondaryAlonePf, c.secondaryAlonePf);
+    EXPECT_EQ(s.capacitance.panels, c.panels);
+}
+
+// The resonance in place is the operating table's on the total in place
+// (Fres = 1 / (2 pi sqrt(Ls Ctot)) in the table's 32-bit constants), its
+// taps those the tuning finds for the capacitance that makes up that total;
+// beside it stand the report's figures, the tuning block's resonance.
+TEST_F(ComputeInSituTest, ResonatesOnTheTotalInPlaceBesideTheReport) {
+    const ToroidSize toroid{24, 6};
+    const InSituResults s = ComputeInSitu(answers, run, Request(toroid, {}, 2.2));
+    ASSERT_FALSE(s.problem) << *s.problem;
+    const InSituCapacitance& c = s.capacitance;
+    EXPECT_TRUE(c.converged);
+    EXPECT_EQ(s.medhurstPf, run.firstPass->secondary.selfCapacitancePf);
+    EXPECT_EQ(s.resonance.Ctot, static_cast<float>(c.totalPf));
+    EXPECT_NEAR(
+        s.resonance.Fres / resonator::UnloadedResonantFrequency(run.firstPass->Ls, c.totalPf), 1.0,
+        1e-6);
+
+    const TuningResults report =
+        ComputeTuning(answers, run, TuningRequest{Topload{toroid, 0}, 2.2});
+    EXPECT_EQ(s.report.Ctoroid, resonator::ToroidFormulaCapacitanceInches(24, 6));
+    EXPECT_EQ(s.report.Ctot, report.resonance.Ctot);
+    EXPECT_EQ(s.report.Fres, report.resonance.Fres);
+
+    const TuningResults inPlace = ComputeTuning(
+        answers, run, TuningRequest{Topload{std::nullopt, c.totalPf - double{s.medhurstPf}}, 2.2});
+    EXPECT_EQ(s.resonance.Fres, inPlace.resonance.Fres);
+    EXPECT_EQ(s.tankNf, 2.2);
+    EXPECT_EQ(s.LpTarget, inPlace.LpTarget);
+    ASSERT_TRUE(s.classic.search.turns && s.loops.search.turns);
+    EXPECT_EQ(*s.classic.search.turns, *inPlace.classic.search.turns);
+    EXPECT_EQ(*s.loops.search.turns, *inPlace.loops.search.turns);
+    // Less capacitance in place than the report's: a higher Fres, so less
+    // inductance and a tap nearer the inner end.
+    EXPECT_LT(c.totalPf, s.report.Ctot);
+    EXPECT_LT(*s.classic.search.turns, *report.classic.search.turns);
+
+    // The secondary alone: nothing added in the report's column, which is
+    // then the operating table's first.
+    const InSituResults alone = ComputeInSitu(answers, run, Request(std::nullopt));
+    ASSERT_FALSE(alone.problem);
+    EXPECT_EQ(alone.capacitance.toploadPf, 0.0);
+    EXPECT_EQ(alone.capacitance.totalPf, alone.capacitance.secondaryAlonePf);
+    EXPECT_EQ(alone.report.Fres, run.operating.Fres[0]);
+    EXPECT_FALSE(alone.tankNf);
+}
+
+// Bodies that touch, or sizes beyond the model's reach, give a sentence and
+// no figure in place; the report's column is still there.
+TEST_F(ComputeInSituTest, SaysWhyTheFieldCannotBeModelled) {
+    InSituPlacement touching;
+    touching.strikeRail = StrikeRailPlace{5, 10};  // its tube reaches the 4.5 in winding
+    const struct {
+        InSituRequest request;
+        std::string problem;
+    } cases[] = {
+        {Request(std::nullopt, touching), "the strike rail touches the secondary"},
+        {Request(ToroidSize{24, 0.004f}),
+         "the toroid's tube diameter is out of the model's range, a thousandth of the "
+         "secondary's smaller dimension to a thousand times its larger"},
+        {Request(ToroidSize{24, 6}, InSituPlacement{0, 20001, std::nullopt, false}),
+         "the ground height is out of the model's range, a thousandth of the secondary's "
+         "smaller dimension to a thousand times its larger"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.problem);
+        const InSituResults s = ComputeInSitu(answers, run, row.request);
+        ASSERT_TRUE(s.problem.has_value());
+        EXPECT_EQ(*s.problem, row.problem);
+        EXPECT_EQ(s.capacitance.totalPf, 0.0);
+        EXPECT_EQ(s.capacitance.panels, 0);
+        EXPECT_GT(s.report.Fres, 0.0f);
+    }
+}
+
+}  // namespace
+}  // namespace tavro::calculation

@@ -1,0 +1,124 @@
+#include "report/in_situ_records.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report/json_view.h"
+
+namespace tavro::report {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The secondary alone over the ground, 2048 panels still moving, and a tank
+// that no tap tunes by the formula: the loops' tap is found.
+InSituResults Unconverged() {
+    InSituResults s;
+    s.placement.groundHeightInches = 36;
+    s.capacitance = {0, 6.5, 6.5, 6.5, 0, 2048, 0.004, false};
+    s.resonance.Fres = 2000;
+    s.report.Ctot = 8.75f;
+    s.report.Fres = 1770.5f;
+    s.medhurstPf = 8.75f;
+    s.tankNf = 0.5;
+    s.LpTarget = 12.5;
+    s.loops.search.turns = 6.25f;
+    s.loops.place.turns = 6.25f;
+    return s;
+}
+
+std::vector<std::string> Block(const InSituResults& s, const TuningResults* tuning = nullptr) {
+    RecordCollector records;
+    WriteInSitu(records, s, tuning);
+    return records.records;
+}
+
+TEST(InSituRecords, ShowTheSecondaryAloneATapNoneAndAModelStillMoving) {
+    const std::vector<std::string> expected = {
+        "",
+        " In place: the capacitances of the resonator as it stands, by its field",
+        " No topload: the secondary alone",
+        " The winding's base 36.000 in above the ground plane",
+        " The winding's potential rising linearly from the base",
+        "                                      in place      report",
+        " Secondary C alone (pF)                   6.50        8.75",
+        " Total C (pF)                             6.50        8.75",
+        " Fres (kHz)                             2000.0      1770.5",
+        " Lp that tunes the tank (uH)            12.500",
+        " Tap by the formula (turns)               none",
+        " Tap by coaxial loops (turns)            6.250",
+        " The report's column: Medhurst's self-capacitance.",
+        " The field in 2048 panels: the last doubling moved the capacitances .400 %, not yet "
+        "under .100 % at the panel limit.",
+    };
+    EXPECT_EQ(Block(Unconverged()), expected);
+}
+
+TEST(InSituRecords, AProblemEndsTheBlockAfterThePlacement) {
+    InSituResults s;
+    s.toroid = ToroidSize{24, 6};
+    s.placement.toroidHeightInches = 2.5f;
+    s.placement.strikeRail = StrikeRailPlace{5, 10};
+    s.placement.quarterWave = true;
+    s.problem = "the strike rail touches the secondary";
+    const std::vector<std::string> expected = {
+        "",
+        " In place: the capacitances of the resonator as it stands, by its field",
+        " Toroid 24.000 x 6.000 in, its underside 2.500 in above the winding's top",
+        " The winding's base on the ground plane",
+        " A grounded strike rail 5.000 in across, 10.000 in above the base (a 0.5 in tube)",
+        " The winding's potential rising as a quarter wave",
+        " The field cannot be modelled: the strike rail touches the secondary.",
+    };
+    EXPECT_EQ(Block(s), expected);
+}
+
+Json InSituMember(const InSituResults& s) {
+    const CoilInputs entered;
+    const RunDefaults defaults;
+    const RunResults results;
+    const std::optional<InSituResults> inSitu = s;
+    std::ostringstream out;
+    WriteResultsJson(out, {"3.1", entered, defaults, results, nullptr, nullptr, nullptr, &inSitu});
+    return Json::parse(out.str())["in_situ"];
+}
+
+// A problem leaves the placement, the reason and the report's figures; a
+// model gives its figures, its convergence and, with a tank, the taps (null
+// where a model finds none).
+TEST(InSituJson, HoldsTheFiguresOnlyWhenTheFieldWasModelled) {
+    InSituResults problem;
+    problem.problem = "the topload touches the secondary";
+    const Json p = InSituMember(problem);
+    std::vector<std::string> members;
+    for (const auto& [name, value] : p.items()) members.push_back(name);
+    EXPECT_EQ(members, (std::vector<std::string>{"placement", "problem", "report"}));
+    EXPECT_EQ(p["problem"], "the topload touches the secondary");
+    EXPECT_TRUE(p["placement"]["toroid"].is_null());
+
+    const Json j = InSituMember(Unconverged());
+    EXPECT_TRUE(j["problem"].is_null());
+    EXPECT_EQ(j["placement"]["ground_height_in"].get<double>(), 36.0);
+    EXPECT_EQ(j["placement"]["winding_potential"], "linear");
+    EXPECT_EQ(j["total_pF"].get<double>(), 6.5);
+    EXPECT_EQ(j["Fres_kHz"].get<double>(), 2000.0);
+    EXPECT_EQ(j["field"]["panels"], 2048);
+    EXPECT_EQ(j["field"]["converged"], false);
+    EXPECT_EQ(j["report"]["self_capacitance_pF"].dump(), "8.75");
+    EXPECT_TRUE(j["tap"]["formula"].is_null());
+    EXPECT_EQ(j["tap"]["loops"]["turns"].get<double>(), 6.25);
+
+    InSituResults noTank = Unconverged();
+    noTank.tankNf.reset();
+    const Json n = InSituMember(noTank);
+    EXPECT_TRUE(n["tank_nF"].is_null());
+    EXPECT_FALSE(n.contains("tap"));
+}
+
+}  // namespace
+}  // namespace tavro::report
