@@ -85,7 +85,8 @@ SweptLengths RunElevationSweep(const CoilInputs& inputs, const ElevationPlan& pl
     std::deque<float> positions;  // inches, of the passes planned and not yet ended
     int32_t planned = 0;
     const std::function<PassToSum()> nextPass = [&] {
-        const PassGeometry pass = planned == 0 ? first : PlanPass(lengths, currentElevation, inputs);
+        const PassGeometry pass =
+            planned == 0 ? first : PlanPass(lengths, currentElevation, inputs);
         ++planned;
         lengths = pass.centimetres.IntoInches();
         positions.push_back(CentimetresToInches(pass.positionCm));

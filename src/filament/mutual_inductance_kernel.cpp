@@ -311,8 +311,7 @@ double MutualInductanceKernel::Sum(const WindingPlan& primary, const SegmentStor
         store.dx.data(), store.dy.data(), store.dz.data(),
     };
     PassSlot& slot = slots_[0];
-    StartPass(slot, primaryArrays,
-              std::clamp(primary.segmentCount, 0, kSegmentStoreCapacity),
+    StartPass(slot, primaryArrays, std::clamp(primary.segmentCount, 0, kSegmentStoreCapacity),
               HelixPass{secondary.startRadiusCm, heightCm, turns, positionCm});
     return FinishPass(slot);
 }
@@ -338,7 +337,7 @@ void MutualInductanceKernel::SumPasses(int32_t passes, const std::function<PassT
     int32_t started = 0;
     std::optional<PassToSum> ahead;  // planned, not yet started
     const auto startPasses = [&] {
-        while (started < passes) {
+        while (started < passes && running < 2) {
             if (!ahead) {
                 ahead = nextPass();
             }
@@ -349,7 +348,7 @@ void MutualInductanceKernel::SumPasses(int32_t passes, const std::function<PassT
                 PrepareAngles(ahead->secondary);
             }
             const int64_t lanes = int64_t{BlocksFor(angleCount_)} * kLaneBlock;
-            if (running == (lanes <= kOverlapLanes ? 2 : 1)) {
+            if (running > 0 && lanes > kOverlapLanes) {
                 return;
             }
             PassSlot& slot = running == 0 || underWay[0] != &slots_[0] ? slots_[0] : slots_[1];

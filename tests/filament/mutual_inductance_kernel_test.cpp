@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,74 @@ TEST_F(KernelTest, SecondaryTablesFollowAChangedPlan) {
         for (const WindingPlan& secondary : {c.secondary, coarser, shorter, c.secondary}) {
             ExpectSameAsLiteral(kernel, Case{c.primary, secondary, c.heightCm, c.turns}, 0.0f);
         }
+    }
+}
+
+// A sweep's passes overlap, each with its own primary chain, and every M is
+// still bit for bit the literal sum's, whatever changes from one pass to the
+// next: the position; the primary, so that the passes under way are cut into
+// chunks differently; the secondary, whose new tables wait until the passes
+// under way are done.
+TEST_F(KernelTest, OverlappingPassesEachAsTheLiteralSum) {
+    const Case spiral = Prepare(kCoils[0]);
+    const Case solenoid = Prepare(kCoils[1]);
+    const Case cone = Prepare(kCoils[2]);
+    const auto pass = [](const Case& primary, const Case& secondary, float positionInches) {
+        return PassToSum{primary.primary, secondary.secondary, secondary.heightCm, secondary.turns,
+                         Cm(positionInches)};
+    };
+    const std::vector<PassToSum> passes{
+        pass(spiral, spiral, -2),   pass(spiral, spiral, 0),     pass(solenoid, spiral, 1.5f),
+        pass(spiral, spiral, 1.5f), pass(solenoid, solenoid, 0), pass(cone, solenoid, 1),
+        pass(cone, cone, 0),        pass(spiral, spiral, 0),
+    };
+    std::vector<double> expected;
+    for (const PassToSum& p : passes) {
+        BuildPrimaryChain(p.primary, *store_);
+        expected.push_back(SumMutualInductanceLiteral(p.primary, *store_, p.secondary, p.heightCm,
+                                                      p.turns, p.positionCm, nullptr));
+    }
+    for (const Path path : Paths()) {
+        for (const int32_t threads : ThreadCounts()) {
+            SCOPED_TRACE(PathName(path) + ", " + std::to_string(threads) + " threads");
+            MutualInductanceKernel kernel(threads, path);
+            size_t planned = 0;
+            std::vector<double> sums;
+            kernel.SumPasses(
+                static_cast<int32_t>(passes.size()), [&] { return passes[planned++]; },
+                [&](double M) {
+                    sums.push_back(M);
+                    // Planned ahead, but never more than the two under way.
+                    EXPECT_LE(planned, sums.size() + 2);
+                });
+            ASSERT_EQ(sums.size(), expected.size());
+            for (size_t k = 0; k < sums.size(); ++k) {
+                EXPECT_TRUE(SameBits(sums[k], expected[k]))
+                    << "pass " << k + 1 << ": " << sums[k] << " vs " << expected[k];
+            }
+        }
+    }
+}
+
+// A row that cannot be written throws out of the sweep while the next pass
+// runs: that pass ends before the kernel's buffers can go, and the kernel
+// sums on as before.
+TEST_F(KernelTest, AThrowingCallbackLeavesNoPassRunning) {
+    const Case c = Prepare(kCoils[0]);
+    for (const int32_t threads : ThreadCounts()) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        MutualInductanceKernel kernel(threads);
+        int32_t done = 0;
+        const auto next = [&] {
+            return PassToSum{c.primary, c.secondary, c.heightCm, c.turns, Cm(1.5f)};
+        };
+        EXPECT_THROW(kernel.SumPasses(6, next,
+                                      [&](double) {
+                                          if (++done == 2) throw std::runtime_error("disk full");
+                                      }),
+                     std::runtime_error);
+        EXPECT_EQ(done, 2);
+        ExpectSameAsLiteral(kernel, c, 0.0f);
     }
 }
 

@@ -131,15 +131,13 @@ TEST_F(ProcessorsTest, BoundPoolKeepsEveryThreadOnItsProcessors) {
             ASSERT_EQ(caller.size(), 1u);
             EXPECT_TRUE(caller[0] == two[0] || caller[0] == two[1]);
             for (int round = 0; round < 5; ++round) {
-                pool.Run(static_cast<int32_t>(ranOn.size()),
-                         [&](int32_t c) {
-                             ranOn[static_cast<size_t>(c)].store(sched_getcpu());
-                             volatile double x = 1;
-                             for (int i = 0; i < 20000; ++i) {
-                                 x = x * 1.0000001;
-                             }
-                         },
-                         {}, {});
+                pool.Run(static_cast<int32_t>(ranOn.size()), [&](int32_t c) {
+                    ranOn[static_cast<size_t>(c)].store(sched_getcpu());
+                    volatile double x = 1;
+                    for (int i = 0; i < 20000; ++i) {
+                        x = x * 1.0000001;
+                    }
+                });
             }
         }
         std::set<int> used;
