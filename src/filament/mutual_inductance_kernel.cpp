@@ -92,11 +92,12 @@ void MutualInductanceKernel::AlignedDeleter::operator()(double* p) const {
     ::operator delete[](p, kBufferAlignment);
 }
 
+// Left unset: every entry is written before it is read, the tables' and the
+// sums' by the threads that work them out, so that the pages are first
+// touched by those threads, at once, rather than one after the other here.
 MutualInductanceKernel::Buffer MutualInductanceKernel::Allocate(int64_t count) {
     const auto n = static_cast<std::size_t>(std::max<int64_t>(count, 1));
-    auto* p = static_cast<double*>(::operator new[](n * sizeof(double), kBufferAlignment));
-    std::fill(p, p + n, 0.0);
-    return Buffer(p);
+    return Buffer(static_cast<double*>(::operator new[](n * sizeof(double), kBufferAlignment)));
 }
 
 int64_t MutualInductanceKernel::SecondaryBytes(int32_t pieces) {
@@ -128,7 +129,7 @@ void MutualInductanceKernel::PrepareAngles(const WindingPlan& secondary) {
     }
     const int32_t count = std::max(secondary.segmentCount, 0);
     if (count > angleCapacity_) {
-        angles_ = std::make_unique<float[]>(static_cast<std::size_t>(count));
+        angles_.reset(new float[static_cast<std::size_t>(count)]);
         turnFractions_ = Allocate(count);
         cosines_ = Allocate(count);
         sines_ = Allocate(count);
