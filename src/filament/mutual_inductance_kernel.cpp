@@ -226,12 +226,11 @@ void MutualInductanceKernel::StartPass(PassSlot& slot, const SegmentArrays& prim
         slot.laneCapacity = lanes;
     }
     if (slot.chunks > slot.chunkCapacity) {
-        slot.chunkDone =
-            std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(slot.chunks));
+        slot.chunkDone = std::make_unique<DoneFlag[]>(static_cast<std::size_t>(slot.chunks));
         slot.chunkCapacity = slot.chunks;
     }
     for (int32_t c = 0; c < slot.chunks; ++c) {
-        slot.chunkDone[static_cast<std::size_t>(c)].store(false, std::memory_order_relaxed);
+        slot.chunkDone[static_cast<std::size_t>(c)].done.store(false, std::memory_order_relaxed);
     }
     slot.sum = 0.0;
     slot.summed = 0;
@@ -254,14 +253,15 @@ void MutualInductanceKernel::RunChunk(PassSlot& slot, int32_t c) const {
         sumLanes_(slot.primary, slot.primaryCount, lanes, 0, kLaneBlock,
                   slot.inner.get() + laneBegin);
     }
-    slot.chunkDone[static_cast<std::size_t>(position)].store(true, std::memory_order_release);
+    slot.chunkDone[static_cast<std::size_t>(position)].done.store(true, std::memory_order_release);
 }
 
 // The total in the secondary's order, as the scalar sum forms it.
 void MutualInductanceKernel::AddDone(PassSlot& slot) {
     const double* const inner = slot.inner.get();
     while (slot.summed < slot.chunks &&
-           slot.chunkDone[static_cast<std::size_t>(slot.summed)].load(std::memory_order_acquire)) {
+           slot.chunkDone[static_cast<std::size_t>(slot.summed)].done.load(
+               std::memory_order_acquire)) {
         const int64_t laneBegin = int64_t{slot.summed} * slot.perChunk * kLaneBlock;
         const int64_t laneEnd =
             std::min<int64_t>(laneBegin + int64_t{slot.perChunk} * kLaneBlock, angleCount_);

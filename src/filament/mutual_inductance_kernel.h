@@ -108,6 +108,10 @@ private:
         alignas(64) double dz[kLaneBlock];
     };
 
+    struct alignas(64) DoneFlag {
+        std::atomic<bool> done{false};
+    };
+
     // One pass under way: what it sums, how it is cut into chunks, and its
     // total as far as it is formed.
     struct PassSlot {
@@ -123,13 +127,16 @@ private:
         // whole lane blocks.
         int64_t laneCapacity = 0;
         Buffer inner;
-        // Per chunk, whether it is done.
+        // Per chunk, whether it is done; each flag on a cache line of its
+        // own, since neighbouring chunks finish on different threads.
         int32_t chunkCapacity = 0;
-        std::unique_ptr<std::atomic<bool>[]> chunkDone;
+        std::unique_ptr<DoneFlag[]> chunkDone;
         std::function<void(int32_t)> chunk;  // the pool job's chunk
         WorkerPool::Job job = 0;
-        double sum = 0.0;    // cm
-        int32_t summed = 0;  // chunks added to the sum
+        // The total as far as it is formed, written by the calling thread
+        // alone: kept off the cache lines the workers read for every chunk.
+        alignas(64) double sum = 0.0;  // cm
+        int32_t summed = 0;            // chunks added to the sum
     };
 
     // Whether the angle tables are those of `secondary`.
