@@ -212,13 +212,16 @@ void MutualInductanceKernel::PlaceBlock(const HelixPass& helix, int64_t laneBegi
     }
 }
 
-void MutualInductanceKernel::StartPass(PassSlot& slot, const SegmentArrays& primary,
-                                       int32_t primaryCount, const HelixPass& helix) {
+void MutualInductanceKernel::StartPass(PassSlot& slot, const WindingPlan& primary,
+                                       const SegmentStore& store, const HelixPass& helix) {
     slot.helix = helix;
-    slot.primary = primary;
-    slot.primaryCount = primaryCount;
+    slot.primary = SegmentArrays{
+        store.mx.data(), store.my.data(), store.mz.data(),
+        store.dx.data(), store.dy.data(), store.dz.data(),
+    };
+    slot.primaryCount = std::clamp(primary.segmentCount, 0, kSegmentStoreCapacity);
     slot.blocks = BlocksFor(angleCount_);
-    slot.perChunk = BlocksPerChunk(slot.blocks, primaryCount, pool_.Threads());
+    slot.perChunk = BlocksPerChunk(slot.blocks, slot.primaryCount, pool_.Threads());
     slot.chunks = (slot.blocks + slot.perChunk - 1) / slot.perChunk;
     const int64_t lanes = int64_t{slot.blocks} * kLaneBlock;
     if (lanes > slot.laneCapacity) {
@@ -307,12 +310,8 @@ double MutualInductanceKernel::Sum(const WindingPlan& primary, const SegmentStor
                                    const WindingPlan& secondary, float heightCm, float turns,
                                    float positionCm) {
     PrepareAngles(secondary);
-    const SegmentArrays primaryArrays{
-        store.mx.data(), store.my.data(), store.mz.data(),
-        store.dx.data(), store.dy.data(), store.dz.data(),
-    };
     PassSlot& slot = slots_[0];
-    StartPass(slot, primaryArrays, std::clamp(primary.segmentCount, 0, kSegmentStoreCapacity),
+    StartPass(slot, primary, store,
               HelixPass{secondary.startRadiusCm, heightCm, turns, positionCm});
     return FinishPass(slot);
 }
@@ -357,11 +356,7 @@ void MutualInductanceKernel::SumPasses(int32_t passes, const std::function<PassT
                 slot.store.reset(new SegmentStore);  // left unset: the chain fills what is read
             }
             BuildPrimaryChain(ahead->primary, *slot.store);
-            const SegmentStore& store = *slot.store;
-            StartPass(slot,
-                      SegmentArrays{store.mx.data(), store.my.data(), store.mz.data(),
-                                    store.dx.data(), store.dy.data(), store.dz.data()},
-                      std::clamp(ahead->primary.segmentCount, 0, kSegmentStoreCapacity),
+            StartPass(slot, ahead->primary, *slot.store,
                       HelixPass{ahead->secondary.startRadiusCm, ahead->heightCm, ahead->turns,
                                 ahead->positionCm});
             underWay[static_cast<std::size_t>(running++)] = &slot;

@@ -144,7 +144,7 @@ private:
     void PrepareAngles(const WindingPlan& secondary);
     // Cuts a pass into chunks and hands them to the pool; the angle tables
     // must be the secondary's.
-    void StartPass(PassSlot& slot, const SegmentArrays& primary, int32_t primaryCount,
+    void StartPass(PassSlot& slot, const WindingPlan& primary, const SegmentStore& store,
                    const HelixPass& helix);
     // Sums the pass's done chunks in order, as far as they go.
     void AddDone(PassSlot& slot);
