@@ -73,7 +73,9 @@ public:
     std::span<const double> InnerSums() const;
 
     // The memory a sum over a secondary of this many pieces holds, bytes: its
-    // running angles with their cosines and sines, and one sum per piece.
+    // running angles with their cosines and sines, and one sum per piece. A
+    // sweep whose passes overlap holds a second sum per piece besides, which
+    // it does only up to 2^20 pieces (8 MiB).
     static int64_t SecondaryBytes(int32_t pieces);
 
     int32_t Threads() const { return pool_.Threads(); }
