@@ -26,23 +26,6 @@ void Note(std::vector<RunMessage>* messages, RunMessage::Source source,
     }
 }
 
-// The operating table reads the secondary as the sweep left it and the first
-// pass's figures (zero when there was no pass).
-resonator::OperatingInputs OperatingInputsOf(const RunResults& results,
-                                             const RunDefaults& settings) {
-    const FirstPassResults figures = results.firstPass.value_or(FirstPassResults{});
-    const CoilInputs& after = results.dimensionsAfterSweep;
-    return resonator::OperatingInputs{figures.Ls,
-                                      figures.Lp,
-                                      figures.secondary,
-                                      after.secondaryHeight,
-                                      after.secondaryDiameter,
-                                      after.secondaryWireDiameter,
-                                      after.secondaryTurns,
-                                      resonator::FillCtoroid(settings.maxTopCapacitance),
-                                      settings.lambdaSwitch};
-}
-
 }  // namespace
 
 FirstPassResults ComputeFirstPass(const CoilInputs& inputs, const filament::PassGeometry& pass,
@@ -110,14 +93,31 @@ RunResults Calculate(const CoilInputs& inputs, const RunDefaults& settings,
     const filament::SweptLengths after = filament::RunElevationSweep(
         inputs, plan, firstPass, row,
         filament::SweepOptions{options.threads, options.progress, options.sweepObserver,
-                               options.warnings});
+                               options.warnings, options.passSum});
     results.dimensionsAfterSweep = after.In(inputs);
 
-    results.operating = resonator::ComputeOperatingTable(OperatingInputsOf(results, settings));
+    resonator::OperatingInputs operating = OperatingInputsOf(results);
+    operating.Ctoroid = resonator::FillCtoroid(settings.maxTopCapacitance);
+    operating.lambdaSwitch = settings.lambdaSwitch;
+    results.operating = resonator::ComputeOperatingTable(operating);
     if (resonator::ToroidTableEnabled(settings.toroidTableSwitch)) {
         results.toroid = resonator::ComputeToroidTable();
     }
     return results;
+}
+
+resonator::OperatingInputs OperatingInputsOf(const RunResults& results) {
+    const FirstPassResults figures = results.firstPass.value_or(FirstPassResults{});
+    const CoilInputs& after = results.dimensionsAfterSweep;
+    return resonator::OperatingInputs{figures.Ls,
+                                      figures.Lp,
+                                      figures.secondary,
+                                      after.secondaryHeight,
+                                      after.secondaryDiameter,
+                                      after.secondaryWireDiameter,
+                                      after.secondaryTurns,
+                                      {},
+                                      0};
 }
 
 TargetSearch SearchTarget(float targetK, const RunResults& results,

@@ -16,6 +16,7 @@
 #include "common/target_search.h"
 #include "filament/elevation_sweep.h"
 #include "filament/thread_count.h"
+#include "resonator/operating_table.h"
 
 namespace tavro::calculation {
 
@@ -39,6 +40,7 @@ struct CalculationOptions {
     // observer alone, and memory does not grow with the number of passes.
     bool keepRows = true;
     std::ostream* warnings = nullptr;  // the note before a very long sweep; null: none
+    filament::PassSum passSum = {};    // the passes' sums from outside the sweep; may be empty
 };
 
 // The whole calculation: sweep with its first pass, operating table, and the
@@ -60,6 +62,11 @@ FirstPassResults ComputeFirstPass(const CoilInputs& inputs,
 // The answers as the first pass reads them: the lengths the sweep converts
 // after one round trip through centimetres, everything else as entered.
 CoilInputs FirstPassDimensions(const CoilInputs& inputs);
+
+// The operating table's inputs from a run: its first pass's figures (zero
+// without a pass) and its secondary as the sweep left it. No added
+// capacitance, lambdaSwitch 0.
+resonator::OperatingInputs OperatingInputsOf(const RunResults& results);
 
 // Every crossing of `targetK` between neighbouring rows of a finished run,
 // each found by new passes of the same exact sum on `threads`.

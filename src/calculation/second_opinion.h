@@ -11,12 +11,21 @@
 
 namespace tavro::calculation {
 
+// What the exact helix may spend, in kernel evaluations (see
+// inductance::HelixWorkEstimate): about 0.5 s on one core, as measured by
+// bench/helix_bench.cpp.
+constexpr double kHelixWorkBudget = 25e6;
+
 // The loops follow the answers as entered (`entered`: the primary's entered
 // copies, its turns and wire, the secondary's diameter, height and turns);
-// each row's loops stand at that row's position. Knight's formula is worked
-// out for an air core and for a former of `formerPermittivity`.
+// each row's loops stand at that row's position, and so do the helices. The
+// helix's Lp comes first, then the rows' M in sweep order, while their
+// estimated work stays within `helixWorkBudget` (0: no helix). Knight's
+// formula is worked out for an air core and for a former of
+// `formerPermittivity`.
 SecondOpinion ComputeSecondOpinion(const CoilInputs& entered, const FirstPassResults& firstPass,
-                                   std::span<const CouplingRow> rows, double formerPermittivity);
+                                   std::span<const CouplingRow> rows, double formerPermittivity,
+                                   double helixWorkBudget = kHelixWorkBudget);
 
 // The same for a whole run; empty when its sweep made no pass (no first-pass
 // figures to compare).

@@ -64,6 +64,20 @@ struct OperatingTable {
     bool showLambda = false;  // the report shows Lambda (lambdaSwitch 1)
 };
 
+// One column of the operating table: the resonance with one capacitance added
+// at the top terminal. Every field but the added capacitance is a 32-bit real.
+struct OperatingColumn {
+    double Ctoroid = 0;  // picofarads added at the top terminal
+    float Ctot = 0;      // picofarads: the self-capacitance plus Ctoroid
+    float Fres = 0;      // kilohertz
+    float Cpri = 0;      // nanofarads: the primary capacitance that tunes the whole primary
+    float Zpri = 0;      // ohms
+    float Zsec = 0;      // ohms
+    float Qsec = 0;
+    float Rac = 0;     // ohms
+    float Lambda = 0;  // feet, the free-space quarter wavelength
+};
+
 // The reference table of toroid capacitances.
 struct ToroidTable {
     static constexpr size_t kCircles = 12;  // torus circle diameters 1 to 12 in

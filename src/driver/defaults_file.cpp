@@ -45,8 +45,11 @@ bool ReadAll(RunDefaults& defaults, std::istream& in) {
 
 void LoadRunDefaults(RunDefaults& defaults, report::RecordSink& console, const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file.is_open() || !ReadAll(defaults, file))
-        report::WriteRecords(console, kDefaultsMessage);
+    if (!file.is_open() || !ReadAll(defaults, file)) WriteDefaultsMessage(console);
+}
+
+void WriteDefaultsMessage(report::RecordSink& console) {
+    report::WriteRecords(console, kDefaultsMessage);
 }
 
 }  // namespace tavro::driver

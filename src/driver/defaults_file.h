@@ -19,4 +19,7 @@ inline constexpr const char* kDefaultsFileName = "tavro.ini";
 void LoadRunDefaults(RunDefaults& defaults, report::RecordSink& console,
                      const std::string& path = kDefaultsFileName);
 
+// The three-record message of a run without a usable defaults file.
+void WriteDefaultsMessage(report::RecordSink& console);
+
 }  // namespace tavro::driver

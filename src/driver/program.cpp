@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "driver/command_line.h"
+#include "driver/run_tuning.h"
 #include "report/run_error.h"
 
 namespace tavro::driver {
@@ -30,6 +31,7 @@ int RunProgram(std::span<const std::string> arguments, std::istream& in, std::os
     if (line.threadsSetting) options.threadsSetting = line.threadsSetting;
     options.secondOpinion = line.secondOpinion;
     options.formerPermittivity = line.formerPermittivity;
+    options.tuning = TuningRequestOf(line);
     options.views = ViewRequests{line.jsonFile, line.csvFile, line.plotFile, line.targetK};
     return RunDriver(line.resultsFileName, in, out, err, options);
 }

@@ -11,6 +11,7 @@
 #include "common/run_results.h"
 #include "driver/defaults_file.h"
 #include "driver/dialogue.h"
+#include "driver/run_tuning.h"
 #include "driver/run_views.h"
 #include "filament/thread_count.h"
 #include "report/console.h"
@@ -21,6 +22,7 @@
 #include "report/run_records.h"
 #include "report/second_opinion_records.h"
 #include "report/target_records.h"
+#include "report/tuning_records.h"
 
 namespace tavro::driver {
 namespace {
@@ -91,9 +93,27 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
             opinion ? report::WriteSecondOpinion(console, *opinion)
                     : report::WriteNoSecondOpinion(console);
         }
+        // Console only, after the second opinion; and in the JSON and the
+        // plot. Its warnings on standard error too.
+        const std::optional<TuningResults> tuning =
+            options.tuning ? TuneRun(inputs, defaults, results, calculationOptions, *options.tuning,
+                                     options.views.targetK)
+                           : std::nullopt;
+        if (options.tuning) {
+            tuning ? report::WriteTuning(console, *tuning, inputs.coilType)
+                   : report::WriteNoTuning(console);
+            if (tuning) {
+                console.Flush();
+                for (const report::TuningWarning& warning : report::TuningWarningsOf(*tuning)) {
+                    err << "tavro: warning: " << warning.text << '\n';
+                }
+                err.flush();
+            }
+        }
+        const std::optional<TuningResults>* tuningView = options.tuning ? &tuning : nullptr;
         if (options.resultsObserver) {
             options.resultsObserver(inputs, defaults, results,
-                                    options.secondOpinion ? &opinion : nullptr);
+                                    options.secondOpinion ? &opinion : nullptr, tuningView);
         }
 
         // Every record and every view on disk, whole, before the run says it
@@ -101,7 +121,7 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
         // once the console, too, has all its text.
         file.Close();
         views.Write(inputs, defaults, results, target ? &*target : nullptr,
-                    options.secondOpinion ? &opinion : nullptr);
+                    options.secondOpinion ? &opinion : nullptr, tuningView);
         report::WriteClosingMessage(console);
         console.WriteStop();
         std::vector<const report::ReplacingFile*> files = {&file.File()};

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "calculation/tuning.h"
 #include "common/coil_inputs.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
@@ -36,12 +37,15 @@ struct RunOptions {
     bool secondOpinion = false;
     double formerPermittivity = 1.0;
     // Given the whole results value once the calculation is done (for views
-    // of the run besides the report), with the second opinion when one was
-    // asked for (null otherwise); may be empty.
+    // of the run besides the report), with the second opinion and the tuning
+    // when asked for (null otherwise); may be empty.
     std::function<void(const CoilInputs& entered, const RunDefaults& settings,
-                       const RunResults& results,
-                       const std::optional<SecondOpinion>* secondOpinion)>
+                       const RunResults& results, const std::optional<SecondOpinion>* secondOpinion,
+                       const std::optional<TuningResults>* tuning)>
         resultsObserver = {};
+    // The tuning block after the report (and after the second opinion),
+    // when a topload or a tank capacitor was given.
+    std::optional<calculation::TuningRequest> tuning = {};
     ViewRequests views = {};  // from the command line
 };
 

@@ -32,12 +32,13 @@ void ViewFiles::Open() {
 
 void ViewFiles::Write(const CoilInputs& inputs, const RunDefaults& defaults,
                       const RunResults& results, const TargetSearch* target,
-                      const std::optional<SecondOpinion>* secondOpinion) {
+                      const std::optional<SecondOpinion>* secondOpinion,
+                      const std::optional<TuningResults>* tuning) {
     for (size_t i = 0; i < files_.size(); ++i) {
         if (!files_[i]) continue;
         files_[i]->Write([&](std::ostream& out) {
             report::WriteRunView(out, static_cast<View>(i), inputs, defaults, results, target,
-                                 secondOpinion);
+                                 secondOpinion, tuning);
         });
     }
 }

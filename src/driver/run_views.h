@@ -12,6 +12,7 @@
 #include "common/run_results.h"
 #include "common/second_opinion_results.h"
 #include "common/target_search.h"
+#include "common/tuning_results.h"
 #include "driver/run_driver.h"
 #include "report/view_file.h"
 
@@ -31,9 +32,10 @@ public:
     void Open();
     // Each view's text, written out whole. `secondOpinion`: null when not
     // asked for; when asked, the JSON gets its `second_opinion` member (null
-    // when the sweep made no pass).
+    // when the sweep made no pass). `tuning` likewise, for `tuning`.
     void Write(const CoilInputs& inputs, const RunDefaults& defaults, const RunResults& results,
-               const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion);
+               const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion,
+               const std::optional<TuningResults>* tuning);
     // Each written view takes its name, under the run's CommitLock.
     void Commit();
     void AddTo(std::vector<const report::ReplacingFile*>& files) const;

@@ -95,23 +95,8 @@ SweptLengths RunElevationSweep(const CoilInputs& inputs, const ElevationPlan& pl
                          inputs.secondaryTurns, pass.positionCm};
     };
 
-    const std::vector<int> processors = AllowedProcessors();
-    const int32_t threads =
-        SweepThreadCount(options.threads.count, static_cast<int32_t>(processors.size()),
-                         plan.passes, first.primary.segmentCount, first.secondary.segmentCount);
-    MutualInductanceKernel kernel(
-        threads, MutualInductanceKernel::FastestPath(),
-        options.threads.bind ? std::span<const int>(processors) : std::span<const int>());
     SweepProgress progress(options.progress, plan.passes, options.warnings);
     int32_t elevationCounter = 1;  // the pass whose sum is being finished
-    if (options.progress != nullptr || options.observer) {
-        kernel.SetProgressHook([&](double passFraction) {
-            progress.Update(passFraction);
-            if (options.observer) {
-                options.observer(elevationCounter, plan.passes, passFraction);
-            }
-        });
-    }
     const auto startPass = [&] {
         progress.StartPass(elevationCounter);
         if (options.observer) options.observer(elevationCounter, plan.passes, 0.0);
@@ -131,6 +116,34 @@ SweptLengths RunElevationSweep(const CoilInputs& inputs, const ElevationPlan& pl
             startPass();
         }
     };
+
+    if (options.passSum) {
+        // Each pass summed outside, from the lengths the passes before left.
+        startPass();
+        for (int32_t pass = 0; pass < plan.passes; ++pass) {
+            const SweptLengths before = lengths;
+            const float elevation = currentElevation;
+            nextPass();
+            passDone(options.passSum(before, elevation));
+        }
+        return lengths;
+    }
+
+    const std::vector<int> processors = AllowedProcessors();
+    const int32_t threads =
+        SweepThreadCount(options.threads.count, static_cast<int32_t>(processors.size()),
+                         plan.passes, first.primary.segmentCount, first.secondary.segmentCount);
+    MutualInductanceKernel kernel(
+        threads, MutualInductanceKernel::FastestPath(),
+        options.threads.bind ? std::span<const int>(processors) : std::span<const int>());
+    if (options.progress != nullptr || options.observer) {
+        kernel.SetProgressHook([&](double passFraction) {
+            progress.Update(passFraction);
+            if (options.observer) {
+                options.observer(elevationCounter, plan.passes, passFraction);
+            }
+        });
+    }
     startPass();
     kernel.SumPasses(plan.passes, nextPass, passDone);
     return lengths;

@@ -123,6 +123,23 @@ bool MutualInductanceKernel::AnglesFit(const WindingPlan& secondary) const {
            secondary.degreesPerSegment == angleStep_;
 }
 
+int32_t MutualInductanceKernel::LaneBlocks(int32_t pieces) {
+    return BlocksFor(std::max(pieces, 0));
+}
+
+double MutualInductanceKernel::Microhenries(double sumCm) { return sumCm / kSumPerMicrohenry; }
+
+void MutualInductanceKernel::SumBlocks(const WindingPlan& primary, const SegmentStore& store,
+                                       const WindingPlan& secondary, float heightCm, float turns,
+                                       float positionCm, int32_t blockBegin, int32_t blockEnd) {
+    PrepareAngles(secondary);
+    PassSlot& slot = slots_[0];
+    SetUpPass(slot, primary, store,
+              HelixPass{secondary.startRadiusCm, heightCm, turns, positionCm});
+    SumLaneBlocks(slot, std::max(blockBegin, 0), std::min(blockEnd, slot.blocks));
+    lastSlot_ = &slot;
+}
+
 void MutualInductanceKernel::PrepareAngles(const WindingPlan& secondary) {
     if (AnglesFit(secondary)) {
         return;
@@ -212,7 +229,7 @@ void MutualInductanceKernel::PlaceBlock(const HelixPass& helix, int64_t laneBegi
     }
 }
 
-void MutualInductanceKernel::StartPass(PassSlot& slot, const WindingPlan& primary,
+void MutualInductanceKernel::SetUpPass(PassSlot& slot, const WindingPlan& primary,
                                        const SegmentStore& store, const HelixPass& helix) {
     slot.helix = helix;
     slot.primary = SegmentArrays{
@@ -221,13 +238,18 @@ void MutualInductanceKernel::StartPass(PassSlot& slot, const WindingPlan& primar
     };
     slot.primaryCount = std::clamp(primary.segmentCount, 0, kSegmentStoreCapacity);
     slot.blocks = BlocksFor(angleCount_);
-    slot.perChunk = BlocksPerChunk(slot.blocks, slot.primaryCount, pool_.Threads());
-    slot.chunks = (slot.blocks + slot.perChunk - 1) / slot.perChunk;
     const int64_t lanes = int64_t{slot.blocks} * kLaneBlock;
     if (lanes > slot.laneCapacity) {
         slot.inner = Allocate(lanes);
         slot.laneCapacity = lanes;
     }
+}
+
+void MutualInductanceKernel::StartPass(PassSlot& slot, const WindingPlan& primary,
+                                       const SegmentStore& store, const HelixPass& helix) {
+    SetUpPass(slot, primary, store, helix);
+    slot.perChunk = BlocksPerChunk(slot.blocks, slot.primaryCount, pool_.Threads());
+    slot.chunks = (slot.blocks + slot.perChunk - 1) / slot.perChunk;
     if (slot.chunks > slot.chunkCapacity) {
         slot.chunkDone = std::make_unique<DoneFlag[]>(static_cast<std::size_t>(slot.chunks));
         slot.chunkCapacity = slot.chunks;
@@ -242,20 +264,25 @@ void MutualInductanceKernel::StartPass(PassSlot& slot, const WindingPlan& primar
     }
 }
 
-// The pool hands chunks out from the last down; position chunks - 1 - c for
-// chunk c makes them cover the secondary from its start, so that the pieces
-// summed first are the first that the in-order total needs.
-void MutualInductanceKernel::RunChunk(PassSlot& slot, int32_t c) const {
-    const int32_t position = slot.chunks - 1 - c;
-    const int32_t blockEnd = std::min(position * slot.perChunk + slot.perChunk, slot.blocks);
+void MutualInductanceKernel::SumLaneBlocks(PassSlot& slot, int32_t blockBegin,
+                                           int32_t blockEnd) const {
     LaneBlock block;
-    for (int32_t b = position * slot.perChunk; b < blockEnd; ++b) {
+    for (int32_t b = blockBegin; b < blockEnd; ++b) {
         const int64_t laneBegin = int64_t{b} * kLaneBlock;
         PlaceBlock(slot.helix, laneBegin, block);
         const SegmentArrays lanes{block.mx, block.my, block.mz, block.dx, block.dy, block.dz};
         sumLanes_(slot.primary, slot.primaryCount, lanes, 0, kLaneBlock,
                   slot.inner.get() + laneBegin);
     }
+}
+
+// The pool hands chunks out from the last down; position chunks - 1 - c for
+// chunk c makes them cover the secondary from its start, so that the pieces
+// summed first are the first that the in-order total needs.
+void MutualInductanceKernel::RunChunk(PassSlot& slot, int32_t c) const {
+    const int32_t position = slot.chunks - 1 - c;
+    SumLaneBlocks(slot, position * slot.perChunk,
+                  std::min(position * slot.perChunk + slot.perChunk, slot.blocks));
     slot.chunkDone[static_cast<std::size_t>(position)].done.store(true, std::memory_order_release);
 }
 
@@ -313,27 +340,19 @@ double MutualInductanceKernel::Sum(const WindingPlan& primary, const SegmentStor
     PassSlot& slot = slots_[0];
     StartPass(slot, primary, store,
               HelixPass{secondary.startRadiusCm, heightCm, turns, positionCm});
-    return FinishPass(slot);
+    try {
+        return FinishPass(slot);
+    } catch (...) {
+        pool_.Withdraw();  // the progress hook stopped the pass
+        throw;
+    }
 }
 
 void MutualInductanceKernel::SumPasses(int32_t passes, const std::function<PassToSum()>& nextPass,
                                        const std::function<void(double M)>& passDone) {
-    // The passes under way, oldest first, each in its own slot. Should a
-    // callback throw, they are seen to their end before the slots can go.
+    // The passes under way, oldest first, each in its own slot.
     std::array<PassSlot*, 2> underWay{};
     int32_t running = 0;
-    struct Drain {
-        MutualInductanceKernel& kernel;
-        const std::array<PassSlot*, 2>& underWay;
-        const int32_t& running;
-        ~Drain() {
-            for (int32_t i = 0; i < running; ++i) {
-                if (underWay[static_cast<std::size_t>(i)]->chunks > 0) {
-                    kernel.pool_.Wait(underWay[static_cast<std::size_t>(i)]->job);
-                }
-            }
-        }
-    } drain{*this, underWay, running};
     int32_t started = 0;
     std::optional<PassToSum> ahead;  // planned, not yet started
     const auto startPasses = [&] {
@@ -364,13 +383,20 @@ void MutualInductanceKernel::SumPasses(int32_t passes, const std::function<PassT
             ++started;
         }
     };
-    startPasses();
-    while (running > 0) {
-        const double M = FinishPass(*underWay[0]);
-        underWay[0] = underWay[1];
-        --running;
+    try {
         startPasses();
-        passDone(M);
+        while (running > 0) {
+            const double M = FinishPass(*underWay[0]);
+            underWay[0] = underWay[1];
+            --running;
+            startPasses();
+            passDone(M);
+        }
+    } catch (...) {
+        // The passes under way are given up: their chunks in other hands
+        // still read the slots.
+        pool_.Withdraw();
+        throw;
     }
 }
 

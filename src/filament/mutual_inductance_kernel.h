@@ -63,14 +63,30 @@ public:
     // M in microhenries for each of `passes` passes, as Sum gives it for the
     // pass with its primary chain built: nextPass() gives the passes in
     // order, ahead of their sums, and passDone(M) takes each pass's M in
-    // order, both on the calling thread. If either throws, the passes under
-    // way run to their end before the exception leaves.
+    // order, both on the calling thread. If either throws, or the progress
+    // hook does, no further chunk is begun, and the exception leaves once
+    // the chunks begun on other threads are done.
     void SumPasses(int32_t passes, const std::function<PassToSum()>& nextPass,
                    const std::function<void(double M)>& passDone);
 
     // The last pass's sum over the primary for each secondary piece, in cm,
     // in the secondary's order.
     std::span<const double> InnerSums() const;
+
+    // For a caller that shares a pass's pieces out to kernels of its own
+    // (the web page's workers): the sums over the primary of the pieces of
+    // lane blocks [blockBegin, blockEnd) of the pass Sum would sum, left in
+    // InnerSums() at their places, on the calling thread alone. Each piece's
+    // sum depends on that piece alone, so adding all of them in the
+    // secondary's order, whichever kernel summed them, and taking
+    // Microhenries of the total gives Sum's M bit for bit.
+    void SumBlocks(const WindingPlan& primary, const SegmentStore& store,
+                   const WindingPlan& secondary, float heightCm, float turns, float positionCm,
+                   int32_t blockBegin, int32_t blockEnd);
+    // The lane blocks of a secondary of this many pieces.
+    static int32_t LaneBlocks(int32_t pieces);
+    // M in uH of a pass whose pieces' sums add up to sumCm.
+    static double Microhenries(double sumCm);
 
     // The memory a sum over a secondary of this many pieces holds, bytes: its
     // running angles with their cosines and sines, and one sum per piece. A
@@ -82,7 +98,8 @@ public:
     Path ActivePath() const { return path_; }
 
     // Called on the calling thread between the chunks it works on, with the
-    // fraction of the oldest unfinished pass's chunks done so far.
+    // fraction of the oldest unfinished pass's chunks done so far. It may
+    // throw to stop the sum (Sum or SumPasses) between two chunks.
     void SetProgressHook(std::function<void(double passFraction)> hook);
 
 private:
@@ -144,8 +161,11 @@ private:
     // Whether the angle tables are those of `secondary`.
     bool AnglesFit(const WindingPlan& secondary) const;
     void PrepareAngles(const WindingPlan& secondary);
-    // Cuts a pass into chunks and hands them to the pool; the angle tables
-    // must be the secondary's.
+    // Points the slot at the pass and gives it room for the pass's sums; the
+    // angle tables must be the secondary's.
+    void SetUpPass(PassSlot& slot, const WindingPlan& primary, const SegmentStore& store,
+                   const HelixPass& helix);
+    // SetUpPass, then cuts the pass into chunks and hands them to the pool.
     void StartPass(PassSlot& slot, const WindingPlan& primary, const SegmentStore& store,
                    const HelixPass& helix);
     // Sums the pass's done chunks in order, as far as they go.
@@ -154,6 +174,9 @@ private:
     // returns its M in uH.
     double FinishPass(PassSlot& slot);
     void RunChunk(PassSlot& slot, int32_t c) const;
+    // The sums over the primary of the pieces of lane blocks
+    // [blockBegin, blockEnd), into the slot's sums at their places.
+    void SumLaneBlocks(PassSlot& slot, int32_t blockBegin, int32_t blockEnd) const;
     // The pieces of lanes laneBegin .. laneBegin + kLaneBlock - 1: the pieces
     // of the helix up to its count, copies of its last piece after that.
     void PlaceBlock(const HelixPass& helix, int64_t laneBegin, LaneBlock& block) const;

@@ -125,6 +125,42 @@ void WorkerPool::Wait(Job job) {
     }
 }
 
+void WorkerPool::Withdraw() {
+    uint64_t claims = claims_.load(std::memory_order_acquire);
+    for (;;) {
+        const auto current = static_cast<Job>(claims >> 32);
+        const auto untaken = static_cast<int32_t>(static_cast<uint32_t>(claims));
+        if (untaken > 0) {
+            if (claims_.compare_exchange_weak(claims, uint64_t{current} << 32,
+                                              std::memory_order_acq_rel,
+                                              std::memory_order_acquire)) {
+                Done(current, untaken);
+                claims = uint64_t{current} << 32;
+            }
+            continue;
+        }
+        if (posted_.load(std::memory_order_acquire) == current) {
+            break;
+        }
+        // The next job, moved to with none of its chunks to take: whoever
+        // moves the claims on to a job answers for its chunks, and no chunk
+        // of it can have been taken before.
+        const Job next = current + 1;
+        const uint64_t moved = uint64_t{next} << 32;
+        if (claims_.compare_exchange_weak(claims, moved, std::memory_order_acq_rel,
+                                          std::memory_order_acquire)) {
+            Done(next, SlotOf(next).chunkCount.load(std::memory_order_relaxed));
+            claims = moved;
+        }
+    }
+    for (const Slot& slot : slots_) {
+        for (int32_t left = slot.unfinished.load(std::memory_order_acquire); left != 0;
+             left = slot.unfinished.load(std::memory_order_acquire)) {
+            slot.unfinished.wait(left, std::memory_order_acquire);
+        }
+    }
+}
+
 void WorkerPool::Run(int32_t chunkCount, const std::function<void(int32_t)>& chunk) {
     if (chunkCount > 0) {
         Wait(Post(chunkCount, chunk));
@@ -162,9 +198,13 @@ bool WorkerPool::Claim(Job& job, int32_t& chunk) {
 }
 
 void WorkerPool::RunChunk(Job job, int32_t chunk) {
+    (*SlotOf(job).chunk.load(std::memory_order_relaxed))(chunk);
+    Done(job, 1);
+}
+
+void WorkerPool::Done(Job job, int32_t chunks) {
     Slot& slot = SlotOf(job);
-    (*slot.chunk.load(std::memory_order_relaxed))(chunk);
-    if (slot.unfinished.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (slot.unfinished.fetch_sub(chunks, std::memory_order_acq_rel) == chunks) {
         slot.unfinished.notify_all();
     }
 }

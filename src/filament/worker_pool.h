@@ -60,6 +60,12 @@ public:
     // Waits, taking chunks itself while any are left, until `job` is finished.
     void Wait(Job job);
 
+    // Gives up every posted job (a caller that stops between chunks): no
+    // chunk not yet taken is begun, and the jobs count as finished once the
+    // chunks begun elsewhere have run, which this waits for. The pool then
+    // takes the next job posted as before.
+    void Withdraw();
+
     // Posts a job and waits for it; no chunks (0 or less): nothing to do.
     void Run(int32_t chunkCount, const std::function<void(int32_t)>& chunk);
 
@@ -78,6 +84,8 @@ private:
     // are all taken; false when none is left.
     bool Claim(Job& job, int32_t& chunk);
     void RunChunk(Job job, int32_t chunk);
+    // Counts `chunks` chunks of `job` as run.
+    void Done(Job job, int32_t chunks);
 
     std::vector<std::thread> workers_;
     // The calling thread's processors before the pool bound it; empty when

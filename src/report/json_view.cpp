@@ -10,6 +10,7 @@
 
 #include "report/first_pass_records.h"
 #include "report/shortest_decimal.h"
+#include "report/tuning_records.h"
 
 namespace tavro::report {
 namespace {
@@ -166,6 +167,28 @@ Json SecondOpinionJson(const SecondOpinion& o) {
                  {"M_difference_percent", JsonNumber(DifferencePerCent(row.M, row.MLoops))},
                  {"K_report", JsonNumber(row.K)},
                  {"K_loops", JsonNumber(row.KLoops)}});
+        if (row.MHelix) {
+            rows.back()["M_helix_uH"] = JsonNumber(*row.MHelix);
+            rows.back()["M_helix_difference_percent"] =
+                JsonNumber(DifferencePerCent(row.M, *row.MHelix));
+            rows.back()["K_helix"] = JsonNumber(*row.KHelix);
+        }
+    }
+    // The exact helix and Rosa's correction: optional members, so that a
+    // document without them stays valid.
+    Json helix{{"ls_rosa_uH", JsonNumber(o.LsRosa)},
+               {"ls_rosa_difference_percent", JsonNumber(DifferencePerCent(o.Ls, o.LsRosa))},
+               {"helix_rows", o.helixRows}};
+    if (o.LpHelix) {
+        helix["lp_helix_uH"] = JsonNumber(o.LpHelix->dc);
+        helix["lp_helix_difference_percent"] = JsonNumber(DifferencePerCent(o.Lp, o.LpHelix->dc));
+        helix["lp_loops_against_helix_percent"] =
+            JsonNumber(DifferencePerCent(o.LpLoops, o.LpHelix->dc));
+        helix["lp_helix_surface_current_uH"] = JsonNumber(o.LpHelix->surface);
+    }
+    if (o.LpRosa) {
+        helix["lp_rosa_uH"] = JsonNumber(*o.LpRosa);
+        helix["lp_rosa_difference_percent"] = JsonNumber(DifferencePerCent(o.Lp, *o.LpRosa));
     }
     return Json{
         {"lp", Json{{"report_uH", JsonNumber(o.Lp)},
@@ -181,7 +204,66 @@ Json SecondOpinionJson(const SecondOpinion& o) {
               {"knight_air_core", CapacitanceJson(o.knightAir, o.medhurst)},
               {"former_permittivity", JsonNumber(o.formerPermittivity)},
               {"knight_solid_former", CapacitanceJson(o.knightFormer, o.medhurst)}}},
+        {"exact_helix", std::move(helix)},
     };
+}
+
+Json TapJson(const PrimaryTap& tap) {
+    if (!tap.search.turns) return nullptr;
+    return Json{{"turns", JsonNumber(tap.place.turns)},
+                {"diameter_in", JsonNumber(tap.place.diameterInches)},
+                {"height_in", JsonNumber(tap.place.heightInches)},
+                {"Lp_uH", JsonNumber(tap.Lp)},
+                {"crossings", tap.search.crossings},
+                {"monotonic", tap.search.monotonic},
+                {"at_step", tap.search.atStep}};
+}
+
+Json TuningJson(const TuningResults& t) {
+    const OperatingColumn& r = t.resonance;
+    Json toroid = nullptr;
+    if (t.toroid) {
+        toroid = Json{{"outside_diameter_in", JsonNumber(t.toroid->outsideDiameterInches)},
+                      {"tube_diameter_in", JsonNumber(t.toroid->circleDiameterInches)}};
+    }
+    Json tuning{
+        {"topload",
+         Json{{"toroid", std::move(toroid)},
+              {"formula_pF", JsonNumber(t.toploadFormulaPf)},
+              {"exact_pF", t.toploadExactPf ? JsonNumber(*t.toploadExactPf) : Json(nullptr)}}},
+        {"resonance", Json{{"Ctot_pF", JsonNumber(r.Ctot)},
+                           {"Fres_kHz", JsonNumber(r.Fres)},
+                           {"Cpri_nF", JsonNumber(r.Cpri)},
+                           {"Zpri_ohm", JsonNumber(r.Zpri)},
+                           {"Zsec_ohm", JsonNumber(r.Zsec)},
+                           {"Qsec", JsonNumber(r.Qsec)},
+                           {"Rac_ohm", JsonNumber(r.Rac)},
+                           {"lambda_ft", JsonNumber(r.Lambda)}}},
+        {"tank_nF", t.tankNf ? JsonNumber(*t.tankNf) : Json(nullptr)},
+    };
+    if (!t.tankNf) return tuning;
+    tuning["Lp_tuning_uH"] = JsonNumber(t.LpTarget);
+    tuning["tap"] = Json{{"formula", TapJson(t.classic)}, {"loops", TapJson(t.loops)}};
+    Json range = nullptr;
+    if (t.cannotTune) {
+        const TankRange& c = *t.cannotTune;
+        range = Json{{"shortest_tap_turns", JsonNumber(c.shortestTapTurns)},
+                     {"Lp_shortest_tap_uH", JsonNumber(c.LpShortest)},
+                     {"Lp_whole_uH", JsonNumber(c.LpWhole)},
+                     {"smallest_tank_nF", JsonNumber(c.smallestNf)},
+                     {"largest_tank_nF", JsonNumber(c.largestNf)}};
+    }
+    tuning["cannot_tune"] = std::move(range);
+    Json rows = nullptr;
+    Json target = nullptr;
+    if (t.tapCoupling) {
+        rows = Json::array();
+        for (const CouplingRow& row : t.tapCoupling->rows) rows.push_back(RowJson(row));
+        if (t.tapCoupling->target) target = TargetJson(*t.tapCoupling->target);
+    }
+    tuning["coupling_at_tap"] = std::move(rows);
+    tuning["target_k_at_tap"] = std::move(target);
+    return tuning;
 }
 
 Json ResultsJson(const JsonRun& run) {
@@ -209,6 +291,16 @@ Json ResultsJson(const JsonRun& run) {
     if (run.secondOpinion != nullptr) {
         document["second_opinion"] =
             *run.secondOpinion ? SecondOpinionJson(**run.secondOpinion) : Json(nullptr);
+    }
+    if (run.tuning != nullptr) {
+        document["tuning"] = *run.tuning ? TuningJson(**run.tuning) : Json(nullptr);
+        Json warnings = Json::array();
+        if (*run.tuning) {
+            for (const TuningWarning& w : TuningWarningsOf(**run.tuning)) {
+                warnings.push_back(Json{{"kind", w.kind}, {"message", w.text}});
+            }
+        }
+        document["warnings"] = std::move(warnings);
     }
     return document;
 }

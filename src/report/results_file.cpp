@@ -33,6 +33,14 @@ std::string ResultsFileNameOf(std::string_view argument) {
 
 std::string QuotedFileName(std::string_view name) { return QuotedText(name, kTypedNameLimit); }
 
+void WriteFileNamePrompt(Console& console) {
+    // A blank answer leaves the line pending, so every prompt, the first and
+    // each repeat, starts on a fresh line.
+    console.EndPendingLine();
+    console.WriteRaw("File name missing or blank - please enter file name\r\nUNIT 1? ");
+    console.MarkLinePending();
+}
+
 void ResultsFile::PutRecord(std::string_view record) {
     if (!file_.IsOpen()) Open();
     Check(file_.Write(record), "writing");
@@ -51,11 +59,7 @@ void ResultsFile::Check(int cause, std::string_view operation) const {
 
 std::string ResultsFile::AskForName() {
     for (;;) {
-        // A blank answer leaves the line pending, so every prompt, the first
-        // and each repeat, starts on a fresh line.
-        console_.EndPendingLine();
-        console_.WriteRaw("File name missing or blank - please enter file name\r\nUNIT 1? ");
-        console_.MarkLinePending();
+        WriteFileNamePrompt(console_);
         std::optional<std::string> line = reader_.ReadLine();
         if (!line) {
             throw RunTimeError("reading the results file name from the console (standard input)",

@@ -22,6 +22,10 @@
 
 namespace tavro::report {
 
+// The prompt for the name, ending a pending line first; the prompt and the
+// typed name leave a line pending.
+void WriteFileNamePrompt(Console& console);
+
 class ResultsFile : public RecordSink {
 public:
     // `argumentName`: the first command-line argument, when there is one;

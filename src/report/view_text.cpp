@@ -11,26 +11,31 @@ namespace tavro::report {
 
 void WriteRunView(std::ostream& text, View view, const CoilInputs& inputs,
                   const RunDefaults& defaults, const RunResults& results,
-                  const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion) {
+                  const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion,
+                  const std::optional<TuningResults>* tuning) {
     switch (view) {
         case View::kJson:
-            WriteResultsJson(text,
-                             {TAVRO_VERSION, inputs, defaults, results, target, secondOpinion});
+            WriteResultsJson(
+                text, {TAVRO_VERSION, inputs, defaults, results, target, secondOpinion, tuning});
             break;
         case View::kCsv:
             WriteSweepCsv(text, results.rows);
             break;
         case View::kPlot:
-            WritePlotSvg(text, inputs, results, target);
+            WritePlotSvg(text, inputs, results, target,
+                         tuning != nullptr && *tuning && (*tuning)->tapCoupling
+                             ? &(*tuning)->tapCoupling->rows
+                             : nullptr);
             break;
     }
 }
 
 std::string RunViewText(View view, const CoilInputs& inputs, const RunDefaults& defaults,
                         const RunResults& results, const TargetSearch* target,
-                        const std::optional<SecondOpinion>* secondOpinion) {
+                        const std::optional<SecondOpinion>* secondOpinion,
+                        const std::optional<TuningResults>* tuning) {
     std::ostringstream text;
-    WriteRunView(text, view, inputs, defaults, results, target, secondOpinion);
+    WriteRunView(text, view, inputs, defaults, results, target, secondOpinion, tuning);
     return text.str();
 }
 

@@ -9,12 +9,13 @@
 #include <stdexcept>
 
 #include "common/complete_elliptic.h"
+#include "common/units.h"
 
 namespace tavro::resonator {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kEpsilon0Pc = 8.8541878128;  // e0 in picofarads per metre
+constexpr double kEpsilon0Pc = kVacuumPermittivityFaradsPerMetre * 1e12;  // picofarads per metre
 // A panel nearer than its own length is halved, at most this many times.
 constexpr int32_t kMaxHalvings = 40;
 

@@ -1,11 +1,10 @@
 #include "resonator/toroid_table.h"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 
-#include "common/precision.h"
 #include "common/units.h"
+#include "resonator/toroid_capacitance.h"
 
 namespace tavro::resonator {
 namespace {
@@ -18,12 +17,6 @@ constexpr int32_t kLargestOutsideDiameter = 100;  // inches
 constexpr int32_t kOutsideDiameterStep = 2;       // inches
 static_assert((kLargestOutsideDiameter - kSmallestOutsideDiameter) / kOutsideDiameterStep + 1 ==
               ToroidTable::kRows);
-
-constexpr float kThinTorus = 0.25f;  // circle diameter over outside diameter
-constexpr float kRingLogScale = 8.0f;
-constexpr float kRingScale = 1.8f;         // picofarads per centimetre
-constexpr float kFatOutsideScale = 0.37f;  // picofarads per centimetre
-constexpr float kFatCircleScale = 0.23f;   // picofarads per centimetre
 
 }  // namespace
 
@@ -43,16 +36,7 @@ ToroidTable ComputeToroidTable() {
         const double odCm = static_cast<double>(od) * kCmPerInch;
         double circleCm = kCmPerInch;
         for (size_t c = 0; c < kCircleDiameters; ++c) {
-            double picofarads = 0;
-            if (circleCm / odCm < kThinTorus) {
-                const double centreCircleCm = odCm - circleCm;
-                picofarads = kRingScale * centreCircleCm /
-                             std::log(kRingLogScale * centreCircleCm / circleCm);
-            } else {
-                picofarads = double{kFatOutsideScale} * Store32(odCm) +
-                             double{kFatCircleScale} * Store32(circleCm);
-            }
-            row.picofarads[c] = picofarads;
+            row.picofarads[c] = ToroidFormulaCapacitance(odCm, circleCm);
             circleCm = circleCm + kCmPerInch;
         }
     }

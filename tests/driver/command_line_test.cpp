@@ -142,10 +142,73 @@ TEST(CommandLine, RefusesWithOneLineNamingTheFault) {
     }
 }
 
+TEST(TuningOptions, ReadTheToploadAndTheTankCapacitor) {
+    const auto parsed =
+        Parse({"--toroid=24.5,6", "--tank-capacitance", "30", "r.dat", "--target-k=0.15"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
+        << std::get<UsageError>(parsed).message;
+    const CommandLine& line = std::get<CommandLine>(parsed);
+    ASSERT_TRUE(line.toroid.has_value());
+    EXPECT_EQ(line.toroid->outsideDiameterInches, 24.5f);
+    EXPECT_EQ(line.toroid->circleDiameterInches, 6.0f);
+    EXPECT_EQ(line.tankCapacitanceNf, 30.0);
+    EXPECT_FALSE(line.topCapacitancePf.has_value());
+    const auto given = Parse({"--top-capacitance=12.5", "--toroid=1e1,.5"});
+    ASSERT_TRUE(std::holds_alternative<UsageError>(given));
+    const auto alone = Parse({"--top-capacitance=12.5"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(alone));
+    EXPECT_EQ(std::get<CommandLine>(alone).topCapacitancePf, 12.5);
+    EXPECT_FALSE(std::get<CommandLine>(alone).tankCapacitanceNf.has_value());
+}
+
+// Each bad value of a tuning option is a usage error naming it; the run then
+// reads no answer and touches no file (Program.UsageError... and the e2e case
+// option-bad-toroid).
+TEST(TuningOptions, RefuseZeroNegativeNonNumbersAndATubeNotSmaller) {
+    const std::string toroidNeeds =
+        " (OD,d is needed: the outside and tube diameters in inches, both greater than 0)";
+    const std::string tubeNeeds = " (the tube diameter must be less than the outside diameter)";
+    const std::string positive = " (a number greater than 0 is needed)";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"--toroid=0,1"}, "invalid toroid: '0,1'" + toroidNeeds},
+        {{"--toroid=24,0"}, "invalid toroid: '24,0'" + toroidNeeds},
+        {{"--toroid=-24,6"}, "invalid toroid: '-24,6'" + toroidNeeds},
+        {{"--toroid=24"}, "invalid toroid: '24'" + toroidNeeds},
+        {{"--toroid=24,"}, "invalid toroid: '24,'" + toroidNeeds},
+        {{"--toroid=24,6,2"}, "invalid toroid: '24,6,2'" + toroidNeeds},
+        {{"--toroid=24 x 6"}, "invalid toroid: '24 x 6'" + toroidNeeds},
+        {{"--toroid=nan,6"}, "invalid toroid: 'nan,6'" + toroidNeeds},
+        {{"--toroid=1e39,6"}, "invalid toroid: '1e39,6'" + toroidNeeds},
+        {{"--toroid=6,6"}, "invalid toroid: '6,6'" + tubeNeeds},
+        {{"--toroid=6,8"}, "invalid toroid: '6,8'" + tubeNeeds},
+        {{"--toroid"}, "option '--toroid' requires an argument"},
+        {{"--top-capacitance=0"}, "invalid top capacitance: '0'" + positive},
+        {{"--top-capacitance=-5"}, "invalid top capacitance: '-5'" + positive},
+        {{"--top-capacitance=5pF"}, "invalid top capacitance: '5pF'" + positive},
+        {{"--top-capacitance=1e999"}, "invalid top capacitance: '1e999'" + positive},
+        {{"--tank-capacitance=0"}, "invalid tank capacitance: '0'" + positive},
+        {{"--tank-capacitance=-30"}, "invalid tank capacitance: '-30'" + positive},
+        {{"--tank-capacitance=thirty"}, "invalid tank capacitance: 'thirty'" + positive},
+        {{"--tank-capacitance="}, "invalid tank capacitance: ''" + positive},
+        {{"--toroid=24,6", "--top-capacitance=20"},
+         "options '--toroid' and '--top-capacitance' both give the topload"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.message);
+        const auto parsed = Parse(row.arguments);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+        EXPECT_EQ(std::get<UsageError>(parsed).message, row.message);
+    }
+}
+
 TEST(CommandLine, HelpListsEveryOptionWithinEightyColumns) {
     const std::string help = HelpText();
     for (const char* option : {"-h, --help", "-V, --version", "--threads=N", "--json=FILE",
-                               "--csv=FILE", "--plot=FILE", "--target-k=K", "Exit status:"}) {
+                               "--csv=FILE", "--plot=FILE", "--target-k=K", "--toroid=OD,d",
+                               "--top-capacitance=PF", "--tank-capacitance=NF", "Exit status:"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     std::istringstream lines(help);

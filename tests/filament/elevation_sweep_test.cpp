@@ -6,11 +6,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/precision.h"
 #include "filament/sweep_progress.h"
 #include "report/first_pass_records.h"
 #include "report/format_fixed.h"
@@ -258,6 +261,35 @@ TEST(ElevationSweep, RowsAtTheRunningElevations) {
         }
         EXPECT_EQ(positions, row.positions);
         EXPECT_EQ(sweep.firstPassCalls, 1);
+    }
+}
+
+// Given a pass's sum from outside, the sweep asks for it in pass order with
+// the lengths the passes before left, and summing that pass gives the
+// sweep's own M.
+TEST(ElevationSweep, PassSumFromOutsideTakesThePlaceOfItsSum) {
+    const CoilInputs inputs = Coils(kInvertedCone, 6, 30, 6, 12, 6.5f, 26, 110, -2, 2);
+    const ElevationPlan plan = PlanElevations(inputs.firstElevation, inputs.lastElevation, 0.5f);
+    std::vector<CouplingRow> own;
+    std::vector<CouplingRow> outside;
+    RunElevationSweep(
+        inputs, plan, {}, [&](const CouplingRow& row) { own.push_back(row); }, SweepOptions{});
+    auto store = std::make_unique<SegmentStore>();
+    MutualInductanceKernel kernel(1);
+    std::vector<float> elevations;
+    SweepOptions options;
+    options.passSum = [&](const SweptLengths& inches, float elevation) {
+        elevations.push_back(elevation);
+        return SumPass(PlanPass(inches, elevation, inputs), inputs.secondaryTurns, *store, kernel);
+    };
+    RunElevationSweep(
+        inputs, plan, {}, [&](const CouplingRow& row) { outside.push_back(row); }, options);
+    ASSERT_EQ(outside.size(), own.size());
+    ASSERT_EQ(elevations.size(), own.size());
+    for (size_t i = 0; i < own.size(); ++i) {
+        EXPECT_EQ(std::memcmp(&outside[i].M, &own[i].M, sizeof(double)), 0) << "pass " << i + 1;
+        EXPECT_EQ(outside[i].positionInches, own[i].positionInches);
+        EXPECT_EQ(elevations[i], Store32(-2.0 + 0.5 * static_cast<double>(i)));
     }
 }
 

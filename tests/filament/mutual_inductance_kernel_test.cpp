@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -190,25 +191,98 @@ TEST_F(KernelTest, OverlappingPassesEachAsTheLiteralSum) {
     }
 }
 
-// A row that cannot be written throws out of the sweep while the next pass
-// runs: that pass ends before the kernel's buffers can go, and the kernel
-// sums on as before.
+// A pass's lane blocks summed apart, in any cuts and any order, by a kernel
+// of their own, then added in the secondary's order, give Sum's M and inner
+// sums bit for bit.
+TEST_F(KernelTest, BlocksSummedApartAddUpToTheSum) {
+    for (const Path path : Paths()) {
+        for (const Coils& coils : kCoils) {
+            SCOPED_TRACE(PathName(path) + ", " + coils.name);
+            const Case c = Prepare(coils);
+            const float positionCm = Cm(0.5f);
+            MutualInductanceKernel whole(1, path);
+            const double M =
+                whole.Sum(c.primary, *store_, c.secondary, c.heightCm, c.turns, positionCm);
+            const std::vector<double> expected(whole.InnerSums().begin(), whole.InnerSums().end());
+            const int32_t blocks = MutualInductanceKernel::LaneBlocks(c.secondary.segmentCount);
+            for (const int32_t cut : {1, 3, blocks}) {
+                SCOPED_TRACE(std::to_string(cut) + " blocks a chunk");
+                MutualInductanceKernel apart(1, path);
+                std::vector<double> inner(expected.size(), -1.0);
+                // The last chunk first, so that the tables are not made in order.
+                for (int32_t end = blocks; end > 0; end -= cut) {
+                    const int32_t begin = std::max(end - cut, 0);
+                    apart.SumBlocks(c.primary, *store_, c.secondary, c.heightCm, c.turns,
+                                    positionCm, begin, end);
+                    const std::span<const double> sums = apart.InnerSums();
+                    ASSERT_EQ(sums.size(), expected.size());
+                    const auto from = std::ptrdiff_t{begin} * kLaneBlock;
+                    const auto to = std::min(std::ptrdiff_t{end} * kLaneBlock,
+                                             static_cast<std::ptrdiff_t>(sums.size()));
+                    std::copy(sums.begin() + from, sums.begin() + to, inner.begin() + from);
+                }
+                double sum = 0.0;
+                for (size_t j = 0; j < inner.size(); ++j) {
+                    ASSERT_TRUE(SameBits(inner[j], expected[j])) << "secondary piece " << j + 1;
+                    sum = sum + inner[j];
+                }
+                EXPECT_TRUE(SameBits(MutualInductanceKernel::Microhenries(sum), M));
+            }
+        }
+    }
+}
+
+// A callback that throws stops the sum: a row that cannot be written while
+// the next pass runs, or the progress hook (a Ctrl-C) between two chunks of
+// a sweep's pass or of a single Sum. The passes under way are given up,
+// their chunks in other hands end before the kernel's buffers can go, and
+// the kernel sums on as before. The hook runs between the calling thread's
+// own chunks: with workers, a sum whose chunks they took all of is not
+// stopped.
 TEST_F(KernelTest, AThrowingCallbackLeavesNoPassRunning) {
     const Case c = Prepare(kCoils[0]);
+    const auto next = [&] {
+        return PassToSum{c.primary, c.secondary, c.heightCm, c.turns, Cm(1.5f)};
+    };
+    enum class From { kRow, kHookInSweep, kHookInSum };
     for (const int32_t threads : ThreadCounts()) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        MutualInductanceKernel kernel(threads);
-        int32_t done = 0;
-        const auto next = [&] {
-            return PassToSum{c.primary, c.secondary, c.heightCm, c.turns, Cm(1.5f)};
-        };
-        EXPECT_THROW(kernel.SumPasses(6, next,
-                                      [&](double) {
-                                          if (++done == 2) throw std::runtime_error("disk full");
-                                      }),
-                     std::runtime_error);
-        EXPECT_EQ(done, 2);
-        ExpectSameAsLiteral(kernel, c, 0.0f);
+        for (const From from : {From::kRow, From::kHookInSweep, From::kHookInSum}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, thrower " +
+                         std::to_string(static_cast<int>(from)));
+            MutualInductanceKernel kernel(threads);
+            int32_t rows = 0;
+            int32_t hooks = 0;
+            if (from != From::kRow) {
+                kernel.SetProgressHook([&](double) {
+                    if (++hooks == 1) throw std::runtime_error("interrupted");
+                });
+            }
+            bool stopped = false;
+            try {
+                if (from == From::kHookInSum) {
+                    kernel.Sum(c.primary, *store_, c.secondary, c.heightCm, c.turns, Cm(1.5f));
+                } else {
+                    kernel.SumPasses(6, next, [&](double) {
+                        if (++rows == 2 && from == From::kRow) {
+                            throw std::runtime_error("disk full");
+                        }
+                    });
+                }
+            } catch (const std::runtime_error&) {
+                stopped = true;
+            }
+            if (from == From::kRow) {
+                EXPECT_TRUE(stopped);
+                EXPECT_EQ(rows, 2);
+            } else {
+                EXPECT_EQ(stopped, hooks > 0);
+                if (threads == 1) {
+                    EXPECT_TRUE(stopped);
+                }
+            }
+            kernel.SetProgressHook({});
+            ExpectSameAsLiteral(kernel, c, 0.0f);
+        }
     }
 }
 

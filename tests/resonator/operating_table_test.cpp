@@ -9,6 +9,7 @@
 
 #include "calculation/calculation.h"
 #include "common/coil_inputs.h"
+#include "common/precision.h"
 #include "common/run_results.h"
 #include "report/operating_records.h"
 #include "support/coil_answers.h"
@@ -252,6 +253,40 @@ TEST(FillCtoroid, SevenEqualStepsUpToTheLargest) {
     EXPECT_EQ(FillCtoroid(70.0f), (std::array<double, 8>{0, 10, 20, 30, 40, 50, 60, 70}));
     // The quotient is kept at 64 bits: 1/7 of a float is not rounded to 32.
     EXPECT_EQ(FillCtoroid(1.0f)[1], 1.0 / 7.0);
+}
+
+// The tuning takes one column by itself: every column of every reference run,
+// with an added capacitance that is no round number, has the table's bits.
+TEST(OperatingColumn, EqualsTheTablesColumnBitForBit) {
+    for (const ReferenceRun* run : {&SpiralRun(), &SolenoidRun(), &ConeRun()}) {
+        const OperatingInputs in = run->Inputs(1, 37.3f);
+        const OperatingTable table = ComputeOperatingTable(in);
+        for (size_t i = 0; i < kOperatingColumns; ++i) {
+            SCOPED_TRACE(::testing::Message() << "coil " << run->coil.coilType << " column " << i);
+            const OperatingColumn column = ComputeOperatingColumn(in, in.Ctoroid[i]);
+            EXPECT_EQ(column.Ctoroid, table.Ctoroid[i]);
+            EXPECT_EQ(column.Ctot,
+                      Store32(double{run->first.secondary.selfCapacitancePf} + table.Ctoroid[i]));
+            EXPECT_EQ(column.Fres, table.Fres[i]);
+            EXPECT_EQ(column.Cpri, table.Cpri[i]);
+            EXPECT_EQ(column.Zpri, table.Zpri[i]);
+            EXPECT_EQ(column.Zsec, table.Zsec[i]);
+            EXPECT_EQ(column.Qsec, table.Qsec[i]);
+            EXPECT_EQ(column.Rac, table.Rac[i]);
+            EXPECT_EQ(column.Lambda, table.Lambda[i]);
+        }
+    }
+}
+
+// The tank capacitance and the inductance that tunes it are each other's
+// inverse at the table's angular frequency: the table's Cpri gives back Lp.
+TEST(OperatingColumn, ResonantInductanceInvertsTheRequiredCapacitance) {
+    const ReferenceRun& run = SpiralRun();
+    const OperatingTable table = ComputeOperatingTable(run.Inputs(0));
+    for (size_t i = 0; i < kOperatingColumns; ++i) {
+        EXPECT_EQ(PrimaryCapacitance(run.first.Lp, table.Fres[i]), table.Cpri[i]);
+        EXPECT_NEAR(ResonantInductance(table.Cpri[i], table.Fres[i]) / run.first.Lp, 1.0, 1e-6);
+    }
 }
 
 }  // namespace

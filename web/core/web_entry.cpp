@@ -15,15 +15,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
-#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -38,6 +41,11 @@
 #include "driver/dialogue.h"
 #include "driver/program.h"
 #include "driver/questions.h"
+#include "driver/typed_answers.h"
+#include "filament/elevation_sweep.h"
+#include "filament/mutual_inductance_kernel.h"
+#include "filament/primary_chain.h"
+#include "filament/segment_store.h"
 #include "report/console.h"
 #include "report/console_input.h"
 #include "report/record.h"
@@ -54,10 +62,7 @@ namespace {
 
 using emscripten::val;
 
-constexpr std::string_view kAnswerNeeded = "Enter a value.";
 constexpr std::string_view kShapeNeeded = "Choose the primary's shape.";
-constexpr std::string_view kStepZero =
-    "An elevation step of 0 cannot move the secondary: enter a step other than 0.";
 constexpr std::string_view kPermittivityRange =
     "The relative permittivity of a former is a number from 1 to 100: enter one (1 for air).";
 constexpr std::string_view kSwitchRange =
@@ -81,28 +86,6 @@ std::string Text(const val& object, const char* name) {
 }
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
-
-// Reads one answer line as the console reads it, a real or a whole number
-// by the type of `value` (which keeps its value for an empty item), telling
-// `console` of the read as the dialogue's reader does. Returns the refusal,
-// if any; a blank line, which the console would pass over, is refused here.
-template <typename Number>
-std::optional<std::string> ReadAnswer(const std::string& line, Number& value,
-                                      report::Console& console) {
-    if (IsBlank(line)) return std::string(kAnswerNeeded);
-    std::istringstream in(line + "\n");
-    report::ConsoleReader reader(in, console);
-    try {
-        if constexpr (std::is_same_v<Number, float>) {
-            value = reader.ReadConsoleReal(value);
-        } else {
-            value = reader.ReadConsoleInteger(value);
-        }
-    } catch (const report::RunTimeError& error) {
-        return error.reason();
-    }
-    return std::nullopt;
-}
 
 // A console whose text nobody sees, for checking answers.
 struct Discarded {
@@ -135,10 +118,10 @@ Settings ReadSettings(const val& settings) {
         if (setting.real != nullptr) {
             float& value = out.values.*setting.real;
             if (typed) {
-                if (const auto refusal = ReadAnswer(text, value, discarded.console)) {
+                if (const auto refusal = driver::ReadTypedAnswer(text, value, discarded.console)) {
                     refuse(setting.name, *refusal);
                 } else if (setting.real == &RunDefaults::elevationStep && value == 0.0f) {
-                    refuse(setting.name, kStepZero);
+                    refuse(setting.name, driver::kStepZero);
                 }
             }
             // Nine significant digits give the float back exactly, with its
@@ -149,7 +132,7 @@ Settings ReadSettings(const val& settings) {
         } else {
             int32_t& value = out.values.*setting.whole;
             if (typed) {
-                if (const auto refusal = ReadAnswer(text, value, discarded.console)) {
+                if (const auto refusal = driver::ReadTypedAnswer(text, value, discarded.console)) {
                     refuse(setting.name, *refusal);
                 } else if (value < -9999 || value > 99999) {
                     refuse(setting.name, kSwitchRange);
@@ -189,7 +172,7 @@ Design ReadDesign(const val& design, float elevationStep, report::Console& conso
     Design out;
     const std::string shape = Text(design, "coilType");
     report::WriteGreeting(console);
-    const bool read = !ReadAnswer(shape, out.inputs.coilType, console);
+    const bool read = !driver::ReadTypedAnswer(shape, out.inputs.coilType, console);
     if (!read || out.inputs.coilType < kSolenoid || out.inputs.coilType > kFlatSpiral) {
         out.messages.set("coilType", std::string(kShapeNeeded));
         out.accepted = false;
@@ -199,16 +182,8 @@ Design ReadDesign(const val& design, float elevationStep, report::Console& conso
     for (const driver::AnswerQuestion& question : driver::kQuestions) {
         if (!driver::Asks(question, out.inputs.coilType)) continue;
         const std::string text = Text(design, question.name);
-        report::WriteRecords(console, question.words);
-        float value = out.inputs.*question.answer;
-        std::optional<std::string> refusal = ReadAnswer(text, value, console);
-        if (!refusal) {
-            // The page makes every view of a run, so it keeps every row.
-            refusal = driver::TakeAnswer(question, value, out.inputs, elevationStep,
-                                         driver::KeptRows{true, true, true});
-            if (refusal) refusal = WithoutControl(*refusal);
-        }
-        if (refusal) {
+        if (const std::optional<std::string> refusal =
+                driver::TakeTypedAnswer(question, text, out.inputs, elevationStep, console)) {
             out.messages.set(question.name, *refusal);
             out.accepted = false;
         }
@@ -312,11 +287,13 @@ val ViewsOf(const CoilInputs& inputs, const RunDefaults& settings, const RunResu
 
 // The run of an accepted design, after its dialogue on `console`: the
 // report to the console and the results file `resultsName` as the console
-// program writes them, the calculation on one thread. Returns the exit
-// status, the error report's text, the results file {name, bytes} (null
-// when the run failed) and the views (null before the calculation is done).
+// program writes them, the calculation on one thread, or each pass's sum
+// taken from `passSum` when it is given. Returns the exit status, the error
+// report's text, the results file {name, bytes} (null when the run failed)
+// and the views (null before the calculation is done).
 val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Console& console,
-                const std::string& resultsName, const val& onProgress) {
+                const std::string& resultsName, const val& onProgress,
+                const filament::PassSum& passSum) {
     const RunFolder folder;
     std::istringstream noMoreInput;  // the name is given: nothing more is read
     report::ConsoleReader reader(noMoreInput, console);
@@ -334,6 +311,7 @@ val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Cons
         calculation::CalculationOptions options;
         options.threads.count = 1;  // the page's core has one thread
         options.sweepObserver = ProgressOf(onProgress);
+        options.passSum = passSum;
         const RunResults results =
             calculation::Calculate(inputs, settings.values, options, &report);
         report.AfterSweep(results);
@@ -400,16 +378,17 @@ val CheckDesign(const val& design, const val& settings) {
 // ProgressOf. The result holds the Outcome, the run's (RunAccepted) with
 // the console's bytes, and `answers` and `settingsFile`, the standard input
 // and tavro.ini on which the console program gives the same run.
-val RunDesign(const val& design, const val& settings, const std::string& resultsName,
-              const val& onProgress) {
+val RunDesignWith(const val& design, const val& settings, const std::string& resultsName,
+                  const val& onProgress, const filament::PassSum& passSum) {
     const Settings read = ReadSettings(settings);
     std::ostringstream consoleText;
     report::Console console(consoleText);
     const Design checked = ReadDesign(design, read.values.elevationStep, console);
     const val outcome = Outcome(checked, read);
     const bool accepted = outcome["accepted"].as<bool>();
-    val result = accepted ? RunAccepted(checked.inputs, read, console, resultsName, onProgress)
-                          : val::object();
+    val result = accepted
+                     ? RunAccepted(checked.inputs, read, console, resultsName, onProgress, passSum)
+                     : val::object();
     if (accepted) result.set("console", Bytes(consoleText.str()));
     result.set("ran", accepted);
     result.set("accepted", accepted);
@@ -417,6 +396,124 @@ val RunDesign(const val& design, const val& settings, const std::string& results
     result.set("answers", checked.answers);
     result.set("settingsFile", read.fileText);
     return result;
+}
+
+val RunDesign(const val& design, const val& settings, const std::string& resultsName,
+              const val& onProgress) {
+    return RunDesignWith(design, settings, resultsName, onProgress, {});
+}
+
+// The page's run on several workers, each with an instance of this core:
+// one instance plans the sweep (PlanSweep), every instance sums lane blocks
+// of its passes (SumBlocks), the page adds each pass's sums up in the
+// secondary's order, and the planning instance writes the run with those
+// totals (FinishDesign). The totals are the ones a single instance forms, so
+// the run's bytes are too, for any number of workers.
+
+// A pass as handed to the workers: the answers' turns, the swept lengths in
+// inches as the passes before it left them, and its elevation.
+val PassToSum(const CoilInputs& inputs, const filament::SweptLengths& inches, float elevation) {
+    const filament::PassGeometry pass = filament::PlanPass(inches, elevation, inputs);
+    val lengths = val::array();
+    for (const float length :
+         {inches.primaryInnerDiameter, inches.primaryOuterDiameter, inches.primaryHeight,
+          inches.secondaryDiameter, inches.secondaryHeight}) {
+        lengths.call<void>("push", length);
+    }
+    val out = val::object();
+    out.set("primaryTurns", inputs.primaryTurns);
+    out.set("secondaryTurns", inputs.secondaryTurns);
+    out.set("lengths", lengths);
+    out.set("elevation", elevation);
+    out.set("blocks", filament::MutualInductanceKernel::LaneBlocks(pass.secondary.segmentCount));
+    out.set("primaryPieces", pass.primary.segmentCount);
+    return out;
+}
+
+// The passes a run of the design will sum, in order, each as PassToSum: the
+// run itself made with every sum taken as 0 and its report thrown away, so
+// that the passes are exactly the ones the run asks for (none when the
+// design is refused or the run fails before its sweep). The second opinion,
+// which sums no pass, is left out.
+val PlanSweep(const val& design, const val& settings, const std::string& resultsName) {
+    val passes = val::array();
+    Settings read = ReadSettings(settings);
+    Discarded discarded;
+    const Design checked = ReadDesign(design, read.values.elevationStep, discarded.console);
+    if (checked.accepted && read.accepted) {
+        read.secondOpinion = false;
+        RunAccepted(checked.inputs, read, discarded.console, resultsName, val::undefined(),
+                    [&](const filament::SweptLengths& inches, float elevation) {
+                        passes.call<void>("push", PassToSum(checked.inputs, inches, elevation));
+                        return 0.0;
+                    });
+    }
+    return passes;
+}
+
+// The sums over the primary of the secondary's pieces in lane blocks
+// [blockBegin, blockEnd) of `pass` (as PassToSum), in order, as a
+// Float64Array; null when the memory for them cannot be had. The pass's
+// primary chain, the kernel and its tables of the secondary's angles are
+// kept for the next call, which is mostly of the same pass.
+val SumBlocks(const val& pass, int32_t blockBegin, int32_t blockEnd) {
+    struct Summer {
+        std::vector<float> key;  // the pass whose primary chain is in the store, if any
+        filament::PassGeometry geometry{};
+        float secondaryTurns = 0;
+        filament::SegmentStore store;
+        filament::MutualInductanceKernel kernel{1};
+    };
+    static std::unique_ptr<Summer> summer;
+    try {
+        const val lengths = pass["lengths"];
+        std::vector<float> key{pass["primaryTurns"].as<float>(), pass["secondaryTurns"].as<float>(),
+                               pass["elevation"].as<float>()};
+        for (unsigned i = 0; i < 5; ++i) key.push_back(lengths[i].as<float>());
+        if (!summer) summer = std::make_unique<Summer>();
+        // Compared bit for bit: a length of -0 is not the pass of a length of 0.
+        if (summer->key.size() != key.size() ||
+            std::memcmp(key.data(), summer->key.data(), key.size() * sizeof(float)) != 0) {
+            CoilInputs turns;
+            turns.primaryTurns = key[0];
+            turns.secondaryTurns = key[1];
+            const filament::SweptLengths inches{key[3], key[4], key[5], key[6], key[7]};
+            summer->geometry = filament::PlanPass(inches, key[2], turns);
+            summer->secondaryTurns = turns.secondaryTurns;
+            filament::BuildPrimaryChain(summer->geometry.primary, summer->store);
+            summer->key = key;
+        }
+        const filament::PassGeometry& geometry = summer->geometry;
+        summer->kernel.SumBlocks(geometry.primary, summer->store, geometry.secondary,
+                                 geometry.centimetres.secondaryHeight, summer->secondaryTurns,
+                                 geometry.positionCm, blockBegin, blockEnd);
+        const std::span<const double> inner = summer->kernel.InnerSums();
+        const auto lane = [&](int32_t block) {
+            return std::min(static_cast<size_t>(std::max(block, 0)) * filament::kLaneBlock,
+                            inner.size());
+        };
+        const size_t begin = lane(blockBegin);
+        const size_t end = std::max(begin, lane(blockEnd));
+        return val(emscripten::typed_memory_view(end - begin, inner.data() + begin))
+            .call<val>("slice");
+    } catch (const std::bad_alloc&) {
+        summer.reset();
+        return val::null();
+    }
+}
+
+// RunDesign with the passes' sums from the workers: `sums` holds each pass's
+// total in cm, in pass order, the page's addition of SumBlocks; a pass
+// without one (null) is a pass whose memory could not be had.
+val FinishDesign(const val& design, const val& settings, const std::string& resultsName,
+                 const val& sums) {
+    uint32_t next = 0;
+    return RunDesignWith(
+        design, settings, resultsName, val::undefined(), [&](const filament::SweptLengths&, float) {
+            const val sum = sums[next++];
+            if (!sum.isNumber()) throw std::bad_alloc();
+            return filament::MutualInductanceKernel::Microhenries(sum.as<double>());
+        });
 }
 
 // The whole console program, for comparing this build with the native one:
@@ -536,4 +633,7 @@ EMSCRIPTEN_BINDINGS(corvane) {
     emscripten::function("checkDesign", &tavro::web::CheckDesign);
     emscripten::function("runDesign", &tavro::web::RunDesign);
     emscripten::function("runConsole", &tavro::web::RunConsole);
+    emscripten::function("planSweep", &tavro::web::PlanSweep);
+    emscripten::function("sumBlocks", &tavro::web::SumBlocks);
+    emscripten::function("finishDesign", &tavro::web::FinishDesign);
 }

@@ -14,23 +14,14 @@ const results = new ResultsView(document.querySelector('#results'));
 
 let checker = null;  // the core on this thread, for the answer checks
 let designForm = null;  // made from the core's tables once it is loaded
-let worker = null;
-let workerReady = null;
 let running = false;
-
-function startWorker() {
-  worker = new Worker('worker.js');
-  workerReady = new Promise((resolve, reject) => {
-    worker.onmessage = (e) => {
-      if (e.data.type === 'ready') resolve();
-      else if (e.data.type === 'failed') reject(new Error(e.data.message));
-      else onWorkerMessage(e.data);
-    };
-  });
-}
+const workersSetting = new WorkersSetting(location.search, navigator.hardwareConcurrency);
+const runWorkers = new RunWorkers(workersSetting.count() || defaultWorkers(navigator.hardwareConcurrency),
+  () => new Worker('worker.js'));
 
 function onFormChange(why) {
-  history.replaceState(null, '', `${location.pathname}?${designForm.query()}`);
+  const query = [designForm.query(), workersSetting.query()].filter((q) => q !== '').join('&');
+  history.replaceState(null, '', `${location.pathname}?${query}`);
   if (why === 'left' || why === 'shape') check();
 }
 
@@ -49,23 +40,22 @@ function setRunning(on) {
   form.setAttribute('aria-busy', on ? 'true' : 'false');
 }
 
-function onWorkerMessage(message) {
-  if (message.type === 'progress') {
-    progressBar.value = message.percent;
-    progressLabel.textContent =
-      `Summing mutual inductance: pass ${message.pass} of ${message.passes}, ${message.percent}% done`;
-  } else if (message.type === 'done') {
-    setRunning(false);
-    const r = message.result;
-    if (!r.ran) {
-      designForm.touchAll();
-      designForm.showMessages(r.messages);
-      status.textContent = 'Some answers were refused: see the messages beside the fields.';
-      return;
-    }
-    results.show(r, designForm.name());
-    status.textContent = r.status === 0 ? 'Calculations completed.' : 'The run ended with an error.';
+function showProgress(message) {
+  progressBar.value = message.percent;
+  progressLabel.textContent =
+    `Summing mutual inductance: pass ${message.pass} of ${message.passes}, ${message.percent}% done`;
+}
+
+function showOutcome(r) {
+  setRunning(false);
+  if (!r.ran) {
+    designForm.touchAll();
+    designForm.showMessages(r.messages);
+    status.textContent = 'Some answers were refused: see the messages beside the fields.';
+    return;
   }
+  results.show(r, designForm.name());
+  status.textContent = r.status === 0 ? 'Calculations completed.' : 'The run ended with an error.';
 }
 
 async function compute() {
@@ -73,8 +63,9 @@ async function compute() {
   designForm.touchAll();
   const outcome = check();
   if (!outcome) return;
-  if (!outcome.accepted) {
-    const first = designForm.firstRefused(outcome.messages);
+  const workersAccepted = workersSetting.check();
+  if (!outcome.accepted || !workersAccepted) {
+    const first = outcome.accepted ? workersSetting.field.input : designForm.firstRefused(outcome.messages);
     if (first && first.closest('details')) first.closest('details').open = true;
     if (first) first.focus();
     status.textContent = 'Some answers were refused: see the messages beside the fields.';
@@ -85,21 +76,26 @@ async function compute() {
   progressBar.value = 0;
   progressLabel.textContent = 'Summing mutual inductance';
   status.textContent = 'Extensive calculations are underway...';
-  await workerReady;
-  worker.postMessage({
-    design: designForm.design(), settings: designForm.settings(), resultsName: designForm.name(),
-  });
+  if (workersSetting.count() !== runWorkers.count) runWorkers.restart(workersSetting.count());
+  const job = { design: designForm.design(), settings: designForm.settings(), resultsName: designForm.name() };
+  try {
+    showOutcome(await runWorkers.run(job, showProgress));
+  } catch (error) {
+    if (!running) return;  // cancelled
+    setRunning(false);
+    runWorkers.restart();
+    status.textContent = `The calculator stopped: ${error.message}`;
+  }
 }
 
 form.addEventListener('submit', (e) => { e.preventDefault(); compute(); });
 
-// A sweep in progress cannot be interrupted from inside: its worker is ended
-// and a fresh one started for the next run.
+// A sweep in progress cannot be interrupted from inside: its workers are
+// ended and fresh ones started for the next run.
 cancelButton.addEventListener('click', () => {
   if (!running) return;
-  worker.terminate();
-  startWorker();
   setRunning(false);
+  runWorkers.restart(workersSetting.count() || runWorkers.count);
   status.textContent = 'Cancelled: nothing was computed.';
   computeButton.focus();
 });
@@ -110,10 +106,10 @@ if ('serviceWorker' in navigator && window.isSecureContext) {
   navigator.serviceWorker.register('offline.js').catch(() => {});
 }
 
-startWorker();
 createCorvaneCore().then((core) => {
   checker = core;
   designForm = new DesignForm(form, core.questions(), onFormChange);
+  workersSetting.show(form.querySelector('#group-settings'), makeField);
   document.body.dataset.ready = 'true';
   if (designForm.fillFrom(location.search)) compute();
 }, (error) => {

@@ -1,20 +1,15 @@
-// Runs the calculator's WebAssembly core off the page's thread, so the page
-// stays responsive during a long sweep. One message in, a run; progress and
-// the result out. Cancel ends this worker; the page starts a fresh one.
+// One of the page's Web Workers (see workers.js), with its own instance of
+// the calculator's WebAssembly core, off the page's thread so that the page
+// stays responsive during a long sweep: each message in is answered by one
+// message out. Cancel ends every worker; the page starts fresh ones.
 'use strict';
-importScripts('corvane_core.js');
+importScripts('corvane_core.js', 'workers.js');
 
 const core = createCorvaneCore();
 
 self.onmessage = async (event) => {
-  const { design, settings, resultsName } = event.data;
-  const corvane = await core;
-  // The core reports once per pass and whole percent of the sweep.
-  const result = corvane.runDesign(design, settings, resultsName, (pass, passes, share) => {
-    const percent = Math.floor(((pass - 1 + share) / passes) * 100);
-    self.postMessage({ type: 'progress', pass, passes, percent });
-  });
-  self.postMessage({ type: 'done', result });
+  const { reply, transfer } = answerMessage(await core, event.data);
+  self.postMessage(reply, transfer || []);
 };
 
 core.then(() => self.postMessage({ type: 'ready' }),
