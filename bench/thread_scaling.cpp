@@ -1,7 +1,7 @@
 // Whole runs of the real program on 1, 2 and 4 cores, as a user gets them.
 //
 //   tavro_thread_scaling [--program=PATH] [--cores=LIST] [--runs=N]
-//                        [--results=PATH]
+//                        [--results=PATH] [--case=NAME]
 //
 // Each run starts the program with its standard input from an answers file,
 // its standard output thrown away and its affinity mask set to the first 1,
@@ -14,6 +14,7 @@
 // (20 N for the tiny run, which takes a few milliseconds). The results go to
 // a file in the scratch folder, made anew by each run and flushed to disk as
 // the program does; --results=/dev/null leaves the disk out of the times.
+// --case=typical (large, tiny) times that run alone.
 //
 // scaling = one-thread time / (cores x default time): 100 % is linear.
 // "vs one" = default time / one-thread time: on one core, and for the tiny
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     const std::string results(Option(argc, argv, "--results").value_or("bench.dat"));
     const int runs =
         std::max(1, std::atoi(std::string(Option(argc, argv, "--runs").value_or("5")).c_str()));
+    const std::optional<std::string_view> only = Option(argc, argv, "--case");
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("tavro-scaling-" + std::to_string(getpid()));
@@ -151,6 +153,9 @@ int main(int argc, char** argv) {
                 "default", "scaling", "vs one", "unbound", "scaling");
     int failures = 0;
     for (const RunCase& run : kCases) {
+        if (only && *only != run.name) {
+            continue;
+        }
         const std::filesystem::path answers = folder / (std::string(run.name) + ".answers");
         std::ofstream(answers) << run.answers;
         std::vector<size_t> counts{1, 2, 4};

@@ -1,8 +1,7 @@
 #include "filament/elevation_sweep.h"
 
 #include <cmath>
-#include <memory>
-#include <optional>
+#include <deque>
 #include <span>
 #include <vector>
 
@@ -79,50 +78,74 @@ SweptLengths RunElevationSweep(const CoilInputs& inputs, const ElevationPlan& pl
         return lengths;
     }
 
-    auto store = std::make_unique<SegmentStore>();
-    // Made on the first pass, when the sizes of the chains are known.
-    std::optional<MutualInductanceKernel> kernel;
-    SweepProgress progress(options.progress, plan.passes, options.warnings);
-
-    SelfInductances self{0, 0};
-    int32_t elevationCounter = 0;
+    // A pass's lengths and position follow from the pass before's alone, not
+    // from its sum, so the passes are planned ahead of their sums.
     float currentElevation = inputs.firstElevation;  // inches
-    for (int32_t passesLeft = plan.passes; passesLeft > 0; --passesLeft) {
-        ++elevationCounter;
-        const PassGeometry pass = PlanPass(lengths, currentElevation, inputs);
+    const PassGeometry first = PlanPass(lengths, currentElevation, inputs);
+    std::deque<float> positions;  // inches, of the passes planned and not yet ended
+    int32_t planned = 0;
+    const std::function<PassToSum()> nextPass = [&] {
+        const PassGeometry pass =
+            planned == 0 ? first : PlanPass(lengths, currentElevation, inputs);
+        ++planned;
+        lengths = pass.centimetres.IntoInches();
+        positions.push_back(CentimetresToInches(pass.positionCm));
+        currentElevation = Store32(double{currentElevation} + plan.step);
+        return PassToSum{pass.primary, pass.secondary, pass.centimetres.secondaryHeight,
+                         inputs.secondaryTurns, pass.positionCm};
+    };
 
-        if (!kernel && !options.passSum) {
-            const std::vector<int> processors = AllowedProcessors();
-            const int32_t threads = SweepThreadCount(
-                options.threads.count, static_cast<int32_t>(processors.size()), plan.passes,
-                pass.primary.segmentCount, pass.secondary.segmentCount);
-            kernel.emplace(
-                threads, MutualInductanceKernel::FastestPath(),
-                options.threads.bind ? std::span<const int>(processors) : std::span<const int>());
-            if (options.progress != nullptr || options.observer) {
-                kernel->SetProgressHook([&](double passFraction) {
-                    progress.Update(passFraction);
-                    if (options.observer) {
-                        options.observer(elevationCounter, plan.passes, passFraction);
-                    }
-                });
-            }
-        }
+    SweepProgress progress(options.progress, plan.passes, options.warnings);
+    int32_t elevationCounter = 1;  // the pass whose sum is being finished
+    const auto startPass = [&] {
         progress.StartPass(elevationCounter);
         if (options.observer) options.observer(elevationCounter, plan.passes, 0.0);
-        const double M = options.passSum ? options.passSum(lengths, currentElevation)
-                                         : SumPass(pass, inputs.secondaryTurns, *store, *kernel);
-        progress.EndPass();
+    };
 
-        lengths = pass.centimetres.IntoInches();
-        const float position = CentimetresToInches(pass.positionCm);
+    SelfInductances self{0, 0};
+    const std::function<void(double)> passDone = [&](double M) {
+        progress.EndPass();
+        const float position = positions.front();
+        positions.pop_front();
         if (elevationCounter == 1 && firstPass) {
-            self = firstPass(pass);
+            self = firstPass(first);
         }
         if (row) row(CouplingRow{position, M, Coupling(M, self)});
+        if (elevationCounter < plan.passes) {
+            ++elevationCounter;
+            startPass();
+        }
+    };
 
-        currentElevation = Store32(double{currentElevation} + plan.step);
+    if (options.passSum) {
+        // Each pass summed outside, from the lengths the passes before left.
+        startPass();
+        for (int32_t pass = 0; pass < plan.passes; ++pass) {
+            const SweptLengths before = lengths;
+            const float elevation = currentElevation;
+            nextPass();
+            passDone(options.passSum(before, elevation));
+        }
+        return lengths;
     }
+
+    const std::vector<int> processors = AllowedProcessors();
+    const int32_t threads =
+        SweepThreadCount(options.threads.count, static_cast<int32_t>(processors.size()),
+                         plan.passes, first.primary.segmentCount, first.secondary.segmentCount);
+    MutualInductanceKernel kernel(
+        threads, MutualInductanceKernel::FastestPath(),
+        options.threads.bind ? std::span<const int>(processors) : std::span<const int>());
+    if (options.progress != nullptr || options.observer) {
+        kernel.SetProgressHook([&](double passFraction) {
+            progress.Update(passFraction);
+            if (options.observer) {
+                options.observer(elevationCounter, plan.passes, passFraction);
+            }
+        });
+    }
+    startPass();
+    kernel.SumPasses(plan.passes, nextPass, passDone);
     return lengths;
 }
 

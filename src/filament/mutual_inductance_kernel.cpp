@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstddef>
 #include <new>
+#include <optional>
 #include <thread>
 
 #include "common/precision.h"
 #include "filament/constants.h"
+#include "filament/primary_chain.h"
 #include "filament/thread_count.h"
 
 namespace tavro::filament {
@@ -42,6 +44,12 @@ int32_t BlocksFor(int32_t count) {
     return static_cast<int32_t>((int64_t{count} + kLaneBlock - 1) / kLaneBlock);
 }
 
+// A pass starts before the one under way is finished only while a second
+// set of sums over the primary (8 bytes a piece) costs at most this many
+// lanes; past it, a secondary of so many pieces sums its passes one after
+// the other, and holds the memory of one.
+constexpr int64_t kOverlapLanes = int64_t{1} << 20;
+
 // Lane blocks per chunk: small enough that every thread gets many chunks, so
 // that the last ones even out the finishing times, and yet tens of thousands
 // of pair terms each, so that taking one costs next to nothing.
@@ -72,7 +80,11 @@ MutualInductanceKernel::MutualInductanceKernel(int32_t threads, Path path,
                                                std::span<const int> processors)
     : path_(Available(path)),
       sumLanes_(LaneSumFor(path_)),
-      pool_(std::clamp(threads, 1, kMaxThreads), processors) {}
+      pool_(std::clamp(threads, 1, kMaxThreads), processors) {
+    for (PassSlot& slot : slots_) {
+        slot.chunk = [this, &slot](int32_t c) { RunChunk(slot, c); };
+    }
+}
 
 MutualInductanceKernel::~MutualInductanceKernel() = default;
 
@@ -80,11 +92,12 @@ void MutualInductanceKernel::AlignedDeleter::operator()(double* p) const {
     ::operator delete[](p, kBufferAlignment);
 }
 
+// Left unset: every entry is written before it is read, the tables' and the
+// sums' by the threads that work them out, so that the pages are first
+// touched by those threads, at once, rather than one after the other here.
 MutualInductanceKernel::Buffer MutualInductanceKernel::Allocate(int64_t count) {
     const auto n = static_cast<std::size_t>(std::max<int64_t>(count, 1));
-    auto* p = static_cast<double*>(::operator new[](n * sizeof(double), kBufferAlignment));
-    std::fill(p, p + n, 0.0);
-    return Buffer(p);
+    return Buffer(static_cast<double*>(::operator new[](n * sizeof(double), kBufferAlignment)));
 }
 
 int64_t MutualInductanceKernel::SecondaryBytes(int32_t pieces) {
@@ -99,7 +112,15 @@ void MutualInductanceKernel::SetProgressHook(std::function<void(double)> hook) {
 }
 
 std::span<const double> MutualInductanceKernel::InnerSums() const {
-    return {inner_.get(), static_cast<std::size_t>(std::max(pieces_, 0))};
+    if (lastSlot_ == nullptr) {
+        return {};
+    }
+    return {lastSlot_->inner.get(), static_cast<std::size_t>(angleCount_)};
+}
+
+bool MutualInductanceKernel::AnglesFit(const WindingPlan& secondary) const {
+    return std::max(secondary.segmentCount, 0) == angleCount_ &&
+           secondary.degreesPerSegment == angleStep_;
 }
 
 int32_t MutualInductanceKernel::LaneBlocks(int32_t pieces) {
@@ -112,30 +133,20 @@ void MutualInductanceKernel::SumBlocks(const WindingPlan& primary, const Segment
                                        const WindingPlan& secondary, float heightCm, float turns,
                                        float positionCm, int32_t blockBegin, int32_t blockEnd) {
     PrepareAngles(secondary);
-    const int32_t blocks = BlocksFor(angleCount_);
-    Reserve(angleCount_, 0);
-    const int32_t primaryCount = std::clamp(primary.segmentCount, 0, kSegmentStoreCapacity);
-    const HelixPass helix{secondary.startRadiusCm, heightCm, turns, positionCm};
-    const SegmentArrays primaryArrays{
-        store.mx.data(), store.my.data(), store.mz.data(),
-        store.dx.data(), store.dy.data(), store.dz.data(),
-    };
-    LaneBlock block;
-    for (int32_t b = std::max(blockBegin, 0); b < std::min(blockEnd, blocks); ++b) {
-        const int64_t laneBegin = int64_t{b} * kLaneBlock;
-        PlaceBlock(helix, laneBegin, block);
-        const SegmentArrays lanes{block.mx, block.my, block.mz, block.dx, block.dy, block.dz};
-        sumLanes_(primaryArrays, primaryCount, lanes, 0, kLaneBlock, inner_.get() + laneBegin);
-    }
+    PassSlot& slot = slots_[0];
+    SetUpPass(slot, primary, store,
+              HelixPass{secondary.startRadiusCm, heightCm, turns, positionCm});
+    SumLaneBlocks(slot, std::max(blockBegin, 0), std::min(blockEnd, slot.blocks));
+    lastSlot_ = &slot;
 }
 
 void MutualInductanceKernel::PrepareAngles(const WindingPlan& secondary) {
-    const int32_t count = std::max(secondary.segmentCount, 0);
-    if (count == angleCount_ && secondary.degreesPerSegment == angleStep_) {
+    if (AnglesFit(secondary)) {
         return;
     }
+    const int32_t count = std::max(secondary.segmentCount, 0);
     if (count > angleCapacity_) {
-        angles_ = std::make_unique<float[]>(static_cast<std::size_t>(count));
+        angles_.reset(new float[static_cast<std::size_t>(count)]);
         turnFractions_ = Allocate(count);
         cosines_ = Allocate(count);
         sines_ = Allocate(count);
@@ -161,23 +172,9 @@ void MutualInductanceKernel::PrepareAngles(const WindingPlan& secondary) {
             sines_[k] = std::sin(radians);
         }
     };
-    pool_.Run((count + kAnglesPerChunk - 1) / kAnglesPerChunk, chunk, {}, {});
+    pool_.Run((count + kAnglesPerChunk - 1) / kAnglesPerChunk, chunk);
     angleCount_ = count;
     angleStep_ = secondary.degreesPerSegment;
-}
-
-void MutualInductanceKernel::Reserve(int32_t pieces, int32_t chunks) {
-    const int64_t lanes = int64_t{BlocksFor(pieces)} * kLaneBlock;
-    if (lanes > laneCapacity_) {
-        inner_ = Allocate(lanes);
-        laneCapacity_ = lanes;
-    }
-    if (chunks > chunkCapacity_) {
-        chunkDone_ = std::make_unique<std::atomic<uint32_t>[]>(static_cast<std::size_t>(chunks));
-        chunkCapacity_ = chunks;
-        passNumber_ = 0;  // the new flags all read 0
-    }
-    pieces_ = pieces;
 }
 
 void MutualInductanceKernel::PlaceBlock(const HelixPass& helix, int64_t laneBegin,
@@ -204,7 +201,7 @@ void MutualInductanceKernel::PlaceBlock(const HelixPass& helix, int64_t laneBegi
         previousZ = (turnFractions[a] * height) / turns + base;
     }
     const auto count =
-        static_cast<int32_t>(std::clamp<int64_t>(pieces_ - laneBegin, 0, kLaneBlock));
+        static_cast<int32_t>(std::clamp<int64_t>(angleCount_ - laneBegin, 0, kLaneBlock));
     for (int32_t lane = 0; lane < count; ++lane) {
         const auto a = static_cast<std::size_t>(laneBegin + lane);
         const double x = cosines[a] * radius;
@@ -232,88 +229,175 @@ void MutualInductanceKernel::PlaceBlock(const HelixPass& helix, int64_t laneBegi
     }
 }
 
+void MutualInductanceKernel::SetUpPass(PassSlot& slot, const WindingPlan& primary,
+                                       const SegmentStore& store, const HelixPass& helix) {
+    slot.helix = helix;
+    slot.primary = SegmentArrays{
+        store.mx.data(), store.my.data(), store.mz.data(),
+        store.dx.data(), store.dy.data(), store.dz.data(),
+    };
+    slot.primaryCount = std::clamp(primary.segmentCount, 0, kSegmentStoreCapacity);
+    slot.blocks = BlocksFor(angleCount_);
+    const int64_t lanes = int64_t{slot.blocks} * kLaneBlock;
+    if (lanes > slot.laneCapacity) {
+        slot.inner = Allocate(lanes);
+        slot.laneCapacity = lanes;
+    }
+}
+
+void MutualInductanceKernel::StartPass(PassSlot& slot, const WindingPlan& primary,
+                                       const SegmentStore& store, const HelixPass& helix) {
+    SetUpPass(slot, primary, store, helix);
+    slot.perChunk = BlocksPerChunk(slot.blocks, slot.primaryCount, pool_.Threads());
+    slot.chunks = (slot.blocks + slot.perChunk - 1) / slot.perChunk;
+    if (slot.chunks > slot.chunkCapacity) {
+        slot.chunkDone = std::make_unique<DoneFlag[]>(static_cast<std::size_t>(slot.chunks));
+        slot.chunkCapacity = slot.chunks;
+    }
+    for (int32_t c = 0; c < slot.chunks; ++c) {
+        slot.chunkDone[static_cast<std::size_t>(c)].done.store(false, std::memory_order_relaxed);
+    }
+    slot.sum = 0.0;
+    slot.summed = 0;
+    if (slot.chunks > 0) {
+        slot.job = pool_.Post(slot.chunks, slot.chunk);
+    }
+}
+
+void MutualInductanceKernel::SumLaneBlocks(PassSlot& slot, int32_t blockBegin,
+                                           int32_t blockEnd) const {
+    LaneBlock block;
+    for (int32_t b = blockBegin; b < blockEnd; ++b) {
+        const int64_t laneBegin = int64_t{b} * kLaneBlock;
+        PlaceBlock(slot.helix, laneBegin, block);
+        const SegmentArrays lanes{block.mx, block.my, block.mz, block.dx, block.dy, block.dz};
+        sumLanes_(slot.primary, slot.primaryCount, lanes, 0, kLaneBlock,
+                  slot.inner.get() + laneBegin);
+    }
+}
+
+// The pool hands chunks out from the last down; position chunks - 1 - c for
+// chunk c makes them cover the secondary from its start, so that the pieces
+// summed first are the first that the in-order total needs.
+void MutualInductanceKernel::RunChunk(PassSlot& slot, int32_t c) const {
+    const int32_t position = slot.chunks - 1 - c;
+    SumLaneBlocks(slot, position * slot.perChunk,
+                  std::min(position * slot.perChunk + slot.perChunk, slot.blocks));
+    slot.chunkDone[static_cast<std::size_t>(position)].done.store(true, std::memory_order_release);
+}
+
+// The total in the secondary's order, as the scalar sum forms it.
+void MutualInductanceKernel::AddDone(PassSlot& slot) {
+    const double* const inner = slot.inner.get();
+    while (slot.summed < slot.chunks &&
+           slot.chunkDone[static_cast<std::size_t>(slot.summed)].done.load(
+               std::memory_order_acquire)) {
+        const int64_t laneBegin = int64_t{slot.summed} * slot.perChunk * kLaneBlock;
+        const int64_t laneEnd =
+            std::min<int64_t>(laneBegin + int64_t{slot.perChunk} * kLaneBlock, angleCount_);
+        for (int64_t j = laneBegin; j < laneEnd; ++j) {
+            slot.sum = slot.sum + inner[j];
+        }
+        ++slot.summed;
+    }
+}
+
+double MutualInductanceKernel::FinishPass(PassSlot& slot) {
+    // Between its own chunks the calling thread adds up the chunks done so
+    // far; with none left to take, it waits for the pass's last ones.
+    for (int spin = 0;; ++spin) {
+        AddDone(slot);
+        if (slot.summed == slot.chunks) {
+            break;
+        }
+        if (pool_.RunOne()) {
+            spin = 0;
+            if (progressHook_) {
+                AddDone(slot);
+                progressHook_(static_cast<double>(slot.summed) / slot.chunks);
+            }
+        } else if (spin < 4096) {
+            SpinPause();
+        } else {
+            std::this_thread::yield();
+        }
+    }
+    // Every chunk is done; the slot is free again once the threads that ran
+    // the last ones have left them.
+    if (slot.chunks > 0) {
+        while (!pool_.Finished(slot.job)) {
+            SpinPause();
+        }
+    }
+    lastSlot_ = &slot;
+    return slot.sum / kSumPerMicrohenry;
+}
+
 double MutualInductanceKernel::Sum(const WindingPlan& primary, const SegmentStore& store,
                                    const WindingPlan& secondary, float heightCm, float turns,
                                    float positionCm) {
     PrepareAngles(secondary);
-    const int32_t pieces = angleCount_;
-    const int32_t blocks = BlocksFor(pieces);
-    const int32_t primaryCount = std::clamp(primary.segmentCount, 0, kSegmentStoreCapacity);
-    const int32_t perChunk = BlocksPerChunk(blocks, primaryCount, pool_.Threads());
-    const int32_t chunks = (blocks + perChunk - 1) / perChunk;
-    Reserve(pieces, chunks);
-    if (++passNumber_ == 0) {
-        // After 2^32 passes the numbers come round again: clear the flags.
-        for (int32_t c = 0; c < chunkCapacity_; ++c) {
-            chunkDone_[static_cast<std::size_t>(c)].store(0, std::memory_order_relaxed);
-        }
-        passNumber_ = 1;
+    PassSlot& slot = slots_[0];
+    StartPass(slot, primary, store,
+              HelixPass{secondary.startRadiusCm, heightCm, turns, positionCm});
+    try {
+        return FinishPass(slot);
+    } catch (...) {
+        pool_.Withdraw();  // the progress hook stopped the pass
+        throw;
     }
-    const uint32_t pass = passNumber_;
+}
 
-    const HelixPass helix{secondary.startRadiusCm, heightCm, turns, positionCm};
-    const SegmentArrays primaryArrays{
-        store.mx.data(), store.my.data(), store.mz.data(),
-        store.dx.data(), store.dy.data(), store.dz.data(),
-    };
-    double* const inner = inner_.get();
-
-    // The pool hands chunks out from the last down; position chunks - 1 - c
-    // for chunk c makes them cover the secondary from its start, so that the
-    // pieces summed first are the first that the in-order total needs.
-    const std::function<void(int32_t)> chunk = [&](int32_t c) {
-        const int32_t position = chunks - 1 - c;
-        const int32_t blockEnd = std::min(position * perChunk + perChunk, blocks);
-        LaneBlock block;
-        for (int32_t b = position * perChunk; b < blockEnd; ++b) {
-            const int64_t laneBegin = int64_t{b} * kLaneBlock;
-            PlaceBlock(helix, laneBegin, block);
-            const SegmentArrays lanes{block.mx, block.my, block.mz, block.dx, block.dy, block.dz};
-            sumLanes_(primaryArrays, primaryCount, lanes, 0, kLaneBlock, inner + laneBegin);
-        }
-        chunkDone_[static_cast<std::size_t>(position)].store(pass, std::memory_order_release);
-    };
-
-    // The total in the secondary's order, as the scalar sum forms it, added
-    // up on the calling thread: between its own chunks as far as the chunks
-    // are done, and at the end, waiting for each, for the rest.
-    double sum = 0.0;    // cm
-    int32_t summed = 0;  // chunks added to the sum
-    const auto addChunk = [&] {
-        const int64_t laneBegin = int64_t{summed} * perChunk * kLaneBlock;
-        const int64_t laneEnd =
-            std::min<int64_t>(laneBegin + int64_t{perChunk} * kLaneBlock, pieces);
-        for (int64_t j = laneBegin; j < laneEnd; ++j) {
-            sum = sum + inner[j];
-        }
-        ++summed;
-    };
-    const auto isDone = [&](int32_t position) {
-        return chunkDone_[static_cast<std::size_t>(position)].load(std::memory_order_acquire) ==
-               pass;
-    };
-    const std::function<void(int32_t)> afterOwnChunk = [&](int32_t c) {
-        while (summed < chunks && isDone(summed)) {
-            addChunk();
-        }
-        if (progressHook_) {
-            progressHook_(static_cast<double>(chunks - c) / chunks);
-        }
-    };
-    const std::function<void()> addRest = [&] {
-        while (summed < chunks) {
-            for (int spin = 0; !isDone(summed); ++spin) {
-                if (spin < 4096) {
-                    SpinPause();
-                } else {
-                    std::this_thread::yield();
-                }
+void MutualInductanceKernel::SumPasses(int32_t passes, const std::function<PassToSum()>& nextPass,
+                                       const std::function<void(double M)>& passDone) {
+    // The passes under way, oldest first, each in its own slot.
+    std::array<PassSlot*, 2> underWay{};
+    int32_t running = 0;
+    int32_t started = 0;
+    std::optional<PassToSum> ahead;  // planned, not yet started
+    const auto startPasses = [&] {
+        while (started < passes && running < 2) {
+            if (!ahead) {
+                ahead = nextPass();
             }
-            addChunk();
+            if (!AnglesFit(ahead->secondary)) {
+                if (running > 0) {
+                    return;  // the passes under way still read the present tables
+                }
+                PrepareAngles(ahead->secondary);
+            }
+            const int64_t lanes = int64_t{BlocksFor(angleCount_)} * kLaneBlock;
+            if (running > 0 && lanes > kOverlapLanes) {
+                return;
+            }
+            PassSlot& slot = running == 0 || underWay[0] != &slots_[0] ? slots_[0] : slots_[1];
+            if (!slot.store) {
+                slot.store.reset(new SegmentStore);  // left unset: the chain fills what is read
+            }
+            BuildPrimaryChain(ahead->primary, *slot.store);
+            StartPass(slot, ahead->primary, *slot.store,
+                      HelixPass{ahead->secondary.startRadiusCm, ahead->heightCm, ahead->turns,
+                                ahead->positionCm});
+            underWay[static_cast<std::size_t>(running++)] = &slot;
+            ahead.reset();
+            ++started;
         }
     };
-    pool_.Run(chunks, chunk, afterOwnChunk, addRest);
-    return sum / kSumPerMicrohenry;
+    try {
+        startPasses();
+        while (running > 0) {
+            const double M = FinishPass(*underWay[0]);
+            underWay[0] = underWay[1];
+            --running;
+            startPasses();
+            passDone(M);
+        }
+    } catch (...) {
+        // The passes under way are given up: their chunks in other hands
+        // still read the slots.
+        pool_.Withdraw();
+        throw;
+    }
 }
 
 }  // namespace tavro::filament

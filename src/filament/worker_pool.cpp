@@ -67,8 +67,8 @@ WorkerPool::WorkerPool(int32_t threads, std::span<const int> processors) {
 
 WorkerPool::~WorkerPool() {
     stopping_.store(true, std::memory_order_release);
-    generation_.fetch_add(1, std::memory_order_release);
-    generation_.notify_all();
+    wake_.fetch_add(1, std::memory_order_release);
+    wake_.notify_all();
     for (std::thread& worker : workers_) {
         worker.join();
     }
@@ -77,89 +77,135 @@ WorkerPool::~WorkerPool() {
     }
 }
 
-void WorkerPool::Run(int32_t chunkCount, const std::function<void(int32_t)>& chunk,
-                     const std::function<void(int32_t)>& afterOwnChunk,
-                     const std::function<void()>& onceAllTaken) {
-    if (chunkCount <= 0) {
-        return;
-    }
-    const uint32_t generation = ++lastGeneration_;
-    chunk_ = &chunk;
-    unfinished_.store(chunkCount, std::memory_order_relaxed);
-    claims_.store((uint64_t{generation} << 32) | static_cast<uint32_t>(chunkCount),
-                  std::memory_order_release);
+WorkerPool::Job WorkerPool::Post(int32_t chunkCount, const std::function<void(int32_t)>& chunk) {
+    const Job job = posted_.load(std::memory_order_relaxed) + 1;
+    Slot& slot = SlotOf(job);
+    slot.chunkCount.store(chunkCount, std::memory_order_relaxed);
+    slot.chunk.store(&chunk, std::memory_order_relaxed);
+    slot.unfinished.store(chunkCount, std::memory_order_relaxed);
+    posted_.store(job, std::memory_order_release);
     if (!workers_.empty()) {
-        generation_.store(generation, std::memory_order_release);
-        generation_.notify_all();
+        wake_.fetch_add(1, std::memory_order_release);
+        wake_.notify_all();
     }
+    return job;
+}
 
-    for (int32_t c = Claim(generation); c >= 0; c = Claim(generation)) {
-        chunk(c);
-        Finish();
-        if (afterOwnChunk) {
-            try {
-                afterOwnChunk(c);
-            } catch (...) {
-                // The job is given up: no chunk is handed out any more, and
-                // the ones in other hands are waited for, as they use `chunk`.
-                Withdraw(generation);
-                WaitForUnfinished();
-                throw;
-            }
+bool WorkerPool::RunOne() {
+    Job job = 0;
+    int32_t chunk = 0;
+    if (!Claim(job, chunk)) {
+        return false;
+    }
+    RunChunk(job, chunk);
+    return true;
+}
+
+bool WorkerPool::Finished(Job job) const {
+    return SlotOf(job).unfinished.load(std::memory_order_acquire) == 0;
+}
+
+void WorkerPool::Wait(Job job) {
+    while (!Finished(job)) {
+        if (RunOne()) {
+            continue;
+        }
+        // Every chunk is taken: the job's last ones are in other hands. They
+        // are few and short, so spin first, and sleep only if a worker seems
+        // held up.
+        constexpr int kSpins = 1 << 14;
+        for (int spin = 0; spin < kSpins && !Finished(job); ++spin) {
+            SpinPause();
+        }
+        const std::atomic<int32_t>& unfinished = SlotOf(job).unfinished;
+        for (int32_t left = unfinished.load(std::memory_order_acquire); left != 0;
+             left = unfinished.load(std::memory_order_acquire)) {
+            unfinished.wait(left, std::memory_order_acquire);
         }
     }
-    if (onceAllTaken) {
-        onceAllTaken();
-    }
-    WaitForUnfinished();
 }
 
-void WorkerPool::Withdraw(uint32_t generation) {
-    uint64_t claims = claims_.load(std::memory_order_acquire);
-    while (static_cast<uint32_t>(claims >> 32) == generation &&
-           !claims_.compare_exchange_weak(claims, uint64_t{generation} << 32,
-                                          std::memory_order_acq_rel, std::memory_order_acquire)) {
-    }
-    const auto untaken = static_cast<int32_t>(static_cast<uint32_t>(claims));
-    if (static_cast<uint32_t>(claims >> 32) == generation && untaken > 0 &&
-        unfinished_.fetch_sub(untaken, std::memory_order_acq_rel) == untaken) {
-        unfinished_.notify_all();
-    }
-}
-
-void WorkerPool::WaitForUnfinished() {
-    // Wait for the chunks still in other hands: they are few and short, so
-    // spin first, and sleep only if a worker seems held up.
-    constexpr int kSpins = 1 << 14;
-    for (int spin = 0; spin < kSpins; ++spin) {
-        if (unfinished_.load(std::memory_order_acquire) == 0) {
-            return;
-        }
-        SpinPause();
-    }
-    for (int32_t left = unfinished_.load(std::memory_order_acquire); left != 0;
-         left = unfinished_.load(std::memory_order_acquire)) {
-        unfinished_.wait(left, std::memory_order_acquire);
-    }
-}
-
-int32_t WorkerPool::Claim(uint32_t generation) {
+void WorkerPool::Withdraw() {
     uint64_t claims = claims_.load(std::memory_order_acquire);
     for (;;) {
-        const auto untaken = static_cast<uint32_t>(claims);
-        if (static_cast<uint32_t>(claims >> 32) != generation || untaken == 0) {
-            return -1;
+        const auto current = static_cast<Job>(claims >> 32);
+        const auto untaken = static_cast<int32_t>(static_cast<uint32_t>(claims));
+        if (untaken > 0) {
+            if (claims_.compare_exchange_weak(claims, uint64_t{current} << 32,
+                                              std::memory_order_acq_rel,
+                                              std::memory_order_acquire)) {
+                Done(current, untaken);
+                claims = uint64_t{current} << 32;
+            }
+            continue;
         }
-        if (claims_.compare_exchange_weak(claims, claims - 1, std::memory_order_acq_rel,
+        if (posted_.load(std::memory_order_acquire) == current) {
+            break;
+        }
+        // The next job, moved to with none of its chunks to take: whoever
+        // moves the claims on to a job answers for its chunks, and no chunk
+        // of it can have been taken before.
+        const Job next = current + 1;
+        const uint64_t moved = uint64_t{next} << 32;
+        if (claims_.compare_exchange_weak(claims, moved, std::memory_order_acq_rel,
                                           std::memory_order_acquire)) {
-            return static_cast<int32_t>(untaken - 1);
+            Done(next, SlotOf(next).chunkCount.load(std::memory_order_relaxed));
+            claims = moved;
+        }
+    }
+    for (const Slot& slot : slots_) {
+        for (int32_t left = slot.unfinished.load(std::memory_order_acquire); left != 0;
+             left = slot.unfinished.load(std::memory_order_acquire)) {
+            slot.unfinished.wait(left, std::memory_order_acquire);
         }
     }
 }
 
-void WorkerPool::Finish() {
-    if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        unfinished_.notify_all();
+void WorkerPool::Run(int32_t chunkCount, const std::function<void(int32_t)>& chunk) {
+    if (chunkCount > 0) {
+        Wait(Post(chunkCount, chunk));
+    }
+}
+
+bool WorkerPool::Claim(Job& job, int32_t& chunk) {
+    uint64_t claims = claims_.load(std::memory_order_acquire);
+    for (;;) {
+        const auto current = static_cast<Job>(claims >> 32);
+        const auto untaken = static_cast<uint32_t>(claims);
+        if (untaken > 0) {
+            if (claims_.compare_exchange_weak(claims, claims - 1, std::memory_order_acq_rel,
+                                              std::memory_order_acquire)) {
+                job = current;
+                chunk = static_cast<int32_t>(untaken - 1);
+                return true;
+            }
+            continue;
+        }
+        if (posted_.load(std::memory_order_acquire) == current) {
+            return false;
+        }
+        // The next job is posted: its slot holds it until it is finished,
+        // which it cannot be before its chunks are taken from here on.
+        const Job next = current + 1;
+        const uint64_t moved =
+            (uint64_t{next} << 32) |
+            static_cast<uint32_t>(SlotOf(next).chunkCount.load(std::memory_order_relaxed));
+        if (claims_.compare_exchange_weak(claims, moved, std::memory_order_acq_rel,
+                                          std::memory_order_acquire)) {
+            claims = moved;
+        }
+    }
+}
+
+void WorkerPool::RunChunk(Job job, int32_t chunk) {
+    (*SlotOf(job).chunk.load(std::memory_order_relaxed))(chunk);
+    Done(job, 1);
+}
+
+void WorkerPool::Done(Job job, int32_t chunks) {
+    Slot& slot = SlotOf(job);
+    if (slot.unfinished.fetch_sub(chunks, std::memory_order_acq_rel) == chunks) {
+        slot.unfinished.notify_all();
     }
 }
 
@@ -171,22 +217,23 @@ void WorkerPool::WorkerLoop(int processor) {
     uint32_t seen = 0;
     for (;;) {
         const Clock::time_point spinEnd = Clock::now() + kWorkerSpin;
-        while (generation_.load(std::memory_order_acquire) == seen && Clock::now() < spinEnd) {
+        while (wake_.load(std::memory_order_acquire) == seen && Clock::now() < spinEnd) {
             SpinPause();
         }
-        generation_.wait(seen, std::memory_order_acquire);
-        // The generation first, then the flag: the destructor raises the flag
-        // before it moves the generation on, so a worker that reads the moved
-        // generation sees the flag too. Read the other way round, a worker
-        // that wakes late could find the flag still down, then take the
-        // destructor's generation for a new job's and wait for one forever.
-        seen = generation_.load(std::memory_order_acquire);
+        wake_.wait(seen, std::memory_order_acquire);
+        // The wake count first, then the flag: the destructor raises the flag
+        // before it moves the count on, so a worker that reads the moved
+        // count sees the flag too. Read the other way round, a worker that
+        // wakes late could find the flag still down, then take the
+        // destructor's move for a new job's and wait for one forever.
+        seen = wake_.load(std::memory_order_acquire);
         if (stopping_.load(std::memory_order_acquire)) {
             return;
         }
-        for (int32_t c = Claim(seen); c >= 0; c = Claim(seen)) {
-            (*chunk_)(c);
-            Finish();
+        Job job = 0;
+        int32_t chunk = 0;
+        while (Claim(job, chunk)) {
+            RunChunk(job, chunk);
         }
     }
 }

@@ -2,9 +2,14 @@
 // A fixed set of worker threads kept alive for the whole sweep. A job is cut
 // into many small chunks that the workers and the calling thread take one at
 // a time from a shared counter, so a core that is busy with something else
-// delays only the chunk it holds, not a fixed share of the job. The job ends
-// when its last chunk is done; workers that have not yet woken up simply find
-// nothing left to take.
+// delays only the chunk it holds, not a fixed share of the job.
+//
+// Two jobs may be under way at once: the calling thread posts the next job
+// while the last chunks of the one before are still running, and a thread
+// that finds the earlier job's chunks all taken goes straight on to the
+// later one's, so no thread sits idle at the end of a job while another
+// finishes its chunk. The chunks of a job are taken only once every chunk of
+// the job before has been taken.
 //
 // Given processors to run on, the pool keeps each of its threads on one of
 // them, in turn, so that N threads on N allowed processors use all N (left
@@ -12,6 +17,7 @@
 // The calling thread takes the processor it is running on, when that is one
 // of them, and gets its own mask back when the pool ends.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -23,6 +29,9 @@ namespace tavro::filament {
 
 class WorkerPool {
 public:
+    // A posted job's number.
+    using Job = uint32_t;
+
     // threads counts the calling thread: 1 starts no worker at all. A worker
     // the system refuses to start is done without: the pool then has fewer
     // threads, down to the calling thread alone. No processors: no binding.
@@ -33,43 +42,65 @@ public:
 
     int32_t Threads() const { return static_cast<int32_t>(workers_.size()) + 1; }
 
-    // Runs chunk(c) once for every c in [0, chunkCount), on the workers and on
-    // the calling thread, and returns when all are done. Chunks are handed out
-    // in descending order. On the calling thread, afterOwnChunk(c) (may be
-    // empty) runs after each chunk c that it did itself, and onceAllTaken (may
-    // be empty) runs when no chunk is left to take, while the last ones may
-    // still be running elsewhere. Neither `chunk` nor onceAllTaken may throw:
-    // a worker may still hold a chunk of the job, and with it the caller's
-    // `chunk`. When afterOwnChunk throws, no further chunk is begun; Run waits
-    // for the chunks begun elsewhere and passes the exception on, and the pool
-    // takes the next job as before.
-    void Run(int32_t chunkCount, const std::function<void(int32_t)>& chunk,
-             const std::function<void(int32_t)>& afterOwnChunk,
-             const std::function<void()>& onceAllTaken);
+    // Posts chunk(c) for every c in [0, chunkCount) (at least 1) and returns
+    // at once; the chunks are handed out in descending order. The job posted
+    // before the last one must be finished (see Finished), and `chunk` must
+    // live until this job is. `chunk` may not throw: a worker may be running
+    // it.
+    Job Post(int32_t chunkCount, const std::function<void(int32_t)>& chunk);
+
+    // Runs one chunk of the posted jobs on the calling thread, if one is left
+    // to take; false when none is.
+    bool RunOne();
+
+    // Whether every chunk of `job` has run to its end. True for good once it
+    // is, until the job after next is posted.
+    bool Finished(Job job) const;
+
+    // Waits, taking chunks itself while any are left, until `job` is finished.
+    void Wait(Job job);
+
+    // Gives up every posted job (a caller that stops between chunks): no
+    // chunk not yet taken is begun, and the jobs count as finished once the
+    // chunks begun elsewhere have run, which this waits for. The pool then
+    // takes the next job posted as before.
+    void Withdraw();
+
+    // Posts a job and waits for it; no chunks (0 or less): nothing to do.
+    void Run(int32_t chunkCount, const std::function<void(int32_t)>& chunk);
 
 private:
+    // A job's slot: the jobs of even and odd numbers take turns in two.
+    struct Slot {
+        std::atomic<int32_t> chunkCount{0};
+        std::atomic<const std::function<void(int32_t)>*> chunk{nullptr};
+        std::atomic<int32_t> unfinished{0};
+    };
+    Slot& SlotOf(Job job) { return slots_[job & 1]; }
+    const Slot& SlotOf(Job job) const { return slots_[job & 1]; }
+
     void WorkerLoop(int processor);
-    // A chunk of the job of the given generation, or -1 when none is left.
-    int32_t Claim(uint32_t generation);
-    void Finish();
-    // Takes every chunk of the job not yet handed out, as done.
-    void Withdraw(uint32_t generation);
-    void WaitForUnfinished();
+    // Takes a chunk, moving on to the next posted job when the current one's
+    // are all taken; false when none is left.
+    bool Claim(Job& job, int32_t& chunk);
+    void RunChunk(Job job, int32_t chunk);
+    // Counts `chunks` chunks of `job` as run.
+    void Done(Job job, int32_t chunks);
 
     std::vector<std::thread> workers_;
     // The calling thread's processors before the pool bound it; empty when
     // it was not bound.
     std::vector<int> callerProcessors_;
-    // The job's generation in the high 32 bits, chunks not yet taken in the
-    // low 32. A worker takes a chunk only of the generation it woke up for.
+    std::array<Slot, 2> slots_;
+    // The number of the job whose chunks are being taken in the high 32
+    // bits, its chunks not yet taken in the low 32.
     std::atomic<uint64_t> claims_{0};
-    std::atomic<uint32_t> generation_{0};
-    std::atomic<int32_t> unfinished_{0};
+    // The last job posted.
+    std::atomic<Job> posted_{0};
+    // Moved on by every post and by the end of the pool: the workers sleep
+    // on it.
+    std::atomic<uint32_t> wake_{0};
     std::atomic<bool> stopping_{false};
-    // Written by the calling thread before a job is published, read by a
-    // worker only after it has taken a chunk of that job.
-    const std::function<void(int32_t)>* chunk_ = nullptr;
-    uint32_t lastGeneration_ = 0;
 };
 
 // A short pause in a busy wait, easing the core while it spins.

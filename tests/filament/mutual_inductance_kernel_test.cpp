@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,52 @@ TEST_F(KernelTest, SecondaryTablesFollowAChangedPlan) {
     }
 }
 
+// A sweep's passes overlap, each with its own primary chain, and every M is
+// still bit for bit the literal sum's, whatever changes from one pass to the
+// next: the position; the primary, so that the passes under way are cut into
+// chunks differently; the secondary, whose new tables wait until the passes
+// under way are done.
+TEST_F(KernelTest, OverlappingPassesEachAsTheLiteralSum) {
+    const Case spiral = Prepare(kCoils[0]);
+    const Case solenoid = Prepare(kCoils[1]);
+    const Case cone = Prepare(kCoils[2]);
+    const auto pass = [](const Case& primary, const Case& secondary, float positionInches) {
+        return PassToSum{primary.primary, secondary.secondary, secondary.heightCm, secondary.turns,
+                         Cm(positionInches)};
+    };
+    const std::vector<PassToSum> passes{
+        pass(spiral, spiral, -2),   pass(spiral, spiral, 0),     pass(solenoid, spiral, 1.5f),
+        pass(spiral, spiral, 1.5f), pass(solenoid, solenoid, 0), pass(cone, solenoid, 1),
+        pass(cone, cone, 0),        pass(spiral, spiral, 0),
+    };
+    std::vector<double> expected;
+    for (const PassToSum& p : passes) {
+        BuildPrimaryChain(p.primary, *store_);
+        expected.push_back(SumMutualInductanceLiteral(p.primary, *store_, p.secondary, p.heightCm,
+                                                      p.turns, p.positionCm, nullptr));
+    }
+    for (const Path path : Paths()) {
+        for (const int32_t threads : ThreadCounts()) {
+            SCOPED_TRACE(PathName(path) + ", " + std::to_string(threads) + " threads");
+            MutualInductanceKernel kernel(threads, path);
+            size_t planned = 0;
+            std::vector<double> sums;
+            kernel.SumPasses(
+                static_cast<int32_t>(passes.size()), [&] { return passes[planned++]; },
+                [&](double M) {
+                    sums.push_back(M);
+                    // Planned ahead, but never more than the two under way.
+                    EXPECT_LE(planned, sums.size() + 2);
+                });
+            ASSERT_EQ(sums.size(), expected.size());
+            for (size_t k = 0; k < sums.size(); ++k) {
+                EXPECT_TRUE(SameBits(sums[k], expected[k]))
+                    << "pass " << k + 1 << ": " << sums[k] << " vs " << expected[k];
+            }
+        }
+    }
+}
+
 // A pass's lane blocks summed apart, in any cuts and any order, by a kernel
 // of their own, then added in the secondary's order, give Sum's M and inner
 // sums bit for bit.
@@ -181,6 +228,60 @@ TEST_F(KernelTest, BlocksSummedApartAddUpToTheSum) {
                 }
                 EXPECT_TRUE(SameBits(MutualInductanceKernel::Microhenries(sum), M));
             }
+        }
+    }
+}
+
+// A callback that throws stops the sum: a row that cannot be written while
+// the next pass runs, or the progress hook (a Ctrl-C) between two chunks of
+// a sweep's pass or of a single Sum. The passes under way are given up,
+// their chunks in other hands end before the kernel's buffers can go, and
+// the kernel sums on as before. The hook runs between the calling thread's
+// own chunks: with workers, a sum whose chunks they took all of is not
+// stopped.
+TEST_F(KernelTest, AThrowingCallbackLeavesNoPassRunning) {
+    const Case c = Prepare(kCoils[0]);
+    const auto next = [&] {
+        return PassToSum{c.primary, c.secondary, c.heightCm, c.turns, Cm(1.5f)};
+    };
+    enum class From { kRow, kHookInSweep, kHookInSum };
+    for (const int32_t threads : ThreadCounts()) {
+        for (const From from : {From::kRow, From::kHookInSweep, From::kHookInSum}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, thrower " +
+                         std::to_string(static_cast<int>(from)));
+            MutualInductanceKernel kernel(threads);
+            int32_t rows = 0;
+            int32_t hooks = 0;
+            if (from != From::kRow) {
+                kernel.SetProgressHook([&](double) {
+                    if (++hooks == 1) throw std::runtime_error("interrupted");
+                });
+            }
+            bool stopped = false;
+            try {
+                if (from == From::kHookInSum) {
+                    kernel.Sum(c.primary, *store_, c.secondary, c.heightCm, c.turns, Cm(1.5f));
+                } else {
+                    kernel.SumPasses(6, next, [&](double) {
+                        if (++rows == 2 && from == From::kRow) {
+                            throw std::runtime_error("disk full");
+                        }
+                    });
+                }
+            } catch (const std::runtime_error&) {
+                stopped = true;
+            }
+            if (from == From::kRow) {
+                EXPECT_TRUE(stopped);
+                EXPECT_EQ(rows, 2);
+            } else {
+                EXPECT_EQ(stopped, hooks > 0);
+                if (threads == 1) {
+                    EXPECT_TRUE(stopped);
+                }
+            }
+            kernel.SetProgressHook({});
+            ExpectSameAsLiteral(kernel, c, 0.0f);
         }
     }
 }

@@ -4,9 +4,11 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -132,15 +134,13 @@ TEST_F(ProcessorsTest, BoundPoolKeepsEveryThreadOnItsProcessors) {
             ASSERT_EQ(caller.size(), 1u);
             EXPECT_TRUE(caller[0] == two[0] || caller[0] == two[1]);
             for (int round = 0; round < 5; ++round) {
-                pool.Run(static_cast<int32_t>(ranOn.size()),
-                         [&](int32_t c) {
-                             ranOn[static_cast<size_t>(c)].store(sched_getcpu());
-                             volatile double x = 1;
-                             for (int i = 0; i < 20000; ++i) {
-                                 x = x * 1.0000001;
-                             }
-                         },
-                         {}, {});
+                pool.Run(static_cast<int32_t>(ranOn.size()), [&](int32_t c) {
+                    ranOn[static_cast<size_t>(c)].store(sched_getcpu());
+                    volatile double x = 1;
+                    for (int i = 0; i < 20000; ++i) {
+                        x = x * 1.0000001;
+                    }
+                });
             }
         }
         std::set<int> used;
@@ -194,41 +194,57 @@ TEST_F(ProcessorsTest, ADefaultSweepStartsOneThreadPerAllowedProcessor) {
     EXPECT_EQ(during - before, 1);
 }
 
-// An observer between chunks may stop a job by throwing (a Ctrl-C from
-// Python): no chunk begins after it, the exception reaches the caller once
-// the workers' chunks are done, and the pool takes the next job whole.
+// An observer between chunks may stop the jobs by throwing (a Ctrl-C from
+// Python): the caller withdraws them, no chunk begins after that, Withdraw
+// returns once the workers' chunks are done, and the pool takes the next job
+// whole. Two jobs are posted, as a sweep posts its passes; the first is
+// either short, so that its chunks are all taken and the second's are being
+// taken, or long, so that the second is still waiting.
 TEST(WorkerPool, AThrowBetweenChunksStopsTheJobAndLeavesThePoolUsable) {
     for (const int32_t threads : {1, 4}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         WorkerPool pool(threads);
         for (int round = 0; round < 20; ++round) {
-            std::vector<std::atomic<int>> runs(2000);
+            const size_t firstChunks = round % 2 == 0 ? 1 : 1000;
+            std::array<std::vector<std::atomic<int>>, 2> runs{
+                std::vector<std::atomic<int>>(firstChunks), std::vector<std::atomic<int>>(1000)};
             std::atomic<bool> stopped{false};
-            int own = 0;
-            const auto chunk = [&](int32_t c) {
-                EXPECT_FALSE(stopped.load());  // nothing runs once Run has left
-                runs[static_cast<size_t>(c)].fetch_add(1);
-                volatile double x = 1;
-                for (int i = 0; i < 20000; ++i) x = x * 1.0000001;
-            };
-            EXPECT_THROW(pool.Run(
-                             static_cast<int32_t>(runs.size()), chunk,
-                             [&](int32_t) {
-                                 if (++own == 1) throw std::runtime_error("stop");
-                             },
-                             [] { ADD_FAILURE() << "the job went on to its end"; }),
-                         std::runtime_error);
-            stopped = true;
-            int done = 0;
-            for (const std::atomic<int>& n : runs) {
-                EXPECT_LE(n.load(), 1);
-                done += n.load();
+            std::array<std::function<void(int32_t)>, 2> chunks;
+            for (size_t k = 0; k < 2; ++k) {
+                chunks[k] = [&, k](int32_t c) {
+                    EXPECT_FALSE(stopped.load());  // nothing runs once Withdraw has left
+                    runs[k][static_cast<size_t>(c)].fetch_add(1);
+                    volatile double x = 1;
+                    for (int i = 0; i < 20000; ++i) x = x * 1.0000001;
+                };
             }
-            EXPECT_LT(done, static_cast<int>(runs.size()));
+            const WorkerPool::Job first =
+                pool.Post(static_cast<int32_t>(runs[0].size()), chunks[0]);
+            const WorkerPool::Job second =
+                pool.Post(static_cast<int32_t>(runs[1].size()), chunks[1]);
+            try {
+                for (int own = 0; pool.RunOne();) {
+                    if (++own == 2) throw std::runtime_error("stop");
+                }
+                ADD_FAILURE() << "the jobs went on to their end";
+            } catch (const std::runtime_error&) {
+                pool.Withdraw();
+            }
+            stopped = true;
+            EXPECT_TRUE(pool.Finished(first));
+            EXPECT_TRUE(pool.Finished(second));
+            int done = 0;
+            for (const std::vector<std::atomic<int>>& job : runs) {
+                for (const std::atomic<int>& n : job) {
+                    EXPECT_LE(n.load(), 1);
+                    done += n.load();
+                }
+            }
+            EXPECT_LT(done, static_cast<int>(runs[0].size() + runs[1].size()));
             stopped = false;
             std::vector<std::atomic<int>> whole(300);
             pool.Run(static_cast<int32_t>(whole.size()),
-                     [&](int32_t c) { whole[static_cast<size_t>(c)].fetch_add(1); }, {}, {});
+                     [&](int32_t c) { whole[static_cast<size_t>(c)].fetch_add(1); });
             for (const std::atomic<int>& n : whole) EXPECT_EQ(n.load(), 1);
         }
     }

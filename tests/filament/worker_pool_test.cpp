@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -81,9 +82,56 @@ TEST(WorkerPool, BuildOneChunkJobDestroyNeverStalls) {
         for (int32_t round = 1; round <= kRounds; ++round) {
             watchdog.Round(threads, round);
             WorkerPool pool(threads);
-            pool.Run(1, chunk, {}, {});
+            pool.Run(1, chunk);
         }
         EXPECT_EQ(ran, kRounds) << threads << " threads";
+    }
+}
+
+// Jobs posted while the one before is still running, as a sweep posts its
+// passes: every chunk of every job runs exactly once, and a job counts as
+// finished only once its chunks have all run.
+TEST(WorkerPool, OverlappingJobsRunEveryChunkOnce) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int32_t kRounds = 500;
+#else
+    constexpr int32_t kRounds = 2000;
+#endif
+    constexpr int32_t kChunks = 37;
+    Watchdog watchdog(std::chrono::seconds(20));
+    for (const int32_t threads : {1, 2, 4, 8}) {
+        WorkerPool pool(threads);
+        // Two jobs are under way at a time; each has its own tally.
+        std::array<std::array<std::atomic<int32_t>, kChunks>, 2> ran{};
+        std::array<std::function<void(int32_t)>, 2> chunks;
+        for (size_t k = 0; k < 2; ++k) {
+            chunks[k] = [&ran, k](int32_t c) {
+                ran[k][static_cast<size_t>(c)].fetch_add(1, std::memory_order_relaxed);
+            };
+        }
+        std::array<WorkerPool::Job, 2> jobs{};
+        const auto post = [&](size_t k) {
+            for (auto& count : ran[k]) count.store(0, std::memory_order_relaxed);
+            jobs[k] = pool.Post(kChunks, chunks[k]);
+        };
+        const auto check = [&](size_t k, int32_t round) {
+            pool.Wait(jobs[k]);
+            ASSERT_TRUE(pool.Finished(jobs[k]));
+            for (int32_t c = 0; c < kChunks; ++c) {
+                ASSERT_EQ(ran[k][static_cast<size_t>(c)].load(), 1)
+                    << threads << " threads, round " << round << ", chunk " << c;
+            }
+        };
+        post(0);
+        for (int32_t round = 1; round <= kRounds; ++round) {
+            watchdog.Round(threads, round);
+            const size_t later = static_cast<size_t>(round % 2);
+            post(later);
+            // The earlier job may still be running: its slot is free only
+            // once it is finished.
+            check(1 - later, round);
+        }
+        check(static_cast<size_t>(kRounds % 2), kRounds);
     }
 }
 
