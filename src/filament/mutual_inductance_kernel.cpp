@@ -305,6 +305,10 @@ void MutualInductanceKernel::AddDone(PassSlot& slot) {
 double MutualInductanceKernel::FinishPass(PassSlot& slot) {
     // Between its own chunks the calling thread adds up the chunks done so
     // far; with none left to take, it waits for the pass's last ones.
+    // The hook hears of the pass's share only when it has grown: the chunk
+    // just run may belong to the next pass, and the pass's start (share 0)
+    // is told by the sweep itself.
+    int32_t told = 0;
     for (int spin = 0;; ++spin) {
         AddDone(slot);
         if (slot.summed == slot.chunks) {
@@ -314,7 +318,10 @@ double MutualInductanceKernel::FinishPass(PassSlot& slot) {
             spin = 0;
             if (progressHook_) {
                 AddDone(slot);
-                progressHook_(static_cast<double>(slot.summed) / slot.chunks);
+                if (slot.summed > told) {
+                    told = slot.summed;
+                    progressHook_(static_cast<double>(slot.summed) / slot.chunks);
+                }
             }
         } else if (spin < 4096) {
             SpinPause();
