@@ -15,9 +15,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <new>
 #include <optional>
@@ -42,6 +44,7 @@
 #include "driver/run_views.h"
 #include "driver/second_opinion.h"
 #include "driver/second_opinion_records.h"
+#include "filament/target_records.h"
 #include "report/console.h"
 #include "report/console_input.h"
 #include "report/record.h"
@@ -63,9 +66,32 @@ constexpr std::string_view kPermittivityRange =
 constexpr std::string_view kSwitchRange =
     "The settings file holds this in five columns: enter a whole number from -9999 to 99999.";
 
-// The second opinion's one value beside its check box, read as the command
-// line reads --former-permittivity.
+constexpr std::string_view kTargetRange =
+    "The target K is a number greater than 0 and less than 1: enter one such as 0.2.";
+
+// The page's fields for the command line's options that take a number, each
+// read as the command line reads it: the second opinion's one value beside
+// its check box, and the target coupling. (The resonator's tuning options
+// join this table, under their link names, once the command line has them.)
+struct OptionField {
+    const char* name;          // the page's field and the link's
+    std::string option;        // "--option=", the value following
+    std::string_view refusal;  // the page's message when the command line refuses it
+    bool withSecondOpinion;    // read only when the second opinion is asked for
+    void (*take)(driver::CommandLine& to, const driver::CommandLine& from);
+};
+
 constexpr const char* kPermittivityName = "formerPermittivity";
+constexpr const char* kTargetKName = "targetK";
+
+const OptionField kOptionFields[] = {
+    {kPermittivityName, "--former-permittivity=", kPermittivityRange, true,
+     [](driver::CommandLine& to, const driver::CommandLine& from) {
+         to.formerPermittivity = from.formerPermittivity;
+     }},
+    {kTargetKName, "--target-k=", kTargetRange, false,
+     [](driver::CommandLine& to, const driver::CommandLine& from) { to.targetK = from.targetK; }},
+};
 
 // Records keep their first character for the console's line control.
 std::string WithoutControl(std::string_view record) {
@@ -82,14 +108,100 @@ std::string Text(const val& object, const char* name) {
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
+// A field holds one number, typed as a person means it: the console reads
+// only the first item of a line (a comma, blank or slash ends it, "r*v" is v)
+// and would take "26,5" as 26 and "1.5+3" as 1500, so the page refuses such
+// texts with what to type instead. `unit` is the field's ("inches", "turns",
+// "pF", or "" for a switch).
+bool IsBlankCharacter(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+template <typename Number>
+bool IsItem(const std::string& text) {
+    if constexpr (std::is_same_v<Number, float>) {
+        return report::ParseRealItem(text).has_value();
+    } else {
+        return report::ParseIntegerItem(text).has_value();
+    }
+}
+
+std::string Example(std::string_view unit) {
+    if (unit == "inches") return "0.25";
+    if (unit == "turns") return "8";
+    if (unit == "pF") return "35";
+    return "1";
+}
+
+std::string InUnit(std::string_view unit) {
+    return unit.empty() ? std::string() : ", in " + std::string(unit);
+}
+
+template <typename Number>
+std::optional<std::string> NotOneNumber(const std::string& line, std::string_view unit) {
+    const std::string text = Trimmed(line);
+    if (IsItem<Number>(text)) {
+        // The exponent without its letter: 1.5+3 is 1.5E+3.
+        const size_t sign = text.find_first_of("+-", 1);
+        const bool exponentLetter = text.find_first_of("EeDd") != std::string::npos;
+        if (std::is_same_v<Number, float> && sign != std::string::npos && !exponentLetter) {
+            return "This reads as " + text.substr(0, sign) + "E" + text.substr(sign) +
+                   ", a power of ten: enter the number itself, such as " + Example(unit) + ".";
+        }
+        return std::nullopt;
+    }
+    const size_t comma = text.find(',');
+    if (comma != std::string::npos && text.find(',', comma + 1) == std::string::npos) {
+        std::string pointed = text;
+        pointed[comma] = '.';
+        if (IsItem<float>(pointed)) {
+            return std::is_same_v<Number, float>
+                       ? "Use a point as the decimal separator: " + pointed
+                       : "Enter a whole number, such as " + Example(unit) + ".";
+        }
+    }
+    // A number followed by a unit or other letters: the number alone.
+    for (size_t end = text.size(); end > 0; --end) {
+        const std::string number = Trimmed(text.substr(0, end));
+        const std::string rest = text.substr(end);
+        if (number.empty() || !IsItem<Number>(number)) continue;
+        if (rest.find_first_of("0123456789,/*") != std::string::npos) break;
+        if (Trimmed(rest).empty() || rest[0] == '+' || rest[0] == '-') break;
+        return "Enter the number alone" + InUnit(unit) + ": " + number;
+    }
+    if (text.find_first_of(",/*") != std::string::npos ||
+        std::find_if(text.begin(), text.end(), IsBlankCharacter) != text.end()) {
+        return "Enter one number only" + InUnit(unit) + ", such as " + Example(unit) + ".";
+    }
+    if constexpr (std::is_same_v<Number, float>) {
+        // Digits the console reads as a number, but beyond the largest real.
+        std::string normal = text;
+        for (char& c : normal) c = (c == 'D' || c == 'd') ? 'e' : c;
+        char* end = nullptr;
+        std::strtod(normal.c_str(), &end);
+        if (!normal.empty() && end == normal.c_str() + normal.size()) {
+            return std::string("This number is too large: enter one below 3.4E38 in size.");
+        }
+        return "Not a number: type " + (unit.empty() ? std::string("it") : std::string(unit)) +
+               " as a plain number such as " + Example(unit) + ".";
+    }
+    return "Not a whole number: type one such as " + Example(unit) + ".";
+}
+
 // Reads one answer line as the console reads it, a real or a whole number
 // by the type of `value` (which keeps its value for an empty item), telling
 // `console` of the read as the dialogue's reader does. Returns the refusal,
-// if any; a blank line, which the console would pass over, is refused here.
+// if any: a blank line, which the console would pass over, or a text that
+// is not one number as a person means it (NotOneNumber).
 template <typename Number>
 std::optional<std::string> ReadAnswer(const std::string& line, Number& value,
-                                      report::Console& console) {
+                                      report::Console& console, std::string_view unit) {
     if (IsBlank(line)) return std::string(kAnswerNeeded);
+    if (auto refusal = NotOneNumber<Number>(line, unit)) return refusal;
     std::istringstream in(line + "\n");
     report::ConsoleReader reader(in, console);
     try {
@@ -117,7 +229,7 @@ struct Settings {
     RunDefaults values;
     std::string fileText;  // tavro.ini holding these values, for the console program
     bool secondOpinion = false;
-    double formerPermittivity = driver::CommandLine{}.formerPermittivity;
+    driver::CommandLine options;  // the values of kOptionFields
     val messages = val::object();
     bool accepted = true;
 };
@@ -135,7 +247,7 @@ Settings ReadSettings(const val& settings) {
         if (setting.real != nullptr) {
             float& value = out.values.*setting.real;
             if (typed) {
-                if (const auto refusal = ReadAnswer(text, value, discarded.console)) {
+                if (const auto refusal = ReadAnswer(text, value, discarded.console, setting.unit)) {
                     refuse(setting.name, *refusal);
                 } else if (setting.real == &RunDefaults::elevationStep && value == 0.0f) {
                     refuse(setting.name, kStepZero);
@@ -149,7 +261,7 @@ Settings ReadSettings(const val& settings) {
         } else {
             int32_t& value = out.values.*setting.whole;
             if (typed) {
-                if (const auto refusal = ReadAnswer(text, value, discarded.console)) {
+                if (const auto refusal = ReadAnswer(text, value, discarded.console, setting.unit)) {
                     refuse(setting.name, *refusal);
                 } else if (value < -9999 || value > 99999) {
                     refuse(setting.name, kSwitchRange);
@@ -158,16 +270,22 @@ Settings ReadSettings(const val& settings) {
             out.fileText += std::to_string(value) + "\r\n";
         }
     }
-    // The former's permittivity counts only when the box is ticked.
+    // The options beside the settings, each read as the command line reads
+    // it; the former's permittivity counts only when the box is ticked.
     out.secondOpinion = Text(settings, "secondOpinion") == "1";
-    const std::string permittivity = Text(settings, kPermittivityName);
-    if (out.secondOpinion && !IsBlank(permittivity)) {
-        const auto parsed = driver::ParseCommandLine(
-            std::vector<std::string>{"--former-permittivity=" + permittivity});
+    for (const OptionField& option : kOptionFields) {
+        const std::string text = Text(settings, option.name);
+        if (IsBlank(text) || (option.withSecondOpinion && !out.secondOpinion)) continue;
+        if (const auto refusal = NotOneNumber<float>(text, "")) {
+            refuse(option.name, *refusal);
+            continue;
+        }
+        const auto parsed =
+            driver::ParseCommandLine(std::vector<std::string>{option.option + Trimmed(text)});
         if (const auto* line = std::get_if<driver::CommandLine>(&parsed)) {
-            out.formerPermittivity = line->formerPermittivity;
+            option.take(out.options, *line);
         } else {
-            refuse(kPermittivityName, kPermittivityRange);
+            refuse(option.name, option.refusal);
         }
     }
     return out;
@@ -175,41 +293,68 @@ Settings ReadSettings(const val& settings) {
 
 // The design's answers read in the dialogue's order, each checked as the
 // console checks it, `console` told of each read as the dialogue's would be.
-// `answers` gets the text the console would be typed; `messages` the refusal
-// of each field that has one, a refused answer leaving its field as it was
-// for the checks of the answers after it.
+// `answers` gets the text the console would be typed. Each field gets its
+// status: "accepted"; "empty" or "refused" with its message; or "waiting"
+// when its check would read an earlier answer of its chain that is empty,
+// refused or itself waiting (or, for the last elevation, a refused step):
+// it is checked once those are accepted, as the console checks each answer
+// against the answers accepted before it. A text that is not one number is
+// refused whatever comes before it, its reading depending on nothing else
+// (`reading` is then true).
 struct Design {
     CoilInputs inputs;
     std::string answers;
     val messages = val::object();
+    val fields = val::object();
     bool accepted = true;
 };
 
-Design ReadDesign(const val& design, float elevationStep, report::Console& console) {
+void SetStatus(Design& out, const char* name, const char* status, const std::string& message,
+               bool reading = false) {
+    val field = val::object();
+    field.set("status", std::string(status));
+    field.set("message", message);
+    field.set("reading", reading);
+    out.fields.set(name, field);
+    if (!message.empty()) out.messages.set(name, message);
+    if (std::string_view(status) != "accepted") out.accepted = false;
+}
+
+Design ReadDesign(const val& design, float elevationStep, bool stepAccepted,
+                  report::Console& console) {
     Design out;
     const std::string shape = Text(design, "coilType");
     driver::WriteGreeting(console);
-    const bool read = !ReadAnswer(shape, out.inputs.coilType, console);
+    const bool read = !ReadAnswer(shape, out.inputs.coilType, console, "");
     if (!read || out.inputs.coilType < kSolenoid || out.inputs.coilType > kFlatSpiral) {
-        out.messages.set("coilType", std::string(kShapeNeeded));
-        out.accepted = false;
+        SetStatus(out, "coilType", "refused", std::string(kShapeNeeded));
         return out;
     }
+    SetStatus(out, "coilType", "accepted", "");
     out.answers = shape + "\n";
+    bool heldUp[3] = {false, false, false};  // by AnswerChain
     for (const driver::AnswerQuestion& question : driver::kQuestions) {
         if (!driver::Asks(question, out.inputs.coilType)) continue;
+        bool& chainHeldUp = heldUp[static_cast<int>(question.chain)];
         const std::string text = Text(design, question.name);
         report::WriteRecords(console, question.words);
         float value = out.inputs.*question.answer;
-        std::optional<std::string> refusal = ReadAnswer(text, value, console);
-        if (!refusal) {
-            refusal = driver::TakeAnswer(question, value, out.inputs, elevationStep);
-            if (refusal) refusal = WithoutControl(*refusal);
+        std::optional<std::string> refusal = ReadAnswer(text, value, console, question.unit);
+        // Of the settings, the last elevation's check alone reads the step.
+        const bool waiting =
+            chainHeldUp || (question.check == driver::Question::kLastElevation && !stepAccepted);
+        if (IsBlank(text)) {
+            SetStatus(out, question.name, "empty", *refusal);
+        } else if (refusal) {
+            SetStatus(out, question.name, "refused", *refusal, true);
+        } else if (waiting) {
+            SetStatus(out, question.name, "waiting", "");
+        } else if ((refusal = driver::TakeAnswer(question, value, out.inputs, elevationStep))) {
+            SetStatus(out, question.name, "refused", WithoutControl(*refusal));
+        } else {
+            SetStatus(out, question.name, "accepted", "");
         }
-        if (refusal) {
-            out.messages.set(question.name, *refusal);
-            out.accepted = false;
-        }
+        if (out.fields[question.name]["status"].as<std::string>() != "accepted") chainHeldUp = true;
         out.answers += text + "\n";
     }
     driver::TakeEnteredCopies(out.inputs);
@@ -297,9 +442,9 @@ filament::SweepObserver ProgressOf(const val& onProgress) {
 // The data views of a run, from the results value the report is written
 // from: the JSON document, the sweep as CSV and the plot.
 val ViewsOf(const CoilInputs& inputs, const RunDefaults& settings, const RunResults& results,
-            const std::optional<SecondOpinion>* secondOpinion) {
+            const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion) {
     const auto text = [&](driver::View view) {
-        return driver::RunViewText(view, inputs, settings, results, nullptr, secondOpinion);
+        return driver::RunViewText(view, inputs, settings, results, target, secondOpinion);
     };
     val views = val::object();
     views.set("json", text(driver::View::kJson));
@@ -333,17 +478,21 @@ val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Cons
         options.threads.count = 1;  // the page's core has one thread
         options.sweepObserver = ProgressOf(onProgress);
         const RunResults results = driver::Calculate(inputs, settings.values, options, &report);
+        // Console only, after the M/K table, as the command line's --target-k.
+        const std::optional<TargetSearch> target = driver::SearchTarget(
+            driver::ViewRequests{{}, {}, {}, settings.options.targetK}, results, options.threads);
+        if (target) filament::WriteTargetSearch(console, *target);
         report.AfterSweep(results);
         const std::optional<SecondOpinion> opinion =
             settings.secondOpinion
-                ? driver::SecondOpinionOf(inputs, results, settings.formerPermittivity)
+                ? driver::SecondOpinionOf(inputs, results, settings.options.formerPermittivity)
                 : std::nullopt;
         if (settings.secondOpinion) {
             opinion ? driver::WriteSecondOpinion(console, *opinion)
                     : driver::WriteNoSecondOpinion(console);
         }
-        views =
-            ViewsOf(inputs, settings.values, results, settings.secondOpinion ? &opinion : nullptr);
+        views = ViewsOf(inputs, settings.values, results, target ? &*target : nullptr,
+                        settings.secondOpinion ? &opinion : nullptr);
         file.Close();
         driver::WriteClosingMessage(console);
         console.WriteStop();
@@ -369,48 +518,101 @@ val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Cons
     return result;
 }
 
-// {accepted, messages}: the messages of the answers and the settings by
-// field name, each the console's own refusal text.
-val Outcome(const Design& checked, const Settings& read) {
+// The results file's name as the page gives it to the program, as the
+// command line's operand: kept as the program keeps a name (without the
+// blanks around it; the recommended name when blank), and refused where the
+// program would cut it or where the run's file would not be the download:
+// a folder in the name, a name that is a folder, or the settings file's.
+constexpr size_t kOperandNameLimit = 80;  // bytes the program keeps of its operand
+constexpr const char* kRecommendedName = "result.dat";
+
+struct ResultsName {
+    std::string name;
+    std::string message;  // empty when accepted
+};
+
+ResultsName ReadResultsName(const std::string& typed) {
+    ResultsName out{Trimmed(typed), {}};
+    if (out.name.empty()) out.name = kRecommendedName;
+    if (out.name.find('\0') != std::string::npos) {
+        out.message = "A file name cannot hold a NUL byte: enter another name.";
+    } else if (out.name.size() > kOperandNameLimit) {
+        out.message = "The program keeps at most " + std::to_string(kOperandNameLimit) +
+                      " bytes of a file name: enter a shorter name.";
+    } else if (out.name.find('/') != std::string::npos || out.name == "." || out.name == "..") {
+        out.message = "Enter a file name alone, without a folder: the file is downloaded.";
+    } else if (out.name == driver::kDefaultsFileName) {
+        out.message = std::string(driver::kDefaultsFileName) +
+                      " is the settings file's name: enter another name.";
+    }
+    return out;
+}
+
+// {accepted, messages, fields, resultsName}: the messages of the answers,
+// the settings and the results file's name by field name (the console's own
+// refusal texts, or the page's for a text that is not one number), each
+// answer's status (ReadDesign) and the name the results file gets.
+val Outcome(const Design& checked, const Settings& read, const ResultsName& name) {
     val messages = checked.messages;
+    val fields = checked.fields;
     const val names = val::global("Object").call<val>("keys", read.messages);
     for (unsigned i = 0; i < names["length"].as<unsigned>(); ++i) {
         messages.set(names[i], read.messages[names[i]]);
     }
+    if (!name.message.empty()) messages.set("resultsName", name.message);
     val result = val::object();
-    result.set("accepted", checked.accepted && read.accepted);
+    result.set("accepted", checked.accepted && read.accepted && name.message.empty());
     result.set("messages", messages);
+    result.set("fields", fields);
+    result.set("resultsName", name.name);
     return result;
 }
 
-// Checks a design and its settings as the page holds them (every value a
-// text, by its field's name). Returns Outcome.
-val CheckDesign(const val& design, const val& settings) {
-    const Settings read = ReadSettings(settings);
-    Discarded discarded;
-    return Outcome(ReadDesign(design, read.values.elevationStep, discarded.console), read);
+// {name, message}: the results file's name alone, as ReadResultsName keeps
+// or refuses it, for the page's check on leaving the field.
+val CheckResultsName(const std::string& typed) {
+    const ResultsName name = ReadResultsName(typed);
+    val result = val::object();
+    result.set("name", name.name);
+    result.set("message", name.message);
+    return result;
 }
 
-// Runs a design from the page: the answers and settings checked first; when
-// any is refused, nothing runs and `ran` is false. `resultsName` names the
-// results file as the command line's operand would; `onProgress` as for
-// ProgressOf. The result holds the Outcome, the run's (RunAccepted) with
-// the console's bytes, and `answers` and `settingsFile`, the standard input
-// and tavro.ini on which the console program gives the same run.
+bool StepAccepted(const Settings& read) { return read.messages["elevationStep"].isUndefined(); }
+
+// Checks a design, its settings and the results file's name as the page
+// holds them (every value a text, by its field's name). Returns Outcome.
+val CheckDesign(const val& design, const val& settings, const std::string& resultsName) {
+    const Settings read = ReadSettings(settings);
+    Discarded discarded;
+    return Outcome(
+        ReadDesign(design, read.values.elevationStep, StepAccepted(read), discarded.console), read,
+        ReadResultsName(resultsName));
+}
+
+// Runs a design from the page: the answers, settings and name checked
+// first; when any is refused, nothing runs and `ran` is false. `resultsName`
+// names the results file as the command line's operand would; `onProgress`
+// as for ProgressOf. The result holds the Outcome, the run's (RunAccepted)
+// with the console's bytes, and `answers` and `settingsFile`, the standard
+// input and tavro.ini on which the console program gives the same run.
 val RunDesign(const val& design, const val& settings, const std::string& resultsName,
               const val& onProgress) {
     const Settings read = ReadSettings(settings);
     std::ostringstream consoleText;
     report::Console console(consoleText);
-    const Design checked = ReadDesign(design, read.values.elevationStep, console);
-    const val outcome = Outcome(checked, read);
+    const Design checked =
+        ReadDesign(design, read.values.elevationStep, StepAccepted(read), console);
+    const ResultsName name = ReadResultsName(resultsName);
+    const val outcome = Outcome(checked, read, name);
     const bool accepted = outcome["accepted"].as<bool>();
-    val result = accepted ? RunAccepted(checked.inputs, read, console, resultsName, onProgress)
+    val result = accepted ? RunAccepted(checked.inputs, read, console, name.name, onProgress)
                           : val::object();
     if (accepted) result.set("console", Bytes(consoleText.str()));
     result.set("ran", accepted);
-    result.set("accepted", accepted);
-    result.set("messages", outcome["messages"]);
+    for (const char* member : {"accepted", "messages", "fields", "resultsName"}) {
+        result.set(member, outcome[member]);
+    }
     result.set("answers", checked.answers);
     result.set("settingsFile", read.fileText);
     return result;
@@ -517,7 +719,12 @@ val Questions() {
                              "Relative permittivity of the secondary's former, 1 to 100, for "
                              "Knight's formula (1: air or a thin-walled tube)");
     permittivity.set("builtIn", BuiltInText(driver::CommandLine{}.formerPermittivity, false));
+    val targetK = Field(kTargetKName, "Target K", "",
+                        "The coupling wanted, above 0 and below 1: the elevations where K equals "
+                        "it are found by new sums, shown in the summary and marked on the plot");
+    targetK.set("builtIn", std::string());
     val table = val::object();
+    table.set("targetK", targetK);
     table.set("shapes", shapes);
     table.set("answers", answers);
     table.set("settings", settings);
@@ -531,6 +738,7 @@ val Questions() {
 EMSCRIPTEN_BINDINGS(corvane) {
     emscripten::function("questions", &tavro::web::Questions);
     emscripten::function("checkDesign", &tavro::web::CheckDesign);
+    emscripten::function("checkResultsName", &tavro::web::CheckResultsName);
     emscripten::function("runDesign", &tavro::web::RunDesign);
     emscripten::function("runConsole", &tavro::web::RunConsole);
 }

@@ -86,19 +86,23 @@ class DesignForm {
     const valued = (group, f) => {
       const made = makeField(form.querySelector(group), f.name, f.unit, f.builtIn);
       made.label.textContent = f.label;
-      made.hint.textContent = `${f.hint} (built-in: ${f.builtIn})`;
+      made.hint.textContent = f.builtIn === '' ? f.hint : `${f.hint} (built-in: ${f.builtIn})`;
       this.fields[f.name] = made;
     };
     for (const f of table.settings) valued('#group-settings', f);
     this.secondOpinion = form.querySelector('#f-secondOpinion');
     valued('#group-second-opinion', table.permittivity);
+    valued('#group-target', table.targetK);
     this.resultsName = form.querySelector('#f-resultsName');
     this.resultsName.value = DEFAULT_RESULTS_NAME;
+    this.resultsNameMessage = form.querySelector('#m-resultsName');
     this.shapeSelect.addEventListener('change', () => { this.showShape(); this.onChange('shape'); });
     form.addEventListener('input', () => this.onChange('input'));
     form.addEventListener('focusout', (e) => {
       // A field left empty is not yet answered: it is checked on Compute.
-      if (e.target.name && this.fields[e.target.name] && e.target.value.trim() !== '') {
+      // The results file's name is checked on leaving it, empty or not.
+      if (e.target === this.resultsName ||
+          (e.target.name && this.fields[e.target.name] && e.target.value.trim() !== '')) {
         this.touched.add(e.target.name);
         this.onChange('left');
       }
@@ -110,8 +114,8 @@ class DesignForm {
 
   answerNames() { return [...new Set(this.table.answers.map((q) => q.name))]; }
 
-  // The settings' fields and the permittivity's, each with its built-in value.
-  valuedFields() { return [...this.table.settings, this.table.permittivity]; }
+  // The settings' fields and the options', each with its built-in value.
+  valuedFields() { return [...this.table.settings, this.table.permittivity, this.table.targetK]; }
 
   // Only the chosen shape's fields, in its dialogue order, with its wording.
   showShape() {
@@ -145,13 +149,31 @@ class DesignForm {
     return settings;
   }
 
-  name() {
-    const name = this.resultsName.value.trim();
-    return name === '' ? DEFAULT_RESULTS_NAME : name;
-  }
+  // The results file's name as typed; the core keeps or refuses it.
+  name() { return this.resultsName.value; }
 
   touchAll() {
-    for (const name of ['coilType', ...Object.keys(this.fields)]) this.touched.add(name);
+    for (const name of ['coilType', 'resultsName', ...Object.keys(this.fields)]) this.touched.add(name);
+  }
+
+  // The design as [label, value] pairs for the results: the shape, its
+  // answers with their units, the settings and options that differ from
+  // their built-in values.
+  echo() {
+    const option = this.shapeSelect.selectedOptions[0];
+    const pairs = [['Shape', option ? option.textContent : '']];
+    for (const name of fieldsOfShape(this.table, this.shape())) {
+      const q = questionOf(this.table, name, this.shape());
+      const coil = { primary: 'Primary', secondary: 'Secondary', elevation: '' }[groupOf(name)];
+      pairs.push([coil ? `${coil} ${q.label.toLowerCase()}` : q.label,
+        `${this.fields[name].input.value.trim()} ${q.unit}`]);
+    }
+    for (const f of this.valuedFields()) {
+      if (f === this.table.permittivity && !this.secondOpinion.checked) continue;
+      const value = this.fields[f.name].input.value.trim();
+      if (value !== '' && value !== f.builtIn) pairs.push([f.label, `${value} ${f.unit}`.trim()]);
+    }
+    return pairs;
   }
 
   // Shows each message beside its field (for fields the user has left).
@@ -164,6 +186,10 @@ class DesignForm {
     }
     const shapeMessage = this.form.querySelector('#m-coilType');
     shapeMessage.textContent = this.touched.has('coilType') && messages.coilType ? messages.coilType : '';
+    const nameText = this.touched.has('resultsName') && messages.resultsName ? messages.resultsName : '';
+    this.resultsNameMessage.textContent = nameText;
+    this.resultsName.setAttribute('aria-invalid', nameText ? 'true' : 'false');
+    this.resultsName.closest('.field').classList.toggle('refused', nameText !== '');
   }
 
   firstRefused(messages) {
@@ -172,7 +198,7 @@ class DesignForm {
     for (const name of fieldsOfShape(this.table, this.shape()).concat(names)) {
       if (messages[name]) return this.fields[name].input;
     }
-    return null;
+    return messages.resultsName ? this.resultsName : null;
   }
 
   // The link's query string: the shape, its fields and the settings that

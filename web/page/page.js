@@ -17,6 +17,12 @@ let designForm = null;  // made from the core's tables once it is loaded
 let worker = null;
 let workerReady = null;
 let running = false;
+let shownValues = null;
+let runValues = null;  // the form's values of the run under way, and its design
+let runEcho = null;  // the form's values the results on show were made from
+
+// The form's values as a run reads them: the link's and the file's name.
+function formValues() { return `${designForm.query()}\n${designForm.name()}`; }
 
 function startWorker() {
   worker = new Worker('worker.js');
@@ -31,12 +37,13 @@ function startWorker() {
 
 function onFormChange(why) {
   history.replaceState(null, '', `${location.pathname}?${designForm.query()}`);
+  if (shownValues !== null) results.markStale(formValues() !== shownValues);
   if (why === 'left' || why === 'shape') check();
 }
 
 function check() {
   if (!checker) return null;
-  const outcome = checker.checkDesign(designForm.design(), designForm.settings());
+  const outcome = checker.checkDesign(designForm.design(), designForm.settings(), designForm.name());
   designForm.showMessages(outcome.messages);
   return outcome;
 }
@@ -63,8 +70,11 @@ function onWorkerMessage(message) {
       status.textContent = 'Some answers were refused: see the messages beside the fields.';
       return;
     }
-    results.show(r, designForm.name());
+    results.show(r, r.resultsName, runEcho);
+    shownValues = runValues;
+    results.markStale(formValues() !== shownValues);
     status.textContent = r.status === 0 ? 'Calculations completed.' : 'The run ended with an error.';
+    results.focusSummary();
   }
 }
 
@@ -81,6 +91,9 @@ async function compute() {
     return;
   }
   results.clear();
+  shownValues = null;
+  runValues = formValues();
+  runEcho = designForm.echo();
   setRunning(true);
   progressBar.value = 0;
   progressLabel.textContent = 'Summing mutual inductance';

@@ -51,6 +51,34 @@ function operatingRows(document) {
   return { head: t.ctoroid_pF.map((x) => fixed(x, 1)), rows };
 }
 
+// The short summary shown beside the results heading when a run completes:
+// Lp and Ls, K at the first and last elevation, the target K's elevations
+// when one was asked for, and Fres with no topload (the operating table's
+// first column, Ctoroid 0). Lines of text.
+function summaryLines(document) {
+  const lines = [];
+  const first = document.first_pass;
+  if (first) lines.push(`Lp = ${fixed(first.lp_uH, 2)} µH, Ls = ${fixed(first.ls_uH, 2)} µH`);
+  const sweep = document.sweep;
+  if (sweep.length > 0) {
+    const at = (r) => `K = ${fixed(r.K, 4)} at ${fixed(r.elevation_in, 3)} in`;
+    lines.push(sweep.length === 1 ? at(sweep[0]) : `${at(sweep[0])}, ${at(sweep[sweep.length - 1])}`);
+  } else {
+    lines.push('No elevation was swept.');
+  }
+  const target = document.target_k;
+  if (target) {
+    const found = target.crossings.map((c) => `${fixed(c.elevation_in, 3)} in`);
+    lines.push(found.length
+      ? `K = ${target.target_K} at ${found.join(', ')}`
+      : `K = ${target.target_K} is not reached: the sweep's K runs ${
+        target.swept_K_range ? `from ${fixed(target.swept_K_range.lowest_K, 4)} to ${fixed(target.swept_K_range.highest_K, 4)}` : 'undefined'}`);
+  }
+  const fres = document.operating.fres_kHz;
+  if (fres) lines.push(`Fres = ${fixed(fres[0], 1)} kHz with no topload`);
+  return lines;
+}
+
 // The run's messages: the formulas' range messages and notes, and, after a
 // sweep without a pass, what that leaves unknown.
 function messages(document) {
@@ -85,6 +113,10 @@ function secondOpinionTables(opinion) {
   ];
 }
 
+// Rows shown at once in one table: a longer sweep is shown page by page, so
+// that drawing costs the same whatever the number of rows.
+const ROWS_PER_PAGE = 500;
+
 function table(head, rows, caption) {
   const t = document.createElement('table');
   const c = document.createElement('caption');
@@ -98,16 +130,49 @@ function table(head, rows, caption) {
     thead.append(th);
   }
   const body = t.createTBody();
-  for (const r of rows) {
-    const tr = body.insertRow();
-    r.forEach((cell, i) => {
-      const el = document.createElement(i === 0 && head[0] === '' ? 'th' : 'td');
-      if (el.tagName === 'TH') el.scope = 'row';
-      el.textContent = cell;
-      tr.append(el);
-    });
-  }
-  return t;
+  const showRows = (from) => {
+    body.replaceChildren();
+    for (const r of rows.slice(from, from + ROWS_PER_PAGE)) {
+      const tr = body.insertRow();
+      r.forEach((cell, i) => {
+        const el = document.createElement(i === 0 && head[0] === '' ? 'th' : 'td');
+        if (el.tagName === 'TH') el.scope = 'row';
+        el.textContent = cell;
+        tr.append(el);
+      });
+    }
+  };
+  showRows(0);
+  if (rows.length <= ROWS_PER_PAGE) return t;
+  // Previous and next pages, with where the shown rows stand.
+  const pager = document.createElement('div');
+  pager.className = 'pager';
+  const where = document.createElement('span');
+  where.setAttribute('aria-live', 'polite');
+  const button = (label, step) => {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = label;
+    b.addEventListener('click', () => go(from + step));
+    return b;
+  };
+  let from = 0;
+  const previous = button('Previous rows', -ROWS_PER_PAGE);
+  const next = button('Next rows', ROWS_PER_PAGE);
+  const go = (to) => {
+    from = Math.max(0, Math.min(to, rows.length - 1));
+    from -= from % ROWS_PER_PAGE;
+    showRows(from);
+    where.textContent = `rows ${from + 1} to ${Math.min(from + ROWS_PER_PAGE, rows.length)} of ${rows.length}`;
+    previous.disabled = from === 0;
+    next.disabled = from + ROWS_PER_PAGE >= rows.length;
+  };
+  go(0);
+  pager.append(previous, where, next);
+  const box = document.createElement('div');
+  box.className = 'paged';
+  box.append(t, pager);
+  return box;
 }
 
 // The core's plot, as a node of this page.
@@ -141,6 +206,8 @@ class ResultsView {
     this.messageList = root.querySelector('#run-messages');
     this.downloads = root.querySelector('#downloads');
     this.summary = root.querySelector('#run-summary');
+    this.design = root.querySelector('#run-design');
+    this.staleNote = root.querySelector('#stale-note');
     this.secondOpinionBox = root.querySelector('#second-opinion-box');
     this.secondOpinion = root.querySelector('#second-opinion');
   }
@@ -148,33 +215,58 @@ class ResultsView {
   clear() {
     for (const a of this.downloads.querySelectorAll('a')) URL.revokeObjectURL(a.href);
     for (const el of [this.figures, this.plot, this.tables, this.messageList, this.downloads,
-      this.secondOpinion]) {
+      this.secondOpinion, this.summary, this.design]) {
       el.replaceChildren();
     }
     this.fileText.textContent = '';
     this.consoleText.textContent = '';
-    this.summary.textContent = '';
+    this.markStale(false);
     this.secondOpinionBox.hidden = true;
     this.root.hidden = true;
   }
 
+  // Results made from other values than those now in the form are marked
+  // and dimmed until the next run.
+  markStale(stale) {
+    this.root.classList.toggle('stale', stale);
+    this.staleNote.hidden = !stale;
+  }
+
+  // Brings the summary into view and gives it the keyboard's focus.
+  focusSummary() {
+    this.root.scrollIntoView({ block: 'start' });
+    this.summary.focus({ preventScroll: true });
+  }
+
   // `result` as the core's runDesign returns it; `name` the results file's
-  // name as the form holds it.
-  show(result, name) {
+  // name; `design` the design's [label, value] pairs as the form held them.
+  show(result, name, design) {
     this.clear();
     this.root.hidden = false;
+    for (const [label, value] of design) {
+      const dt = document.createElement('dt');
+      dt.textContent = label;
+      const dd = document.createElement('dd');
+      dd.textContent = value;
+      this.design.append(dt, dd);
+    }
     this.consoleText.textContent = decoder.decode(result.console) + result.error;
     const file = result.resultsFile;
+    const line = (text) => {
+      const p = document.createElement('p');
+      p.textContent = text;
+      this.summary.append(p);
+    };
     if (result.status !== 0 || !file || !result.views) {
-      this.summary.textContent = 'The run ended with an error: see the console below.';
+      line('The run ended with an error: see the console below.');
       this.summary.className = 'error';
       return;
     }
-    this.summary.textContent = '';
     this.summary.className = '';
     this.fileText.textContent = decoder.decode(file.bytes);
     const views = result.views;
     const run = JSON.parse(views.json);
+    for (const text of summaryLines(run)) line(text);
 
     for (const [label, value] of keyFigures(run)) {
       const dt = document.createElement('dt');
@@ -218,5 +310,5 @@ class ResultsView {
 }
 
 if (typeof module !== 'undefined') {
-  module.exports = { keyFigures, couplingRows, operatingRows, messages, secondOpinionTables };
+  module.exports = { keyFigures, couplingRows, operatingRows, messages, secondOpinionTables, summaryLines };
 }

@@ -93,7 +93,7 @@ function designOf(table, run) {
 // console with the same message, a record of the console (an answer check)
 // or the reason of the error report (an answer that is no number): the first
 // refused answer in the dialogue's order (a blank one aside, which the
-// console passes over).
+// console passes over, and a text the page refuses as not one number).
 const designs = { ran: 0, refused: 0 };
 
 function compareDesign(core, table, program, work, run, json) {
@@ -114,7 +114,10 @@ function compareDesign(core, table, program, work, run, json) {
     const names = fieldsOfShape(table, page.design.coilType);
     const first = names.find((n) => d.messages[n]);
     const settingsRefused = Object.keys(d.messages).some((n) => !names.includes(n));
-    if (!first || settingsRefused || d.messages[first] === 'Enter a value.') return [];
+    // A text that is not one number as a person means it is refused on
+    // the page, where the console reads its first item or ends the run.
+    if (!first || settingsRefused || d.messages[first] === 'Enter a value.' ||
+        d.fields[first].reading) return [];
     const n = native([]);
     const message = d.messages[first];
     return n.console.toString('latin1').includes(`\r\n${message}\r\n`) ||

@@ -13,7 +13,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { serve, launch, options } = require('./browser.js');
+const { serve, launch, options, Failures, openPage, waitForOutcome } = require('./browser.js');
 const { fieldsOfShape: fieldsOfShapeIn } = require('../page/form.js');
 
 // The dialogue's tables, as the page gets them from the core.
@@ -41,30 +41,6 @@ function asDesign(dir) {
   const expectedName = `expected.${resultsName}`;
   const expected = fs.existsSync(path.join(dir, expectedName)) ? fs.readFileSync(path.join(dir, expectedName)) : null;
   return { design, settings, resultsName, expected };
-}
-
-class Failures {
-  constructor() { this.list = []; this.passed = 0; }
-  expect(ok, what) { if (ok) this.passed++; else this.list.push(what); }
-}
-
-async function openPage(browser, url, logged) {
-  const page = await browser.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') logged.push(`console error: ${m.text()}`); });
-  page.on('pageerror', (e) => logged.push(`page error: ${e.message}`));
-  page.on('requestfailed', (r) => logged.push(`request failed: ${r.url()}`));
-  page.on('response', (r) => { if (r.status() >= 400) logged.push(`HTTP ${r.status()}: ${r.url()}`); });
-  await page.goto(url, { waitUntil: 'load' });
-  await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
-  return page;
-}
-
-// Waits until the page's status line says a run has ended one way or another.
-async function waitForOutcome(page) {
-  await page.waitForFunction(() => {
-    const s = document.querySelector('#page-status').textContent;
-    return /completed|error|refused|Cancelled/.test(s);
-  }, { timeout: 120000 });
 }
 
 async function fillForm(page, { design, settings, resultsName }) {
@@ -143,7 +119,7 @@ function checkRun(f, label, run, shown, expectedName) {
       `${label}: no SVG plot shown or downloaded`);
   } else {
     f.expect(shown.text === '' && shown.bytes === null, `${label}: a results file was shown for a refused answer`);
-    f.expect(/not a number/.test(shown.messages.primaryOuterDiameter || ''),
+    f.expect(/^Enter the number alone, in inches: 15$/.test(shown.messages.primaryOuterDiameter || ''),
       `${label}: no read message beside the refused field (${JSON.stringify(shown.messages)})`);
   }
 }
