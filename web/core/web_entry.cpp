@@ -51,6 +51,7 @@
 #include "report/results_file.h"
 #include "report/run_error.h"
 #include "report/shortest_decimal.h"
+#include "resonator/wire_gauge.h"
 
 namespace tavro::web {
 namespace {
@@ -192,6 +193,47 @@ std::optional<std::string> NotOneNumber(const std::string& line, std::string_vie
     return "Not a whole number: type one such as " + Example(unit) + ".";
 }
 
+// Lengths may be typed in millimetres or centimetres: the page gives the
+// console the inches, the typed value read in double and divided by the
+// millimetres or centimetres of an inch, as its shortest decimal, which the
+// console then reads as it reads any answer. The results stay in inches.
+struct LengthUnit {
+    const char* value;  // the page's choice and the design's `lengthUnit`
+    const char* name;
+    double perInch;
+};
+
+constexpr LengthUnit kLengthUnits[] = {
+    {"in", "inches", 1.0}, {"mm", "millimetres", 25.4}, {"cm", "centimetres", 2.54}};
+
+const LengthUnit& LengthUnitOf(const val& texts) {
+    const std::string chosen = Text(texts, "lengthUnit");
+    for (const LengthUnit& unit : kLengthUnits) {
+        if (chosen == unit.value) return unit;
+    }
+    return kLengthUnits[0];
+}
+
+bool IsLength(std::string_view unit) { return unit == "inches"; }
+
+// The inches of a length `text` typed in `unit`, in its place; the refusal
+// when it is not one number.
+std::optional<std::string> ToInches(std::string& text, const LengthUnit& unit) {
+    if (unit.perInch == 1.0 || IsBlank(text)) return std::nullopt;
+    if (auto refusal = NotOneNumber<float>(text, unit.name)) return refusal;
+    std::string normal = Trimmed(text);
+    for (char& c : normal) c = (c == 'D' || c == 'd') ? 'e' : c;
+    text = report::ShortestDecimal(std::strtod(normal.c_str(), nullptr) / unit.perInch);
+    return std::nullopt;
+}
+
+// What a length typed in another unit gives, shown beside its field.
+std::string ShownInches(float inches) {
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "= %.4f in", double{inches});
+    return shown;
+}
+
 // Reads one answer line as the console reads it, a real or a whole number
 // by the type of `value` (which keeps its value for an empty item), telling
 // `console` of the read as the dialogue's reader does. Returns the refusal,
@@ -231,6 +273,7 @@ struct Settings {
     bool secondOpinion = false;
     driver::CommandLine options;  // the values of kOptionFields
     val messages = val::object();
+    val converted = val::object();  // {inches, shown} of each length typed in another unit
     bool accepted = true;
 };
 
@@ -241,16 +284,26 @@ Settings ReadSettings(const val& settings) {
         out.accepted = false;
     };
     Discarded discarded;
+    const LengthUnit& lengthUnit = LengthUnitOf(settings);
     for (const driver::Setting& setting : driver::kSettings) {
-        const std::string text = Text(settings, setting.name);
+        std::string text = Text(settings, setting.name);
         const bool typed = !IsBlank(text);
         if (setting.real != nullptr) {
             float& value = out.values.*setting.real;
+            const bool converted = IsLength(setting.unit) && lengthUnit.perInch != 1.0;
             if (typed) {
-                if (const auto refusal = ReadAnswer(text, value, discarded.console, setting.unit)) {
+                std::optional<std::string> refusal =
+                    converted ? ToInches(text, lengthUnit) : std::nullopt;
+                if (!refusal) refusal = ReadAnswer(text, value, discarded.console, setting.unit);
+                if (refusal) {
                     refuse(setting.name, *refusal);
                 } else if (setting.real == &RunDefaults::elevationStep && value == 0.0f) {
                     refuse(setting.name, kStepZero);
+                } else if (converted) {
+                    val field = val::object();
+                    field.set("inches", text);
+                    field.set("shown", ShownInches(value));
+                    out.converted.set(setting.name, field);
                 }
             }
             // Nine significant digits give the float back exactly, with its
@@ -323,6 +376,7 @@ void SetStatus(Design& out, const char* name, const char* status, const std::str
 Design ReadDesign(const val& design, float elevationStep, bool stepAccepted,
                   report::Console& console) {
     Design out;
+    const LengthUnit& lengthUnit = LengthUnitOf(design);
     const std::string shape = Text(design, "coilType");
     driver::WriteGreeting(console);
     const bool read = !ReadAnswer(shape, out.inputs.coilType, console, "");
@@ -336,10 +390,12 @@ Design ReadDesign(const val& design, float elevationStep, bool stepAccepted,
     for (const driver::AnswerQuestion& question : driver::kQuestions) {
         if (!driver::Asks(question, out.inputs.coilType)) continue;
         bool& chainHeldUp = heldUp[static_cast<int>(question.chain)];
-        const std::string text = Text(design, question.name);
+        std::string text = Text(design, question.name);
         report::WriteRecords(console, question.words);
         float value = out.inputs.*question.answer;
-        std::optional<std::string> refusal = ReadAnswer(text, value, console, question.unit);
+        const bool converted = IsLength(question.unit) && lengthUnit.perInch != 1.0;
+        std::optional<std::string> refusal = converted ? ToInches(text, lengthUnit) : std::nullopt;
+        if (!refusal) refusal = ReadAnswer(text, value, console, question.unit);
         // Of the settings, the last elevation's check alone reads the step.
         const bool waiting =
             chainHeldUp || (question.check == driver::Question::kLastElevation && !stepAccepted);
@@ -353,6 +409,10 @@ Design ReadDesign(const val& design, float elevationStep, bool stepAccepted,
             SetStatus(out, question.name, "refused", WithoutControl(*refusal));
         } else {
             SetStatus(out, question.name, "accepted", "");
+        }
+        if (converted && !refusal) {
+            out.fields[question.name].set("inches", text);
+            out.fields[question.name].set("shown", ShownInches(value));
         }
         if (out.fields[question.name]["status"].as<std::string>() != "accepted") chainHeldUp = true;
         out.answers += text + "\n";
@@ -559,6 +619,10 @@ val Outcome(const Design& checked, const Settings& read, const ResultsName& name
     for (unsigned i = 0; i < names["length"].as<unsigned>(); ++i) {
         messages.set(names[i], read.messages[names[i]]);
     }
+    const val converted = val::global("Object").call<val>("keys", read.converted);
+    for (unsigned i = 0; i < converted["length"].as<unsigned>(); ++i) {
+        fields.set(converted[i], read.converted[converted[i]]);
+    }
     if (!name.message.empty()) messages.set("resultsName", name.message);
     val result = val::object();
     result.set("accepted", checked.accepted && read.accepted && name.message.empty());
@@ -683,6 +747,35 @@ val Field(const char* name, const char* label, const char* unit, const std::stri
     return field;
 }
 
+// The wire gauges of the program's gauge model, thickest first, each with
+// its diameter as a text for each length unit: the shortest text that the
+// page, converting it to inches as it converts any length, gives the console
+// as the gauge's own 32-bit diameter.
+val Gauges() {
+    val gauges = val::array();
+    for (int32_t gauge = resonator::kThickestGauge; gauge <= resonator::kThinnestGauge; ++gauge) {
+        const float inches = resonator::GaugeDiameter(gauge);
+        val entry = val::object();
+        entry.set("gauge", gauge);
+        for (const LengthUnit& unit : kLengthUnits) {
+            std::string text = report::ShortestDecimal(inches);
+            for (int digits = 1; unit.perInch != 1.0 && digits <= 17; ++digits) {
+                char typed[40];
+                std::snprintf(typed, sizeof typed, "%.*g", digits, double{inches} * unit.perInch);
+                std::string converted = typed;
+                ToInches(converted, unit);
+                if (report::ParseRealItem(converted) == inches) {
+                    text = typed;
+                    break;
+                }
+            }
+            entry.set(unit.value, text);
+        }
+        gauges.call<void>("push", entry);
+    }
+    return gauges;
+}
+
 // The form's fields, from the dialogue's tables: the shapes in the
 // greeting's order; every question in the dialogue's order with the shapes
 // that ask it and its words as the hint; the settings with their built-in
@@ -723,7 +816,16 @@ val Questions() {
                         "The coupling wanted, above 0 and below 1: the elevations where K equals "
                         "it are found by new sums, shown in the summary and marked on the plot");
     targetK.set("builtIn", std::string());
+    val units = val::array();
+    for (const LengthUnit& unit : kLengthUnits) {
+        val entry = val::object();
+        entry.set("value", std::string(unit.value));
+        entry.set("label", std::string(unit.name));
+        units.call<void>("push", entry);
+    }
     val table = val::object();
+    table.set("lengthUnits", units);
+    table.set("gauges", Gauges());
     table.set("targetK", targetK);
     table.set("shapes", shapes);
     table.set("answers", answers);

@@ -57,10 +57,43 @@ function makeField(container, name, unit, builtIn) {
   input.setAttribute('aria-describedby', `h-${name} m-${name}`);
   const line = document.createElement('div');
   line.className = 'entry';
-  line.append(input, unitText);
+  // A length typed in millimetres or centimetres: its inches, from the core.
+  const converted = document.createElement('span');
+  converted.className = 'converted';
+  converted.id = `c-${name}`;
+  line.append(input, unitText, converted);
   row.append(label, line, hint, message);
   container.append(row);
-  return { row, label, input, hint, message };
+  return { row, label, input, hint, message, unit, unitText, converted };
+}
+
+// A wire's gauge, chosen from the program's gauge model: it fills the
+// field with the gauge's diameter in the chosen length unit.
+function makeGaugeChoice(made, gauges, unitOf, onChosen) {
+  const select = document.createElement('select');
+  select.id = `g-${made.input.name}`;
+  select.className = 'gauge';
+  select.setAttribute('aria-label', 'Wire gauge (AWG)');
+  const none = document.createElement('option');
+  none.value = '';
+  none.textContent = 'AWG';
+  select.append(none);
+  for (const g of gauges) {
+    const option = document.createElement('option');
+    option.value = String(g.gauge);
+    option.textContent = `AWG ${g.gauge}`;
+    select.append(option);
+  }
+  select.addEventListener('change', () => {
+    const g = gauges.find((x) => String(x.gauge) === select.value);
+    if (!g) return;
+    made.input.value = g[unitOf()];
+    onChosen();
+  });
+  // Typed by hand, the diameter is no longer the gauge's.
+  made.input.addEventListener('input', () => { select.value = ''; });
+  made.converted.before(select);
+  return select;
 }
 
 class DesignForm {
@@ -79,9 +112,23 @@ class DesignForm {
       option.textContent = `${s.value}: ${s.label}`;
       this.shapeSelect.append(option);
     }
+    this.unitSelect = form.querySelector('#f-lengthUnit');
+    for (const u of table.lengthUnits) {
+      const option = document.createElement('option');
+      option.value = u.value;
+      option.textContent = u.label;
+      this.unitSelect.append(option);
+    }
+    this.gauges = {};
     for (const q of table.answers) {
       if (this.fields[q.name]) continue;
       this.fields[q.name] = makeField(form.querySelector(`#group-${groupOf(q.name)}`), q.name, q.unit);
+      if (q.name.endsWith('WireDiameter')) {
+        this.gauges[q.name] = makeGaugeChoice(this.fields[q.name], table.gauges, () => this.lengthUnit(), () => {
+          this.touched.add(q.name);
+          this.onChange('left');
+        });
+      }
     }
     const valued = (group, f) => {
       const made = makeField(form.querySelector(group), f.name, f.unit, f.builtIn);
@@ -97,10 +144,14 @@ class DesignForm {
     this.resultsName.value = DEFAULT_RESULTS_NAME;
     this.resultsNameMessage = form.querySelector('#m-resultsName');
     this.shapeSelect.addEventListener('change', () => { this.showShape(); this.onChange('shape'); });
+    this.unitSelect.addEventListener('change', () => { this.showUnits(); this.onChange('shape'); });
     form.addEventListener('input', () => this.onChange('input'));
     form.addEventListener('focusout', (e) => {
       // A field left empty is not yet answered: it is checked on Compute.
       // The results file's name is checked on leaving it, empty or not.
+      // Leaving for Compute checks everything there: a message shown now
+      // would move the button from under the pointer.
+      if (e.relatedTarget && e.relatedTarget.type === 'submit') return;
       if (e.target === this.resultsName ||
           (e.target.name && this.fields[e.target.name] && e.target.value.trim() !== '')) {
         this.touched.add(e.target.name);
@@ -111,6 +162,23 @@ class DesignForm {
   }
 
   shape() { return this.shapeSelect.value; }
+
+  lengthUnit() { return this.unitSelect.value; }
+
+  // The length fields' unit, as chosen.
+  showUnits() {
+    const label = this.table.lengthUnits.find((u) => u.value === this.lengthUnit()).label;
+    for (const made of Object.values(this.fields)) {
+      if (made.unit === 'inches') made.unitText.textContent = label;
+    }
+  }
+
+  // Beside each length typed in another unit, its inches (the core's).
+  showConverted(fields) {
+    for (const [name, made] of Object.entries(this.fields)) {
+      made.converted.textContent = fields[name] && fields[name].shown ? fields[name].shown : '';
+    }
+  }
 
   answerNames() { return [...new Set(this.table.answers.map((q) => q.name))]; }
 
@@ -137,13 +205,13 @@ class DesignForm {
 
   // The design as texts by name: the shape and that shape's fields only.
   design() {
-    const design = { coilType: this.shape() };
+    const design = { coilType: this.shape(), lengthUnit: this.lengthUnit() };
     for (const name of fieldsOfShape(this.table, this.shape())) design[name] = this.fields[name].input.value;
     return design;
   }
 
   settings() {
-    const settings = {};
+    const settings = { lengthUnit: this.lengthUnit() };
     for (const f of this.valuedFields()) settings[f.name] = this.fields[f.name].input.value;
     settings.secondOpinion = this.secondOpinion.checked ? '1' : '';
     return settings;
@@ -159,19 +227,20 @@ class DesignForm {
   // The design as [label, value] pairs for the results: the shape, its
   // answers with their units, the settings and options that differ from
   // their built-in values.
-  echo() {
+  echo(fields = {}) {
+    const unitOf = (made) => `${made.unitText.textContent}${fields[made.input.name] && fields[made.input.name].shown ? ` (${fields[made.input.name].shown})` : ''}`;
     const option = this.shapeSelect.selectedOptions[0];
     const pairs = [['Shape', option ? option.textContent : '']];
     for (const name of fieldsOfShape(this.table, this.shape())) {
       const q = questionOf(this.table, name, this.shape());
       const coil = { primary: 'Primary', secondary: 'Secondary', elevation: '' }[groupOf(name)];
       pairs.push([coil ? `${coil} ${q.label.toLowerCase()}` : q.label,
-        `${this.fields[name].input.value.trim()} ${q.unit}`]);
+        `${this.fields[name].input.value.trim()} ${unitOf(this.fields[name])}`]);
     }
     for (const f of this.valuedFields()) {
       if (f === this.table.permittivity && !this.secondOpinion.checked) continue;
       const value = this.fields[f.name].input.value.trim();
-      if (value !== '' && value !== f.builtIn) pairs.push([f.label, `${value} ${f.unit}`.trim()]);
+      if (value !== '' && value !== f.builtIn) pairs.push([f.label, `${value} ${unitOf(this.fields[f.name])}`.trim()]);
     }
     return pairs;
   }
@@ -202,14 +271,16 @@ class DesignForm {
   }
 
   // The link's query string: the shape, its fields and the settings that
-  // differ from their built-in values.
-  query() {
+  // differ from their built-in values, lengths in inches (`fields` the
+  // core's statuses, with the inches of each length typed in another unit).
+  query(fields = {}) {
     const params = new URLSearchParams();
-    const design = this.design();
-    for (const [name, value] of Object.entries(design)) if (value !== '') params.set(name, value);
+    const inches = (name, value) => (fields[name] && fields[name].inches !== undefined ? fields[name].inches : value);
+    const { lengthUnit, ...design } = this.design();
+    for (const [name, value] of Object.entries(design)) if (value !== '') params.set(name, inches(name, value));
     const differing = (f) => {
       const value = this.fields[f.name].input.value;
-      if (value !== f.builtIn) params.set(f.name, value);
+      if (value !== f.builtIn) params.set(f.name, inches(f.name, value));
     };
     for (const f of this.table.settings) differing(f);
     if (this.secondOpinion.checked) {
@@ -236,6 +307,9 @@ class DesignForm {
       this.fields[f.name].input.value = params.has(f.name) ? params.get(f.name) : f.builtIn;
     }
     this.secondOpinion.checked = params.get('secondOpinion') === '1';
+    this.unitSelect.value = 'in';  // a link holds inches
+    this.showUnits();
+    for (const select of Object.values(this.gauges)) select.value = '';
     return true;
   }
 }

@@ -21,8 +21,10 @@ let shownValues = null;
 let runValues = null;  // the form's values of the run under way, and its design
 let runEcho = null;  // the form's values the results on show were made from
 
+let lastFields = {};  // the core's statuses of the fields, from the last check
+
 // The form's values as a run reads them: the link's and the file's name.
-function formValues() { return `${designForm.query()}\n${designForm.name()}`; }
+function formValues() { return `${designForm.query(lastFields)}\n${designForm.name()}`; }
 
 function startWorker() {
   worker = new Worker('worker.js');
@@ -35,16 +37,20 @@ function startWorker() {
   });
 }
 
-function onFormChange(why) {
-  history.replaceState(null, '', `${location.pathname}?${designForm.query()}`);
+// Every edit is checked, for the inches of lengths typed in another unit
+// and for the messages of the fields already left.
+function onFormChange() {
+  check();
+  history.replaceState(null, '', `${location.pathname}?${designForm.query(lastFields)}`);
   if (shownValues !== null) results.markStale(formValues() !== shownValues);
-  if (why === 'left' || why === 'shape') check();
 }
 
 function check() {
   if (!checker) return null;
   const outcome = checker.checkDesign(designForm.design(), designForm.settings(), designForm.name());
+  lastFields = outcome.fields;
   designForm.showMessages(outcome.messages);
+  designForm.showConverted(outcome.fields);
   return outcome;
 }
 
@@ -93,7 +99,7 @@ async function compute() {
   results.clear();
   shownValues = null;
   runValues = formValues();
-  runEcho = designForm.echo();
+  runEcho = designForm.echo(lastFields);
   setRunning(true);
   progressBar.value = 0;
   progressLabel.textContent = 'Summing mutual inductance';

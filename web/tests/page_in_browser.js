@@ -2,7 +2,7 @@
 // the form and opened as links give their results files byte for byte, and
 // their figures and tables are the file's; a sweep without a pass shows no
 // number for what is unknown; a refused answer shows its message beside its
-// field and computes nothing; a run-time error shows in the console element;
+// field and computes nothing, and so does a results file's name with a folder;
 // the second opinion's check box shows its figures; a long run shows its
 // progress and can be cancelled; every control is labelled; nothing is
 // logged as an error to the browser's console.
@@ -228,17 +228,22 @@ async function main() {
       await page.close();
     }
 
-    // A run-time error: a results file that cannot be created.
+    // A results file's name that the run could not give its file: refused
+    // beside its own field before anything is computed, and the focus there.
     {
       const page = await openPage(browser, url, logged);
       const run = asDesign(opt.cases.map((c) => path.join(c, 'spiral-worked-example')).find((d) => fs.existsSync(d)));
       await fillForm(page, { ...run, resultsName: 'no-such-folder/out.dat' });
       await page.click('#compute');
       await waitForOutcome(page);
-      const shown = await shownResults(page);
-      f.expect(/run-time error opening the results file "no-such-folder\/out.dat"\n- /.test(shown.console),
-        `run-time error: #console shows ${JSON.stringify(shown.console.slice(-200))}`);
-      f.expect(shown.text === '' && shown.bytes === null, 'run-time error: a results file was shown');
+      const state = await page.evaluate(() => ({
+        hidden: document.querySelector('#results').hidden,
+        messages: [...document.querySelectorAll('.message')].filter((m) => m.textContent).map((m) => [m.id, m.textContent]),
+        focused: document.activeElement.id,
+      }));
+      f.expect(state.hidden && state.focused === 'f-resultsName' && state.messages.length === 1 &&
+               state.messages[0][0] === 'm-resultsName' && /without a folder/.test(state.messages[0][1]),
+      `a name with a folder: ${JSON.stringify(state)}`);
       await page.close();
     }
 
