@@ -224,6 +224,15 @@ class DesignForm {
     for (const name of ['coilType', 'resultsName', ...Object.keys(this.fields)]) this.touched.add(name);
   }
 
+  // The design in a few words, for the comparison's legend: the shape and
+  // its first answers.
+  description() {
+    const option = this.shapeSelect.selectedOptions[0];
+    const shape = option ? option.textContent.replace(/^\d+: /, '').replace(/ \(.*\)$/, '') : '';
+    const answers = fieldsOfShape(this.table, this.shape()).map((n) => this.fields[n].input.value.trim());
+    return `${shape} ${answers.slice(0, 3).join(' / ')}, secondary ${answers.slice(-6, -2).join(' / ')}`;
+  }
+
   // The design as [label, value] pairs for the results: the shape, its
   // answers with their units, the settings and options that differ from
   // their built-in values.

@@ -11,6 +11,7 @@ const progressBar = document.querySelector('#progress');
 const progressLabel = document.querySelector('#progress-label');
 const status = document.querySelector('#page-status');
 const results = new ResultsView(document.querySelector('#results'));
+const runHistory = new RunHistory(document.querySelector('#compare'));
 
 let checker = null;  // the core on this thread, for the answer checks
 let designForm = null;  // made from the core's tables once it is loaded
@@ -19,7 +20,9 @@ let workerReady = null;
 let running = false;
 let shownValues = null;
 let runValues = null;  // the form's values of the run under way, and its design
-let runEcho = null;  // the form's values the results on show were made from
+let runEcho = null;
+let runLink = '';
+let runDescription = '';  // the form's values the results on show were made from
 
 let lastFields = {};  // the core's statuses of the fields, from the last check
 
@@ -77,6 +80,7 @@ function onWorkerMessage(message) {
       return;
     }
     results.show(r, r.resultsName, runEcho);
+    if (r.status === 0 && results.lastDocument) runHistory.add(results.lastDocument, runLink, runDescription);
     shownValues = runValues;
     results.markStale(formValues() !== shownValues);
     status.textContent = r.status === 0 ? 'Calculations completed.' : 'The run ended with an error.';
@@ -100,6 +104,8 @@ async function compute() {
   shownValues = null;
   runValues = formValues();
   runEcho = designForm.echo(lastFields);
+  runLink = designForm.query(lastFields);
+  runDescription = designForm.description();
   setRunning(true);
   progressBar.value = 0;
   progressLabel.textContent = 'Summing mutual inductance';

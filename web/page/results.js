@@ -195,6 +195,149 @@ function download(container, label, name, bytes, type) {
   container.append(a);
 }
 
+// At most `buckets` points of a curve for drawing, in its order: of each
+// run of points that fall into one bucket of x, the first, the lowest, the
+// highest and the last, so that every extreme is drawn. Linear in the points.
+function thinned(points, buckets) {
+  if (points.length <= 4 * buckets) return points;
+  const x0 = points[0][0];
+  const span = points[points.length - 1][0] - x0 || 1;
+  const out = [];
+  let group = [];
+  let bucket = null;
+  const flush = () => {
+    if (group.length === 0) return;
+    let low = group[0];
+    let high = group[0];
+    for (const p of group) {
+      if (p[1] < low[1]) low = p;
+      if (p[1] > high[1]) high = p;
+    }
+    const kept = [group[0], low, high, group[group.length - 1]];
+    kept.sort((a, b) => group.indexOf(a) - group.indexOf(b));
+    for (const p of kept) if (out[out.length - 1] !== p) out.push(p);
+    group = [];
+  };
+  for (const p of points) {
+    const b = Math.min(buckets - 1, Math.floor(((p[0] - x0) / span) * buckets));
+    if (b !== bucket) { flush(); bucket = b; }
+    group.push(p);
+  }
+  flush();
+  return out;
+}
+
+const SVG_NS = 'http://www.w3.org/2000/svg';
+const CURVE_COLOURS = ['#1d4e89', '#c2410c', '#15803d', '#7e22ce', '#a16207'];
+
+function svgElement(name, attributes, text) {
+  const el = document.createElementNS(SVG_NS, name);
+  for (const [key, value] of Object.entries(attributes)) el.setAttribute(key, value);
+  if (text !== undefined) el.textContent = text;
+  return el;
+}
+
+// K against elevation for several runs in one plot, with a legend: `runs`
+// as {label, curve: [[elevation, K], ...]}. Each curve thinned to the plot's
+// width.
+function overlayPlot(runs) {
+  const width = 800;
+  const left = 70;
+  const right = 780;
+  const top = 20;
+  const bottom = 300;
+  const all = runs.flatMap((r) => r.curve).filter((p) => Number.isFinite(p[1]));
+  const svg = svgElement('svg', { viewBox: `0 0 ${width} ${bottom + 50}`, width, height: bottom + 50, 'font-size': 13,
+    role: 'img', 'aria-label': 'K against elevation of the runs compared' });
+  if (all.length === 0) return svg;
+  let [xMin, xMax] = [Math.min(...all.map((p) => p[0])), Math.max(...all.map((p) => p[0]))];
+  let [yMin, yMax] = [Math.min(0, ...all.map((p) => p[1])), Math.max(...all.map((p) => p[1]))];
+  if (xMax === xMin) { xMin -= 1; xMax += 1; }
+  if (yMax === yMin) yMax = yMin + 1;
+  const x = (v) => left + ((v - xMin) / (xMax - xMin)) * (right - left);
+  const y = (v) => bottom - ((v - yMin) / (yMax - yMin)) * (bottom - top);
+  svg.append(svgElement('rect', { x: left, y: top, width: right - left, height: bottom - top, fill: 'none', stroke: '#000' }));
+  for (let i = 0; i <= 4; i++) {
+    const xv = xMin + ((xMax - xMin) * i) / 4;
+    const yv = yMin + ((yMax - yMin) * i) / 4;
+    svg.append(svgElement('text', { x: x(xv), y: bottom + 18, 'text-anchor': 'middle' }, xv.toFixed(2)));
+    svg.append(svgElement('text', { x: left - 6, y: y(yv) + 4, 'text-anchor': 'end' }, yv.toFixed(3)));
+  }
+  svg.append(svgElement('text', { x: (left + right) / 2, y: bottom + 38, 'text-anchor': 'middle' },
+    'Elevation of the secondary\'s bottom wire (in)'));
+  runs.forEach((run, i) => {
+    const colour = CURVE_COLOURS[i % CURVE_COLOURS.length];
+    const points = thinned(run.curve.filter((p) => Number.isFinite(p[1])), right - left);
+    svg.append(svgElement('polyline', { fill: 'none', stroke: colour, 'stroke-width': 2,
+      points: points.map((p) => `${x(p[0]).toFixed(1)},${y(p[1]).toFixed(1)}`).join(' ') }));
+    const ly = bottom + 60 + i * 18;
+    const lx = left;
+    svg.append(svgElement('line', { x1: lx, y1: ly - 4, x2: lx + 24, y2: ly - 4, stroke: colour, 'stroke-width': 3 }));
+    svg.append(svgElement('text', { x: lx + 30, y: ly }, run.label));
+  });
+  svg.append(svgElement('text', { x: left, y: top - 6, 'text-anchor': 'middle' }, 'K'));
+  const full = bottom + 50 + runs.length * 18;
+  svg.setAttribute('height', full);
+  svg.setAttribute('viewBox', `0 0 ${width} ${full}`);
+  return svg;
+}
+
+// The last runs of this session, up to five, each with its link; pinned runs
+// are kept when newer ones come, the checked ones overlaid in one plot.
+const KEPT_RUNS = 5;
+
+class RunHistory {
+  constructor(root) {
+    this.root = root;
+    this.list = root.querySelector('#compare-list');
+    this.plot = root.querySelector('#compare-plot');
+    this.runs = [];
+    this.count = 0;
+  }
+
+  // A completed run: its JSON document, its link and a short description.
+  add(document, link, description) {
+    this.count += 1;
+    const run = { label: `Run ${this.count}: ${description}`, link, pinned: false, shown: true,
+      curve: document.sweep.map((r) => [r.elevation_in, r.K]) };
+    this.runs.push(run);
+    while (this.runs.length > KEPT_RUNS) {
+      const oldest = this.runs.findIndex((r) => !r.pinned);
+      this.runs.splice(oldest === -1 ? 0 : oldest, 1);
+    }
+    this.draw();
+  }
+
+  draw() {
+    this.root.hidden = this.runs.length < 2;
+    this.list.replaceChildren();
+    for (const run of this.runs) {
+      const li = document.createElement('li');
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.checked = run.shown;
+      box.id = `compare-${this.runs.indexOf(run)}`;
+      box.addEventListener('change', () => { run.shown = box.checked; this.draw(); });
+      const label = document.createElement('label');
+      label.htmlFor = box.id;
+      label.textContent = run.label;
+      const open = document.createElement('a');
+      open.href = `?${run.link}`;
+      open.textContent = 'link';
+      const pin = document.createElement('button');
+      pin.type = 'button';
+      pin.className = 'pin';
+      pin.textContent = run.pinned ? 'Unpin' : 'Pin';
+      pin.setAttribute('aria-pressed', run.pinned ? 'true' : 'false');
+      pin.setAttribute('aria-label', `${run.pinned ? 'Unpin' : 'Pin'} ${run.label}`);
+      pin.addEventListener('click', () => { run.pinned = !run.pinned; this.draw(); });
+      li.append(box, label, ' ', open, ' ', pin);
+      this.list.append(li);
+    }
+    this.plot.replaceChildren(overlayPlot(this.runs.filter((r) => r.shown)));
+  }
+}
+
 class ResultsView {
   constructor(root) {
     this.root = root;
@@ -267,6 +410,7 @@ class ResultsView {
     const views = result.views;
     const run = JSON.parse(views.json);
     for (const text of summaryLines(run)) line(text);
+    this.lastDocument = run;
 
     for (const [label, value] of keyFigures(run)) {
       const dt = document.createElement('dt');
@@ -310,5 +454,5 @@ class ResultsView {
 }
 
 if (typeof module !== 'undefined') {
-  module.exports = { keyFigures, couplingRows, operatingRows, messages, secondOpinionTables, summaryLines };
+  module.exports = { keyFigures, couplingRows, operatingRows, messages, secondOpinionTables, summaryLines, thinned };
 }
