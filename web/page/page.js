@@ -65,21 +65,24 @@ function setRunning(on) {
   form.setAttribute('aria-busy', on ? 'true' : 'false');
 }
 
-function onWorkerMessage(message) {
+async function onWorkerMessage(message) {
   if (message.type === 'progress') {
     progressBar.value = message.percent;
     progressLabel.textContent =
       `Summing mutual inductance: pass ${message.pass} of ${message.passes}, ${message.percent}% done`;
   } else if (message.type === 'done') {
-    setRunning(false);
     const r = message.result;
     if (!r.ran) {
+      setRunning(false);
       designForm.touchAll();
       designForm.showMessages(r.messages);
       status.textContent = 'Some answers were refused: see the messages beside the fields.';
       return;
     }
-    results.show(r, r.resultsName, runEcho);
+    status.textContent = 'Drawing the results...';
+    cancelButton.disabled = true;
+    await results.show(r, r.resultsName, runEcho);
+    setRunning(false);
     if (r.status === 0 && results.lastDocument) runHistory.add(results.lastDocument, runLink, runDescription);
     shownValues = runValues;
     results.markStale(formValues() !== shownValues);

@@ -28,8 +28,13 @@ function keyFigures(document) {
   return first ? KEY_FIGURES.map(([label, member, d]) => [label, fixed(first[member], d)]) : [];
 }
 
+// The M and K rows, each formatted only when its page of the table is shown.
 function couplingRows(document) {
-  return document.sweep.map((r) => [fixed(r.elevation_in, 3), fixed(r.M_uH, 3), fixed(r.K, 4)]);
+  const sweep = document.sweep;
+  return {
+    length: sweep.length,
+    slice: (from, to) => sweep.slice(from, to).map((r) => [fixed(r.elevation_in, 3), fixed(r.M_uH, 3), fixed(r.K, 4)]),
+  };
 }
 
 // [label, member of operating, decimals]; Lambda only when the run shows it.
@@ -115,7 +120,7 @@ function secondOpinionTables(opinion) {
 
 // Rows shown at once in one table: a longer sweep is shown page by page, so
 // that drawing costs the same whatever the number of rows.
-const ROWS_PER_PAGE = 500;
+const ROWS_PER_PAGE = 200;
 
 function table(head, rows, caption) {
   const t = document.createElement('table');
@@ -175,6 +180,24 @@ function table(head, rows, caption) {
   return box;
 }
 
+// A sweep longer than this is drawn by the page: the core's plot, a mark at
+// every row, would take seconds to lay out; the page's holds at most a few
+// points per pixel column, every extreme kept. The SVG download stays whole.
+const LONG_SWEEP = 2000;
+// Of a long text (the results file, the console) the page shows the first
+// lines; the download holds it whole.
+const SHOWN_LINES = 500;
+
+function shownText(text) {
+  let end = -1;
+  for (let i = 0; i < SHOWN_LINES; i++) {
+    end = text.indexOf('\n', end + 1);
+    if (end === -1) return text;
+  }
+  const more = text.slice(end + 1).split('\n').length;
+  return `${text.slice(0, end + 1)}... ${more} more lines: the download holds the whole text.\n`;
+}
+
 // The core's plot, as a node of this page.
 function plotNode(svgText) {
   const parsed = new DOMParser().parseFromString(svgText, 'image/svg+xml');
@@ -185,9 +208,14 @@ function plotNode(svgText) {
   return document.importNode(svg, true);
 }
 
-function download(container, label, name, bytes, type) {
+// A pause for the browser between the steps of drawing a long run's
+// results, so that none holds the page for long.
+function nextTask() { return new Promise((resolve) => { setTimeout(resolve, 0); }); }
+
+// `blob` made by the worker, which does the encoding off this thread.
+function download(container, label, name, blob) {
   const a = document.createElement('a');
-  a.href = URL.createObjectURL(new Blob([bytes], { type }));
+  a.href = URL.createObjectURL(blob);
   a.download = name;
   a.textContent = label;
   a.className = 'download';
@@ -202,29 +230,29 @@ function thinned(points, buckets) {
   if (points.length <= 4 * buckets) return points;
   const x0 = points[0][0];
   const span = points[points.length - 1][0] - x0 || 1;
-  const out = [];
-  let group = [];
-  let bucket = null;
-  const flush = () => {
-    if (group.length === 0) return;
-    let low = group[0];
-    let high = group[0];
-    for (const p of group) {
-      if (p[1] < low[1]) low = p;
-      if (p[1] > high[1]) high = p;
+  const kept = [];
+  let start = 0;
+  // The points from `start` up to `end` share a bucket.
+  const keep = (end) => {
+    let low = start;
+    let high = start;
+    for (let i = start; i < end; i++) {
+      if (points[i][1] < points[low][1]) low = i;
+      if (points[i][1] > points[high][1]) high = i;
     }
-    const kept = [group[0], low, high, group[group.length - 1]];
-    kept.sort((a, b) => group.indexOf(a) - group.indexOf(b));
-    for (const p of kept) if (out[out.length - 1] !== p) out.push(p);
-    group = [];
+    for (const i of [start, Math.min(low, high), Math.max(low, high), end - 1]) {
+      if (kept[kept.length - 1] !== i) kept.push(i);
+    }
   };
-  for (const p of points) {
-    const b = Math.min(buckets - 1, Math.floor(((p[0] - x0) / span) * buckets));
-    if (b !== bucket) { flush(); bucket = b; }
-    group.push(p);
+  const bucketOf = (p) => Math.min(buckets - 1, Math.floor(Math.abs((p[0] - x0) / span) * buckets));
+  for (let i = 1; i < points.length; i++) {
+    if (bucketOf(points[i]) !== bucketOf(points[start])) {
+      keep(i);
+      start = i;
+    }
   }
-  flush();
-  return out;
+  keep(points.length);
+  return kept.map((i) => points[i]);
 }
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
@@ -246,12 +274,19 @@ function overlayPlot(runs) {
   const right = 780;
   const top = 20;
   const bottom = 300;
-  const all = runs.flatMap((r) => r.curve).filter((p) => Number.isFinite(p[1]));
+  const curves = runs.map((r) => thinned(r.curve.filter((p) => Number.isFinite(p[1])), right - left));
   const svg = svgElement('svg', { viewBox: `0 0 ${width} ${bottom + 50}`, width, height: bottom + 50, 'font-size': 13,
     role: 'img', 'aria-label': 'K against elevation of the runs compared' });
-  if (all.length === 0) return svg;
-  let [xMin, xMax] = [Math.min(...all.map((p) => p[0])), Math.max(...all.map((p) => p[0]))];
-  let [yMin, yMax] = [Math.min(0, ...all.map((p) => p[1])), Math.max(...all.map((p) => p[1]))];
+  let [xMin, xMax, yMin, yMax] = [Infinity, -Infinity, 0, -Infinity];
+  for (const curve of curves) {
+    for (const [px, py] of curve) {
+      xMin = Math.min(xMin, px);
+      xMax = Math.max(xMax, px);
+      yMin = Math.min(yMin, py);
+      yMax = Math.max(yMax, py);
+    }
+  }
+  if (xMin === Infinity) return svg;
   if (xMax === xMin) { xMin -= 1; xMax += 1; }
   if (yMax === yMin) yMax = yMin + 1;
   const x = (v) => left + ((v - xMin) / (xMax - xMin)) * (right - left);
@@ -267,7 +302,7 @@ function overlayPlot(runs) {
     'Elevation of the secondary\'s bottom wire (in)'));
   runs.forEach((run, i) => {
     const colour = CURVE_COLOURS[i % CURVE_COLOURS.length];
-    const points = thinned(run.curve.filter((p) => Number.isFinite(p[1])), right - left);
+    const points = curves[i];
     svg.append(svgElement('polyline', { fill: 'none', stroke: colour, 'stroke-width': 2,
       points: points.map((p) => `${x(p[0]).toFixed(1)},${y(p[1]).toFixed(1)}`).join(' ') }));
     const ly = bottom + 60 + i * 18;
@@ -383,7 +418,7 @@ class ResultsView {
 
   // `result` as the core's runDesign returns it; `name` the results file's
   // name; `design` the design's [label, value] pairs as the form held them.
-  show(result, name, design) {
+  async show(result, name, design) {
     this.clear();
     this.root.hidden = false;
     for (const [label, value] of design) {
@@ -393,7 +428,7 @@ class ResultsView {
       dd.textContent = value;
       this.design.append(dt, dd);
     }
-    this.consoleText.textContent = decoder.decode(result.console) + result.error;
+    this.consoleText.textContent = shownText(decoder.decode(result.console) + result.error);
     const file = result.resultsFile;
     const line = (text) => {
       const p = document.createElement('p');
@@ -406,8 +441,9 @@ class ResultsView {
       return;
     }
     this.summary.className = '';
-    this.fileText.textContent = decoder.decode(file.bytes);
+    this.fileText.textContent = shownText(decoder.decode(file.bytes));
     const views = result.views;
+    await nextTask();
     const run = JSON.parse(views.json);
     for (const text of summaryLines(run)) line(text);
     this.lastDocument = run;
@@ -419,8 +455,12 @@ class ResultsView {
       dd.textContent = value;
       this.figures.append(dt, dd);
     }
-    const svg = plotNode(views.svg);
+    const svg = run.sweep.length > LONG_SWEEP
+      ? overlayPlot([{ label: `K at ${run.sweep.length} elevations, drawn to the plot's width with every extreme; the SVG download has every row`,
+        curve: run.sweep.map((r) => [r.elevation_in, r.K]) }])
+      : plotNode(views.svg);
     if (svg) this.plot.append(svg);
+    await nextTask();
     const coupling = couplingRows(run);
     if (coupling.length) {
       this.tables.append(table(['Position (in)', 'M (µH)', 'K'], coupling, 'Mutual inductance and coupling'));
@@ -444,12 +484,12 @@ class ResultsView {
       li.textContent = m;
       this.messageList.append(li);
     }
-    download(this.downloads, 'Results file', name, file.bytes, 'application/octet-stream');
+    const blobs = result.downloads;
+    download(this.downloads, 'Results file', name, blobs.file);
     const stem = name.replace(/\.[^.]*$/, '');
-    const utf8 = (text) => new TextEncoder().encode(text);
-    download(this.downloads, 'JSON', `${stem}.json`, utf8(views.json), 'application/json');
-    download(this.downloads, 'CSV', `${stem}.csv`, utf8(views.csv), 'text/csv');
-    download(this.downloads, 'SVG', `${stem}.svg`, utf8(views.svg), 'image/svg+xml');
+    download(this.downloads, 'JSON', `${stem}.json`, blobs.json);
+    download(this.downloads, 'CSV', `${stem}.csv`, blobs.csv);
+    download(this.downloads, 'SVG', `${stem}.svg`, blobs.svg);
   }
 }
 

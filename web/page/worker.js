@@ -14,6 +14,17 @@ self.onmessage = async (event) => {
     const percent = Math.floor(((pass - 1 + share) / passes) * 100);
     self.postMessage({ type: 'progress', pass, passes, percent });
   });
+  // The downloads made here, their text encoded off the page's thread.
+  if (result.resultsFile && result.views) {
+    const { views } = result;
+    result.downloads = {
+      file: new Blob([result.resultsFile.bytes], { type: 'application/octet-stream' }),
+      json: new Blob([views.json], { type: 'application/json' }),
+      csv: new Blob([views.csv], { type: 'text/csv' }),
+      svg: new Blob([views.svg], { type: 'image/svg+xml' }),
+    };
+    delete views.csv;
+  }
   self.postMessage({ type: 'done', result });
 };
 
