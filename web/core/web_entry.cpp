@@ -196,7 +196,8 @@ std::optional<std::string> NotOneNumber(const std::string& line, std::string_vie
 // Lengths may be typed in millimetres or centimetres: the page gives the
 // console the inches, the typed value read in double and divided by the
 // millimetres or centimetres of an inch, as its shortest decimal, which the
-// console then reads as it reads any answer. The results stay in inches.
+// console then reads as it reads any answer. The results stay in inches, and
+// so do the settings, which stand for the lines of tavro.ini.
 struct LengthUnit {
     const char* value;  // the page's choice and the design's `lengthUnit`
     const char* name;
@@ -273,7 +274,6 @@ struct Settings {
     bool secondOpinion = false;
     driver::CommandLine options;  // the values of kOptionFields
     val messages = val::object();
-    val converted = val::object();  // {inches, shown} of each length typed in another unit
     bool accepted = true;
 };
 
@@ -284,26 +284,16 @@ Settings ReadSettings(const val& settings) {
         out.accepted = false;
     };
     Discarded discarded;
-    const LengthUnit& lengthUnit = LengthUnitOf(settings);
     for (const driver::Setting& setting : driver::kSettings) {
-        std::string text = Text(settings, setting.name);
+        const std::string text = Text(settings, setting.name);
         const bool typed = !IsBlank(text);
         if (setting.real != nullptr) {
             float& value = out.values.*setting.real;
-            const bool converted = IsLength(setting.unit) && lengthUnit.perInch != 1.0;
             if (typed) {
-                std::optional<std::string> refusal =
-                    converted ? ToInches(text, lengthUnit) : std::nullopt;
-                if (!refusal) refusal = ReadAnswer(text, value, discarded.console, setting.unit);
-                if (refusal) {
+                if (const auto refusal = ReadAnswer(text, value, discarded.console, setting.unit)) {
                     refuse(setting.name, *refusal);
                 } else if (setting.real == &RunDefaults::elevationStep && value == 0.0f) {
                     refuse(setting.name, kStepZero);
-                } else if (converted) {
-                    val field = val::object();
-                    field.set("inches", text);
-                    field.set("shown", ShownInches(value));
-                    out.converted.set(setting.name, field);
                 }
             }
             // Nine significant digits give the float back exactly, with its
@@ -618,10 +608,6 @@ val Outcome(const Design& checked, const Settings& read, const ResultsName& name
     const val names = val::global("Object").call<val>("keys", read.messages);
     for (unsigned i = 0; i < names["length"].as<unsigned>(); ++i) {
         messages.set(names[i], read.messages[names[i]]);
-    }
-    const val converted = val::global("Object").call<val>("keys", read.converted);
-    for (unsigned i = 0; i < converted["length"].as<unsigned>(); ++i) {
-        fields.set(converted[i], read.converted[converted[i]]);
     }
     if (!name.message.empty()) messages.set("resultsName", name.message);
     val result = val::object();

@@ -149,14 +149,13 @@ class DesignForm {
     form.addEventListener('focusout', (e) => {
       // A field left empty is not yet answered: it is checked on Compute.
       // The results file's name is checked on leaving it, empty or not.
-      // Leaving for Compute checks everything there: a message shown now
-      // would move the button from under the pointer.
-      if (e.relatedTarget && e.relatedTarget.type === 'submit') return;
-      if (e.target === this.resultsName ||
-          (e.target.name && this.fields[e.target.name] && e.target.value.trim() !== '')) {
-        this.touched.add(e.target.name);
-        this.onChange('left');
-      }
+      if (e.target !== this.resultsName &&
+          !(e.target.name && this.fields[e.target.name] && e.target.value.trim() !== '')) return;
+      this.touched.add(e.target.name);
+      // Leaving for Compute, the message waits a moment: shown at once it
+      // would move the button from under a pointer before the click.
+      if (e.relatedTarget && e.relatedTarget.type === 'submit') setTimeout(() => this.onChange('left'), 300);
+      else this.onChange('left');
     });
     this.showShape();
   }
@@ -169,7 +168,7 @@ class DesignForm {
   showUnits() {
     const label = this.table.lengthUnits.find((u) => u.value === this.lengthUnit()).label;
     for (const made of Object.values(this.fields)) {
-      if (made.unit === 'inches') made.unitText.textContent = label;
+      if (made.unit === 'inches' && this.answerNames().includes(made.input.name)) made.unitText.textContent = label;
     }
   }
 
