@@ -58,11 +58,11 @@ function makeField(container, name, unit, builtIn) {
   const line = document.createElement('div');
   line.className = 'entry';
   // A length typed in millimetres or centimetres: its inches, from the core.
-  const converted = document.createElement('span');
+  const converted = document.createElement('p');
   converted.className = 'converted';
   converted.id = `c-${name}`;
-  line.append(input, unitText, converted);
-  row.append(label, line, hint, message);
+  line.append(input, unitText);
+  row.append(label, line, converted, hint, message);
   container.append(row);
   return { row, label, input, hint, message, unit, unitText, converted };
 }
@@ -92,7 +92,7 @@ function makeGaugeChoice(made, gauges, unitOf, onChosen) {
   });
   // Typed by hand, the diameter is no longer the gauge's.
   made.input.addEventListener('input', () => { select.value = ''; });
-  made.converted.before(select);
+  made.unitText.after(select);
   return select;
 }
 
@@ -166,7 +166,8 @@ class DesignForm {
 
   // The length fields' unit, as chosen.
   showUnits() {
-    const label = this.table.lengthUnits.find((u) => u.value === this.lengthUnit()).label;
+    const unit = this.lengthUnit();
+    const label = unit === 'in' ? 'inches' : unit;
     for (const made of Object.values(this.fields)) {
       if (made.unit === 'inches' && this.answerNames().includes(made.input.name)) made.unitText.textContent = label;
     }

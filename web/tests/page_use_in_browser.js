@@ -268,7 +268,7 @@ async function main() {
       await compute(page);
       const inIn = await page.$eval('#results-file', (e) => e.textContent);
       f.expect(inMm.file !== '' && inMm.file === inIn && inches.primaryWireDiameter === '0.25' &&
-               inMm.shown.primaryWireDiameter === '= 0.2500 in' && inMm.units === 'millimetres' &&
+               inMm.shown.primaryWireDiameter === '= 0.2500 in' && inMm.units === 'mm' &&
                Object.keys(inMm.shown).length === 8,
       `millimetres: ${JSON.stringify({ same: inMm.file === inIn, inches, shown: inMm.shown, units: inMm.units })}`);
       // The gauge's diameter in inches, and in millimetres: the same
