@@ -109,11 +109,6 @@ std::string Text(const val& object, const char* name) {
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
-// A field holds one number, typed as a person means it: the console reads
-// only the first item of a line (a comma, blank or slash ends it, "r*v" is v)
-// and would take "26,5" as 26 and "1.5+3" as 1500, so the page refuses such
-// texts with what to type instead. `unit` is the field's ("inches", "turns",
-// "pF", or "" for a switch).
 bool IsBlankCharacter(char c) { return c == ' ' || c == '\t'; }
 
 std::string Trimmed(const std::string& text) {
@@ -142,6 +137,11 @@ std::string InUnit(std::string_view unit) {
     return unit.empty() ? std::string() : ", in " + std::string(unit);
 }
 
+// A field holds one number, typed as a person means it: the console reads
+// only the first item of a line (a comma, blank or slash ends it, "r*v" is v)
+// and would take "26,5" as 26 and "1.5+3" as 1500, so the page refuses such
+// texts with what to type instead. `unit` is the field's ("inches", "turns",
+// "pF", or "" for a switch).
 template <typename Number>
 std::optional<std::string> NotOneNumber(const std::string& line, std::string_view unit) {
     const std::string text = Trimmed(line);

@@ -69,10 +69,20 @@ const SETTING_NAMES = ['elevationStep', 'maxTopCapacitance', 'toroidTableSwitch'
 function designOf(table, run) {
   const options = { secondOpinion: '' };
   let name = null;
-  for (const a of run.args) {
-    if (a === '--second-opinion') options.secondOpinion = '1';
+  let operands = false;
+  for (let i = 0; i < run.args.length; i++) {
+    const a = run.args[i];
+    const value = (option) => (a.startsWith(`${option}=`) ? a.slice(option.length + 1) : run.args[++i]);
+    if (operands || !a.startsWith('-')) {
+      if (name !== null) return null;
+      name = a;
+    } else if (a === '--') operands = true;
+    else if (a === '--second-opinion') options.secondOpinion = '1';
     else if (a.startsWith('--former-permittivity=')) options.formerPermittivity = a.slice(22);
-    else if (!a.startsWith('-') && name === null) name = a;
+    else if (a.startsWith('--target-k')) options.targetK = value('--target-k');
+    // The page offers every view for download: the files the command line
+    // names are not part of the design.
+    else if (/^--(json|csv|plot)(=|$)/.test(a)) value(a.replace(/=.*/, ''));
     else return null;
   }
   const lines = run.answers.split('\n').map((l) => l.replace(/\r$/, ''));
@@ -106,6 +116,7 @@ function compareDesign(core, table, program, work, run, json) {
   if (page.settings.formerPermittivity !== undefined) {
     args.push(`--former-permittivity=${page.settings.formerPermittivity}`);
   }
+  if (page.settings.targetK !== undefined) args.push(`--target-k=${page.settings.targetK}`);
   const native = (extra) => runNative(program, work, {
     args: [...extra, ...args, '--', page.name], answers: d.answers,
     before: [{ name: 'tavro.ini', text: d.settingsFile }],
