@@ -83,7 +83,7 @@ async function onWorkerMessage(message) {
     cancelButton.disabled = true;
     await results.show(r, r.resultsName, runEcho);
     setRunning(false);
-    if (r.status === 0 && results.lastDocument) runHistory.add(results.lastDocument, runLink, runDescription);
+    if (r.curve) runHistory.add(r.curve, runLink, runDescription);
     shownValues = runValues;
     results.markStale(formValues() !== shownValues);
     status.textContent = r.status === 0 ? 'Calculations completed.' : 'The run ended with an error.';

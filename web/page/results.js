@@ -9,7 +9,7 @@ const decoder = new TextDecoder('latin1');
 // A value of the document with the report's number of decimals; an
 // undefined value (null in the document) is never shown as a number.
 function fixed(x, decimals) {
-  return typeof x === 'number' ? x.toFixed(decimals) : 'undefined';
+  return typeof x === 'number' && !Number.isNaN(x) ? x.toFixed(decimals) : 'undefined';
 }
 
 // [label, member of first_pass, decimals], in the report's order.
@@ -28,12 +28,18 @@ function keyFigures(document) {
   return first ? KEY_FIGURES.map(([label, member, d]) => [label, fixed(first[member], d)]) : [];
 }
 
-// The M and K rows, each formatted only when its page of the table is shown.
-function couplingRows(document) {
-  const sweep = document.sweep;
+// The M and K rows from the sweep's columns (drawable), each formatted only
+// when its page of the table is shown.
+function couplingRows(columns) {
+  const { elevation, M, K } = columns;
+  const row = (i) => [fixed(elevation[i], 3), fixed(M[i], 3), fixed(K[i], 4)];
   return {
-    length: sweep.length,
-    slice: (from, to) => sweep.slice(from, to).map((r) => [fixed(r.elevation_in, 3), fixed(r.M_uH, 3), fixed(r.K, 4)]),
+    length: elevation.length,
+    slice: (from, to) => {
+      const out = [];
+      for (let i = from; i < Math.min(to, elevation.length); i++) out.push(row(i));
+      return out;
+    },
   };
 }
 
@@ -67,7 +73,7 @@ function summaryLines(document) {
   const sweep = document.sweep;
   if (sweep.length > 0) {
     const at = (r) => `K = ${fixed(r.K, 4)} at ${fixed(r.elevation_in, 3)} in`;
-    lines.push(sweep.length === 1 ? at(sweep[0]) : `${at(sweep[0])}, ${at(sweep[sweep.length - 1])}`);
+    lines.push(sweep.length === 1 ? at(sweep.first) : `${at(sweep.first)}, ${at(sweep.last)}`);
   } else {
     lines.push('No elevation was swept.');
   }
@@ -198,6 +204,47 @@ function shownText(text) {
   return `${text.slice(0, end + 1)}... ${more} more lines: the download holds the whole text.\n`;
 }
 
+// What the page needs to draw a run, made from the core's runDesign result
+// in the worker, off the page's thread, so that the page's own work does not
+// grow with the rows: the long texts cut to their first lines, the JSON
+// document parsed with its sweep as columns of numbers (moved, not copied, to
+// the page) and `sweep` replaced by {length, first, last}, the K curve
+// thinned for plotting, the core's plot only for a sweep short enough to lay
+// out, and the downloads as Blobs. Returns {message, transfer}.
+function drawable(result) {
+  const out = {};
+  for (const key of ['ran', 'accepted', 'messages', 'fields', 'resultsName', 'status', 'error']) out[key] = result[key];
+  if (!result.ran) return { message: out, transfer: [] };
+  out.consoleText = shownText(decoder.decode(result.console) + result.error);
+  const file = result.resultsFile;
+  if (result.status !== 0 || !file || !result.views) return { message: out, transfer: [] };
+  const views = result.views;
+  out.fileText = shownText(decoder.decode(file.bytes));
+  const run = JSON.parse(views.json);
+  const n = run.sweep.length;
+  const columns = { elevation: new Float64Array(n), M: new Float64Array(n), K: new Float64Array(n) };
+  const number = (x) => (x === null ? NaN : x);
+  const curve = [];
+  run.sweep.forEach((r, i) => {
+    columns.elevation[i] = number(r.elevation_in);
+    columns.M[i] = number(r.M_uH);
+    columns.K[i] = number(r.K);
+    if (r.elevation_in !== null && r.K !== null) curve.push([r.elevation_in, r.K]);
+  });
+  out.curve = thinned(curve, PLOT_WIDTH);
+  out.rows = columns;
+  run.sweep = { length: n, first: run.sweep[0], last: run.sweep[n - 1] };
+  out.document = run;
+  out.svg = n > LONG_SWEEP ? null : views.svg;
+  out.downloads = {
+    file: new Blob([file.bytes], { type: 'application/octet-stream' }),
+    json: new Blob([views.json], { type: 'application/json' }),
+    csv: new Blob([views.csv], { type: 'text/csv' }),
+    svg: new Blob([views.svg], { type: 'image/svg+xml' }),
+  };
+  return { message: out, transfer: [columns.elevation.buffer, columns.M.buffer, columns.K.buffer] };
+}
+
 // The core's plot, as a node of this page.
 function plotNode(svgText) {
   const parsed = new DOMParser().parseFromString(svgText, 'image/svg+xml');
@@ -256,6 +303,10 @@ function thinned(points, buckets) {
 }
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
+// The page's plot: its width and the drawing area's left and right edges.
+const PLOT_WIDTH = 800;
+const PLOT_LEFT = 70;
+const PLOT_RIGHT = 780;
 const CURVE_COLOURS = ['#1d4e89', '#c2410c', '#15803d', '#7e22ce', '#a16207'];
 
 function svgElement(name, attributes, text) {
@@ -269,9 +320,9 @@ function svgElement(name, attributes, text) {
 // as {label, curve: [[elevation, K], ...]}. Each curve thinned to the plot's
 // width.
 function overlayPlot(runs) {
-  const width = 800;
-  const left = 70;
-  const right = 780;
+  const width = PLOT_WIDTH;
+  const left = PLOT_LEFT;
+  const right = PLOT_RIGHT;
   const top = 20;
   const bottom = 300;
   const curves = runs.map((r) => thinned(r.curve.filter((p) => Number.isFinite(p[1])), right - left));
@@ -330,11 +381,10 @@ class RunHistory {
     this.count = 0;
   }
 
-  // A completed run: its JSON document, its link and a short description.
-  add(document, link, description) {
+  // A completed run: its K curve (drawable), its link and a short description.
+  add(curve, link, description) {
     this.count += 1;
-    const run = { label: `Run ${this.count}: ${description}`, link, pinned: false, shown: true,
-      curve: document.sweep.map((r) => [r.elevation_in, r.K]) };
+    const run = { label: `Run ${this.count}: ${description}`, link, pinned: false, shown: true, curve };
     this.runs.push(run);
     while (this.runs.length > KEPT_RUNS) {
       const oldest = this.runs.findIndex((r) => !r.pinned);
@@ -428,25 +478,22 @@ class ResultsView {
       dd.textContent = value;
       this.design.append(dt, dd);
     }
-    this.consoleText.textContent = shownText(decoder.decode(result.console) + result.error);
-    const file = result.resultsFile;
+    this.consoleText.textContent = result.consoleText;
     const line = (text) => {
       const p = document.createElement('p');
       p.textContent = text;
       this.summary.append(p);
     };
-    if (result.status !== 0 || !file || !result.views) {
+    if (!result.document) {
       line('The run ended with an error: see the console below.');
       this.summary.className = 'error';
       return;
     }
     this.summary.className = '';
-    this.fileText.textContent = shownText(decoder.decode(file.bytes));
-    const views = result.views;
-    await nextTask();
-    const run = JSON.parse(views.json);
+    this.fileText.textContent = result.fileText;
+    const run = result.document;
     for (const text of summaryLines(run)) line(text);
-    this.lastDocument = run;
+    await nextTask();
 
     for (const [label, value] of keyFigures(run)) {
       const dt = document.createElement('dt');
@@ -455,13 +502,13 @@ class ResultsView {
       dd.textContent = value;
       this.figures.append(dt, dd);
     }
-    const svg = run.sweep.length > LONG_SWEEP
+    const svg = result.svg === null
       ? overlayPlot([{ label: `K at ${run.sweep.length} elevations, drawn to the plot's width with every extreme; the SVG download has every row`,
-        curve: run.sweep.map((r) => [r.elevation_in, r.K]) }])
-      : plotNode(views.svg);
+        curve: result.curve }])
+      : plotNode(result.svg);
     if (svg) this.plot.append(svg);
     await nextTask();
-    const coupling = couplingRows(run);
+    const coupling = couplingRows(result.rows);
     if (coupling.length) {
       this.tables.append(table(['Position (in)', 'M (µH)', 'K'], coupling, 'Mutual inductance and coupling'));
     }
@@ -494,5 +541,5 @@ class ResultsView {
 }
 
 if (typeof module !== 'undefined') {
-  module.exports = { keyFigures, couplingRows, operatingRows, messages, secondOpinionTables, summaryLines, thinned };
+  module.exports = { keyFigures, couplingRows, operatingRows, messages, secondOpinionTables, summaryLines, thinned, drawable };
 }

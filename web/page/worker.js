@@ -1,8 +1,9 @@
 // Runs the calculator's WebAssembly core off the page's thread, so the page
 // stays responsive during a long sweep. One message in, a run; progress and
-// the result out. Cancel ends this worker; the page starts a fresh one.
+// the result out, ready to draw. Cancel ends this worker; the page starts a
+// fresh one.
 'use strict';
-importScripts('corvane_core.js');
+importScripts('corvane_core.js', 'results.js');
 
 const core = createCorvaneCore();
 
@@ -14,18 +15,9 @@ self.onmessage = async (event) => {
     const percent = Math.floor(((pass - 1 + share) / passes) * 100);
     self.postMessage({ type: 'progress', pass, passes, percent });
   });
-  // The downloads made here, their text encoded off the page's thread.
-  if (result.resultsFile && result.views) {
-    const { views } = result;
-    result.downloads = {
-      file: new Blob([result.resultsFile.bytes], { type: 'application/octet-stream' }),
-      json: new Blob([views.json], { type: 'application/json' }),
-      csv: new Blob([views.csv], { type: 'text/csv' }),
-      svg: new Blob([views.svg], { type: 'image/svg+xml' }),
-    };
-    delete views.csv;
-  }
-  self.postMessage({ type: 'done', result });
+  // What the page draws, prepared here (drawable), off the page's thread.
+  const { message, transfer } = drawable(result);
+  self.postMessage({ type: 'done', result: message }, transfer);
 };
 
 core.then(() => self.postMessage({ type: 'ready' }),
