@@ -1,8 +1,9 @@
 // How long the page is kept busy while it draws a long sweep: a design of
 // 100,001 elevations (one turn on each coil, so that the sum is quick) opened
 // as a link in headless Chromium; reported are the longest tasks the page's
-// thread ran (the browser's "long task" entries, 50 ms and over) and the time
-// from the link to "Calculations completed.". A benchmark, not a test.
+// thread ran (the browser's "long task" entries, 50 ms and over), the slowest
+// answer to a question put to the page every half second, and the time from
+// the link to "Calculations completed.". A benchmark, not a test.
 //
 //   node --no-experimental-fetch long_sweep.js --site DIR [--browser PATH]
 //        [--last ELEVATION] [--runs N]
@@ -30,11 +31,20 @@ async function main() {
       });
       const start = Date.now();
       await page.goto(`${url}index.html?${design}`, { waitUntil: 'load' });
-      await page.waitForFunction(() => document.querySelector('#page-status').textContent === 'Calculations completed.',
-        { timeout: 600000, polling: 500 });
+      // Asked every half second whether the run is done: the slowest answer
+      // tells how long the page kept its thread.
+      let slowest = 0;
+      for (;;) {
+        const asked = Date.now();
+        const done = await page.evaluate(() => document.querySelector('#page-status').textContent === 'Calculations completed.');
+        slowest = Math.max(slowest, Date.now() - asked);
+        if (done) break;
+        await new Promise((resolve) => { setTimeout(resolve, 500); });
+      }
       const seconds = (Date.now() - start) / 1000;
       const tasks = await page.evaluate(() => window.longTasks.sort((a, b) => b - a).slice(0, 3));
-      console.log(`${Number(last) * 2 + 1} rows: completed after ${seconds.toFixed(1)} s; longest tasks ${tasks.join(', ') || 'none'} ms`);
+      console.log(`${Number(last) * 2 + 1} rows: completed after ${seconds.toFixed(1)} s; longest tasks ` +
+                  `${tasks.join(', ') || 'none'} ms; slowest answer of the page ${slowest} ms`);
       await page.close();
     }
   } finally {
