@@ -1,13 +1,14 @@
 // The accuracy of the report's classic models against exact calculations,
-// for a set of typical coils, as the Markdown table of the README.
+// for a set of typical coils, as the Markdown table of docs/accuracy.md.
 //
 //   tavro_accuracy                  prints the table
-//   tavro_accuracy --check README   exit status 1 unless README holds it as printed
-//   tavro_accuracy --write README   puts the table into README between its markers
+//   tavro_accuracy --check FILE     exit status 1 unless FILE holds it as printed
+//   tavro_accuracy --write FILE     puts the table into FILE between its markers
 //
 // Classic values come from the program's own formulas with 32-bit inputs, as
 // a run computes them; the second opinions from the coaxial-loop model, the
-// exact current sheet and Knight's self-capacitance.
+// exact current sheet, Knight's self-capacitance and the exact helix (with
+// Rosa's round-wire correction beside it).
 
 #include <cmath>
 #include <cstdio>
@@ -28,7 +29,9 @@
 #include "filament/winding_plan.h"
 #include "inductance/coaxial_loops.h"
 #include "inductance/current_sheet.h"
+#include "inductance/helix_neumann.h"
 #include "inductance/primary_inductance.h"
+#include "inductance/rosa_correction.h"
 #include "inductance/solenoid.h"
 #include "inductance/turn_loops.h"
 #include "resonator/knight_capacitance.h"
@@ -39,7 +42,8 @@ namespace {
 using namespace tavro;
 
 constexpr std::string_view kBegin =
-    "<!-- accuracy table: made by tavro_accuracy --write README.md; do not edit by hand -->\n";
+    "<!-- accuracy table: made by tavro_accuracy --write docs/accuracy.md; do not edit by hand "
+    "-->\n";
 constexpr std::string_view kEnd = "<!-- end of accuracy table -->\n";
 
 struct Primary {
@@ -202,6 +206,75 @@ std::string AccuracyTable() {
             Describe(p) + " / " + Describe(s) + Format(", elevation %g in", pair.elevationInches),
             Format("%.3f uH", segments), Format("%.3f uH", loops) + " (loops)",
             Difference(segments, loops));
+    }
+
+    // The exact helix: the loops against it (whole and fractional turns), the
+    // classic formula and Rosa's correction of a short, thick solenoid
+    // primary, the wound secondary against the sheet, and M.
+    auto helixLp = [](const Primary& p) {
+        return inductance::HelixSelfInductance(
+            inductance::PrimaryHelix(p.innerInches, p.outerInches, p.heightInches, p.turns),
+            p.wireInches / 2.0 * 2.54);
+    };
+    const Primary helixPrimaries[] = {
+        primaries[0],
+        {kFlatSpiral, 6, 20, 0, 9.25f, 0.25f},
+        {kFlatSpiral, 6, 20, 0, 14.5f, 0.25f},
+        primaries[8],
+        primaries[10],
+        {kSolenoid, 12, 12, 4, 5.5f, 0.25f},
+        {kSolenoid, 12, 12, 5.5f * 1.64f, 5.5f, 0.375f},
+        {kSolenoid, 12, 12, 6 * 1.64f, 6, 0.375f},
+    };
+    for (const Primary& p : helixPrimaries) {
+        const double loops = LoopsLp(p);
+        const double helix = helixLp(p);
+        table.Row("Lp, coaxial loops", Describe(p), Format("%.2f uH", loops),
+                  Format("%.2f uH", helix) + " (helix)", Difference(loops, helix));
+    }
+    for (const float pitch : {1.64f, 0.4f}) {
+        const Primary p{kSolenoid, 12, 12, 5.5f * pitch, 5.5f, 0.375f};
+        const float classic = ClassicLp(p);
+        const double helix = helixLp(p);
+        const double rosa = inductance::RosaSolenoidInductance(p.innerInches, p.heightInches,
+                                                               p.turns, p.wireInches);
+        table.Row("Lp, solenoid formula", Describe(p), Format("%.2f uH", classic),
+                  Format("%.2f uH", helix) + " (helix)", Difference(classic, helix));
+        table.Row("Lp, Rosa's correction", Describe(p), Format("%.2f uH", rosa),
+                  Format("%.2f uH", helix) + " (helix)", Difference(rosa, helix));
+    }
+    struct Wound {
+        Secondary s;
+        float wireInches;
+    };
+    for (const Wound& w : {Wound{secondaries[2], 0.0179f}, Wound{{4.5f, 20, 300}, 0.0179f},
+                           Wound{secondaries[3], 0.0126f}}) {
+        const Secondary& s = w.s;
+        const float classic =
+            inductance::SolenoidInductance(s.diameterInches, s.heightInches, s.turns);
+        const double rosa = inductance::RosaSolenoidInductance(s.diameterInches, s.heightInches,
+                                                               s.turns, w.wireInches);
+        table.Row("Ls, solenoid formula",
+                  Describe(s) + Format(", wire %g in", static_cast<double>(w.wireInches)),
+                  Format("%.2f uH", classic), Format("%.2f uH", rosa) + " (Rosa, wound)",
+                  Difference(classic, rosa));
+    }
+    for (const Pair& pair : {pairs[0], pairs[3], pairs[6], pairs[7]}) {
+        const Primary& p = pair.primary;
+        const Secondary& s = pair.secondary;
+        const double loops = inductance::LoopsMutualInductance(
+            inductance::PrimaryTurnLoops(p.innerInches, p.outerInches, p.heightInches, p.turns),
+            inductance::SecondaryTurnLoops(s.diameterInches, s.heightInches, s.turns,
+                                           pair.elevationInches));
+        const double helix = inductance::HelixMutualInductance(
+            inductance::PrimaryHelix(p.innerInches, p.outerInches, p.heightInches, p.turns),
+            inductance::SecondaryHelix(s.diameterInches, s.heightInches, s.turns,
+                                       pair.elevationInches));
+        table.Row(
+            "M, coaxial loops",
+            Describe(p) + " / " + Describe(s) + Format(", elevation %g in", pair.elevationInches),
+            Format("%.3f uH", loops), Format("%.3f uH", helix) + " (helix)",
+            Difference(loops, helix));
     }
 
     // Close-wound secondaries of 0.02 in pitch, H/D 1 to 6.

@@ -241,8 +241,9 @@ void TypicalSweep(benchmark::State& state) {
         inputs.firstElevation = 0.0f;
         inputs.lastElevation = 10.0f;
         tavro::filament::RunElevationSweep(
-            inputs, 0.5f,
-            [] {
+            inputs,
+            tavro::filament::PlanElevations(inputs.firstElevation, inputs.lastElevation, 0.5f),
+            [](const tavro::filament::PassGeometry&) {
                 return tavro::filament::SelfInductances{27.0f, 4700.0f};
             },
             [](const tavro::CouplingRow& row) { benchmark::DoNotOptimize(row.M); },

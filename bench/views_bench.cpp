@@ -22,11 +22,11 @@
 #include <sstream>
 #include <string>
 
+#include "calculation/calculation.h"
 #include "common/coil_inputs.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
-#include "driver/calculation.h"
-#include "filament/target_search.h"
+#include "filament/target_elevations.h"
 #include "filament/thread_count.h"
 #include "report/csv_view.h"
 #include "report/json_view.h"
@@ -55,7 +55,7 @@ CoilInputs TypicalCoils() {
 
 const RunResults& TypicalResults() {
     static const RunResults results =
-        driver::Calculate(TypicalCoils(), RunDefaults{}, driver::CalculationOptions{});
+        calculation::Calculate(TypicalCoils(), RunDefaults{}, calculation::CalculationOptions{});
     return results;
 }
 
@@ -76,8 +76,8 @@ ViewTexts MakeViews(const RunResults& results, const TargetSearch* target) {
 
 void TypicalRun(benchmark::State& state) {
     for (auto _ : state) {
-        RunResults results =
-            driver::Calculate(TypicalCoils(), RunDefaults{}, driver::CalculationOptions{});
+        RunResults results = calculation::Calculate(TypicalCoils(), RunDefaults{},
+                                                    calculation::CalculationOptions{});
         benchmark::DoNotOptimize(results.rows.data());
     }
 }
@@ -97,9 +97,15 @@ void ViewsFiles(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     for (auto _ : state) {
         const ViewTexts texts = MakeViews(results, nullptr);
-        report::WriteViewFile((folder / "r.json").string(), texts.json, "the JSON results");
-        report::WriteViewFile((folder / "r.csv").string(), texts.csv, "the CSV table");
-        report::WriteViewFile((folder / "r.svg").string(), texts.svg, "the plot");
+        const auto write = [&](const char* name, const std::string& text, const char* what) {
+            report::ViewFile file((folder / name).string(), what);
+            file.Open();
+            file.Write([&](std::ostream& out) { out << text; });
+            file.Commit();
+        };
+        write("r.json", texts.json, "the JSON results");
+        write("r.csv", texts.csv, "the CSV table");
+        write("r.svg", texts.svg, "the plot");
     }
     std::filesystem::remove_all(folder);
 }

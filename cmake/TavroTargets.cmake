@@ -49,7 +49,8 @@ target_link_libraries(tavro_asan_options INTERFACE tavro_options)
 target_compile_options(tavro_asan_options INTERFACE ${_tavro_san} -D_GLIBCXX_ASSERTIONS)
 target_link_options(tavro_asan_options INTERFACE ${_tavro_san})
 
-# Generated headers (the version) live under the build tree.
+# Generated headers (the version) live under the build tree, in a root of
+# their folder's own: generated/FOLDER/FOLDER/x.h is seen where FOLDER/x.h is.
 set(TAVRO_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 # Each library exposes only its own folder of src/: a link in the build tree
 # puts src/FOLDER on an include path of its own, so "FOLDER/x.h" is found only
@@ -75,8 +76,12 @@ function(tavro_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   _tavro_include_root(${folder} root)
+  set(generated "")
+  if(EXISTS ${TAVRO_GENERATED_DIR}/${folder})
+    set(generated ${TAVRO_GENERATED_DIR}/${folder})
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${root} ${TAVRO_GENERATED_DIR})
+  target_include_directories(${name} PUBLIC ${root} ${generated})
   target_link_libraries(${name} PUBLIC tavro_options tavro_common ${ARG_DEPS})
   if(TAVRO_SANITIZED_TESTS)
     set(asan_deps "")
@@ -88,7 +93,7 @@ function(tavro_library name)
       endif()
     endforeach()
     add_library(${name}_asan STATIC ${ARG_SOURCES})
-    target_include_directories(${name}_asan PUBLIC ${root} ${TAVRO_GENERATED_DIR})
+    target_include_directories(${name}_asan PUBLIC ${root} ${generated})
     target_link_libraries(${name}_asan PUBLIC tavro_asan_options tavro_common ${asan_deps})
   endif()
 endfunction()

@@ -12,9 +12,9 @@ int main(int argc, char** argv) {
     tavro::report::EnsureStandardDescriptors();
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    tavro::driver::RunEnvironment environment;
-    if (const char* threads = std::getenv("TAVRO_THREADS")) environment.threadsSetting = threads;
-    if (const char* bind = std::getenv("TAVRO_BIND")) environment.bindSetting = bind;
-    environment.errorIsTerminal = isatty(STDERR_FILENO) != 0;
-    return tavro::driver::RunProgram(arguments, std::cin, std::cout, std::cerr, environment);
+    tavro::driver::RunOptions options;
+    if (const char* threads = std::getenv("TAVRO_THREADS")) options.threadsSetting = threads;
+    if (const char* bind = std::getenv("TAVRO_BIND")) options.bindSetting = bind;
+    options.errorIsTerminal = isatty(STDERR_FILENO) != 0;
+    return tavro::driver::RunProgram(arguments, std::cin, std::cout, std::cerr, options);
 }

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "common/coil_inputs.h"
@@ -24,15 +23,15 @@ struct CouplingRow {
     float K;               // M / sqrt(Lp Ls)
 };
 
-// A console record the calculation raised: the solenoid formula's correction
-// polynomial met an argument outside the range it is fitted on (0..1).
+// A message the calculation raised: the solenoid formula's correction
+// polynomial met an argument outside the range it is fitted on (0..1). The
+// report writes it as a console record, " Illegal value for x:" and x.
 struct RunMessage {
     // The first-pass step that raised it; the report shows it just before
     // that step's line.
     enum class Source { kPrimaryInductance, kSecondaryInductance };
     Source source;
-    float x;             // the argument (may be NaN)
-    std::string record;  // the console record as written, " Illegal value for x:" and x
+    float x;  // the argument (may be NaN)
 };
 
 // What the first pass works out once; it stays fixed for the rest of the run.
@@ -65,6 +64,20 @@ struct OperatingTable {
     bool showLambda = false;  // the report shows Lambda (lambdaSwitch 1)
 };
 
+// One column of the operating table: the resonance with one capacitance added
+// at the top terminal. Every field but the added capacitance is a 32-bit real.
+struct OperatingColumn {
+    double Ctoroid = 0;  // picofarads added at the top terminal
+    float Ctot = 0;      // picofarads: the self-capacitance plus Ctoroid
+    float Fres = 0;      // kilohertz
+    float Cpri = 0;      // nanofarads: the primary capacitance that tunes the whole primary
+    float Zpri = 0;      // ohms
+    float Zsec = 0;      // ohms
+    float Qsec = 0;
+    float Rac = 0;     // ohms
+    float Lambda = 0;  // feet, the free-space quarter wavelength
+};
+
 // The reference table of toroid capacitances.
 struct ToroidTable {
     static constexpr size_t kCircles = 12;  // torus circle diameters 1 to 12 in
@@ -82,7 +95,7 @@ struct RunResults {
         0;               // inches, as used: negated when the first elevation lies above the last
     int32_t passes = 0;  // as planned; 0 or less means no pass at all
     std::optional<FirstPassResults> firstPass;  // empty when the sweep made no pass
-    std::vector<CouplingRow> rows;              // one per pass, in sweep order
+    std::vector<CouplingRow> rows;              // one per pass, in sweep order; empty when not kept
     // The answers after the sweep: the converted lengths as the last pass left
     // them (each pass's round trip may move them by a last bit), as the
     // operating table reads them. Equal to the answers when there was no pass.

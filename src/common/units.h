@@ -17,6 +17,7 @@ constexpr float kTwoPi = 6.283185f;
 // report's results.
 constexpr double kCmPerInchExact = 2.54;
 constexpr double kMetresPerInchExact = 0.0254;
+constexpr double kVacuumPermittivityFaradsPerMetre = 8.8541878128e-12;
 
 // length x 2.54 and length / 2.54, each stored as a 32-bit real: one round
 // trip can move a value by its last bit, and the sweep makes one per pass.

@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "calculation/calculation.h"
+#include "common/grouped_digits.h"
 #include "common/precision.h"
 #include "common/units.h"
-#include "driver/calculation.h"
 #include "filament/elevation_sweep.h"
 #include "filament/mutual_inductance_kernel.h"
 #include "filament/winding_plan.h"
@@ -42,9 +43,13 @@ constexpr char kConeSpiralTurns[] =
 constexpr char kZeroPrimaryTurns[] = " The primary needs turns: enter a number other than 0.";
 constexpr char kTooManyPrimaryTurns[] =
     " The primary is cut into at most 8,190 pieces: enter fewer than 8,191 turns.";
+// 50 pieces a turn, trunc(50 x turns) of them: one piece from 0.02 turns to
+// below 0.04. Both bounds as 32-bit reals: 0.02 reads as 0.0199999996 (no
+// piece at all), 0.04 as 0.0399999991 (still one piece); the next real,
+// 0.040000003, is the first that gives two.
 constexpr char kSinglePiece[] =
     " These turns make the primary a single piece, which cannot be modelled: enter fewer than"
-    " 0.02 or at least 0.04 turns.";
+    " 0.02 or at least 0.040000003 turns.";
 constexpr char kPrimaryUndefined[] =
     " With these turns the primary inductance is 0 or undefined: enter another number of turns.";
 constexpr char kWireGivesNoInductance[] =
@@ -81,7 +86,7 @@ FirstPassResults FirstPass(const CoilInputs& in) {
     trial.enteredInnerDiameter = in.primaryInnerDiameter;
     trial.enteredOuterDiameter = in.primaryOuterDiameter;
     trial.enteredHeight = in.primaryHeight;
-    return ComputeFirstPass(trial);
+    return calculation::ComputeFirstPass(trial);
 }
 
 // The first pass with `turns` secondary turns, for the questions asked before
@@ -127,13 +132,6 @@ Refusal CheckSecondaryWire(const CoilInputs& in) {
     return std::nullopt;
 }
 
-Refusal CheckLastElevation(const CoilInputs& in, float elevationStep) {
-    const filament::ElevationPlan plan =
-        filament::PlanElevations(in.firstElevation, in.lastElevation, elevationStep);
-    if (!plan.countable) return kTooManyElevations;
-    return std::nullopt;
-}
-
 // The memory of this computer, bytes; 0 when the system does not say.
 int64_t PhysicalMemoryBytes() {
     const long pages = sysconf(_SC_PHYS_PAGES);
@@ -141,21 +139,26 @@ int64_t PhysicalMemoryBytes() {
     return pages > 0 && pageSize > 0 ? int64_t{pages} * pageSize : 0;
 }
 
-// 1234567 -> "1,234,567".
-std::string Grouped(int64_t n) {
-    const std::string digits = std::to_string(n);
-    std::string grouped;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
-        grouped.push_back(digits[i]);
-    }
-    return grouped;
-}
-
 std::string Gigabytes(int64_t bytes) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
     return text;
+}
+
+// Rows kept for the views grow with the number of elevations: a range whose
+// rows need more memory than the computer has is refused with the figures,
+// before the sweep, rather than failing when the views are made.
+Refusal CheckLastElevation(const CoilInputs& in, float elevationStep, const KeptRows& kept) {
+    const filament::ElevationPlan plan =
+        filament::PlanElevations(in.firstElevation, in.lastElevation, elevationStep);
+    if (!plan.countable) return kTooManyElevations;
+    if (plan.passes <= 0 || !kept.Any()) return std::nullopt;
+    const int64_t needed = int64_t{plan.passes} * kept.BytesPerRow();
+    const int64_t available = PhysicalMemoryBytes();
+    if (available == 0 || needed <= available) return std::nullopt;
+    return " The " + GroupedDigits(plan.passes) + " elevations would need " + Gigabytes(needed) +
+           " of memory for the views asked for, more than this computer's " + Gigabytes(available) +
+           ": enter a last elevation nearer the first.";
 }
 
 // The double sum holds a few numbers for every secondary piece: a secondary
@@ -167,14 +170,26 @@ Refusal CheckSecondaryMemory(const CoilInputs& in) {
     const int64_t needed = filament::MutualInductanceKernel::SecondaryBytes(plan.segmentCount);
     const int64_t available = PhysicalMemoryBytes();
     if (available == 0 || needed <= available) return std::nullopt;
-    return " The secondary's " + Grouped(plan.segmentCount) + " pieces would need " +
+    return " The secondary's " + GroupedDigits(plan.segmentCount) + " pieces would need " +
            Gigabytes(needed) + " of memory, more than this computer's " + Gigabytes(available) +
            ": enter fewer turns.";
 }
 
 }  // namespace
 
-Refusal CheckAnswer(Question question, const CoilInputs& in, float elevationStep) {
+// Measured as the peak resident memory over 1,000,000 elevations, less that
+// of the same run keeping nothing, and rounded up: the row itself (24 bytes,
+// held in a vector that may grow to twice its size), and what each view
+// builds from it (the JSON document and its text, the CSV and SVG texts, the
+// second opinion's row). The views are made one after another, so their sum
+// is an upper bound: 1,068 bytes for all three, 728 measured over 4,000,000.
+int64_t KeptRows::BytesPerRow() const {
+    if (!Any()) return 0;
+    return 48 + (json ? 400 : 0) + (csv ? 120 : 0) + (plot ? 500 : 0) + (secondOpinion ? 48 : 0);
+}
+
+Refusal CheckAnswer(Question question, const CoilInputs& in, float elevationStep,
+                    const KeptRows& kept) {
     switch (question) {
         case Question::kSolenoidDiameter:
             if (!std::isfinite(ToCm(in.primaryInnerDiameter))) return kTooLarge;
@@ -187,7 +202,8 @@ Refusal CheckAnswer(Question question, const CoilInputs& in, float elevationStep
             // are not known yet, so its chain cannot be planned.
             CoilInputs oneTurn = in;
             oneTurn.primaryTurns = 1.0f;
-            if (!Positive(inductance::PrimaryInductance(FirstPassDimensions(oneTurn)))) {
+            if (!Positive(
+                    inductance::PrimaryInductance(calculation::FirstPassDimensions(oneTurn)))) {
                 return kSolenoidHeightUndefined;
             }
             return std::nullopt;
@@ -254,7 +270,7 @@ Refusal CheckAnswer(Question question, const CoilInputs& in, float elevationStep
             return std::nullopt;
         case Question::kLastElevation:
             if (!std::isfinite(ToCm(in.lastElevation))) return kTooLarge;
-            return CheckLastElevation(in, elevationStep);
+            return CheckLastElevation(in, elevationStep, kept);
     }
     return std::nullopt;
 }

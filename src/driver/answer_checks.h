@@ -5,6 +5,7 @@
 // record that says what is wrong and what is accepted; the question is then
 // asked again. Every other answer, odd as it may be, is taken as typed.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,11 +29,27 @@ enum class Question {
     kLastElevation,
 };
 
+// What a run holds of every elevation until it ends, by what it is asked for.
+// Without any of these the rows are written as the sweep makes them and none
+// is kept; each view of the whole sweep keeps them all, and its text besides.
+struct KeptRows {
+    bool json = false;
+    bool csv = false;
+    bool plot = false;
+    bool targetK = false;
+    bool secondOpinion = false;
+
+    bool Any() const { return json || csv || plot || targetK || secondOpinion; }
+    // Bytes for each row at the run's peak; 0 when no row is kept.
+    int64_t BytesPerRow() const;
+};
+
 // `trial` holds every answer so far with the new one in place (for a solenoid
 // the outer diameter equals the diameter). Returns the refusal record's text,
 // or nothing when the answer is accepted. `elevationStep` is the step the
-// sweep will use, before any negation.
+// sweep will use, before any negation; `kept`, what the run keeps of its rows
+// (a last elevation whose rows would not fit the memory is refused).
 std::optional<std::string> CheckAnswer(Question question, const CoilInputs& trial,
-                                       float elevationStep);
+                                       float elevationStep, const KeptRows& kept = {});
 
 }  // namespace tavro::driver

@@ -1,14 +1,17 @@
 #include "driver/command_line.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
-#include "driver/version.h"
 #include "filament/thread_count.h"
+#include "report/replacing_file.h"
+#include "report/results_file.h"
+#include "report/version.h"
 
 namespace tavro::driver {
 namespace {
@@ -99,6 +102,40 @@ StoreResult StoreTargetK(CommandLine& line, std::string_view value) {
     return std::nullopt;
 }
 
+// A positive plain decimal number: picofarads, nanofarads.
+StoreResult StorePositive(std::optional<double>& stored, std::string_view what,
+                          std::string_view value) {
+    const std::optional<double> x = PlainDecimalValue<double>(value);
+    if (!x || !(*x > 0) || !std::isfinite(*x)) {
+        return "invalid " + std::string(what) + ": " + Quoted(value) +
+               " (a number greater than 0 is needed)";
+    }
+    stored = *x;
+    return std::nullopt;
+}
+
+// OD,d: two positive plain decimals in inches, read straight into 32-bit
+// reals, the tube smaller than the outside diameter.
+StoreResult StoreToroid(CommandLine& line, std::string_view value) {
+    const size_t comma = value.find(',');
+    const std::optional<float> od = comma == std::string_view::npos
+                                        ? std::nullopt
+                                        : PlainDecimalValue<float>(value.substr(0, comma));
+    const std::optional<float> d = comma == std::string_view::npos
+                                       ? std::nullopt
+                                       : PlainDecimalValue<float>(value.substr(comma + 1));
+    if (!od || !d || !(*od > 0) || !(*d > 0) || !std::isfinite(*od) || !std::isfinite(*d)) {
+        return "invalid toroid: " + Quoted(value) +
+               " (OD,d is needed: the outside and tube diameters in inches, both greater than 0)";
+    }
+    if (!(*d < *od)) {
+        return "invalid toroid: " + Quoted(value) +
+               " (the tube diameter must be less than the outside diameter)";
+    }
+    line.toroid = ToroidSize{*od, *d};
+    return std::nullopt;
+}
+
 constexpr OptionRow kOptions[] = {
     {'h', "help", "", "show this help and exit",
      [](CommandLine& line, std::string_view) -> StoreResult {
@@ -143,6 +180,22 @@ constexpr OptionRow kOptions[] = {
      "find the elevations where the coupling equals K, a number between 0 and 1, to "
      "0.001 in; shown after the table of M and K (and in the JSON and the plot)",
      StoreTargetK},
+    {'\0', "toroid", "OD,d",
+     "a toroidal topload of outside diameter OD and tube diameter d, in inches (d < OD): "
+     "its capacitance and the secondary's resonance with it, after the report (console and "
+     "JSON only)",
+     StoreToroid},
+    {'\0', "top-capacitance", "PF",
+     "the topload as PF picofarads added at the top terminal instead of --toroid",
+     [](CommandLine& line, std::string_view value) {
+         return StorePositive(line.topCapacitancePf, "top capacitance", value);
+     }},
+    {'\0', "tank-capacitance", "NF",
+     "a primary capacitor of NF nanofarads: the primary tap that tunes it to the secondary "
+     "with the topload, and M and K at that tap over the sweep",
+     [](CommandLine& line, std::string_view value) {
+         return StorePositive(line.tankCapacitanceNf, "tank capacitance", value);
+     }},
 };
 
 const OptionRow* FindLong(std::string_view name) {
@@ -262,12 +315,24 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
         }
         if (line.showHelp || line.showVersion) return line;
     }
-    // Two views under one name would leave only the last one written.
-    const std::optional<std::string>* names[] = {&line.resultsFileName, &line.jsonFile,
-                                                 &line.csvFile, &line.plotFile};
+    // One topload: a toroid's capacitance and a given one would contradict.
+    if (line.toroid && line.topCapacitancePf) {
+        return UsageError{"options '--toroid' and '--top-capacitance' both give the topload"};
+    }
+    // Two views in one file would leave only the last one written. What is
+    // compared is the file each name opens: "./r.dat", "r.dat", its absolute
+    // path and a link to it are one file, and the results file is the name
+    // the program keeps of the argument (cut and trimmed). A blank results
+    // name is asked for later and checked then.
+    const std::optional<std::string> resultsName =
+        line.resultsFileName ? std::optional(report::ResultsFileNameOf(*line.resultsFileName))
+                             : std::nullopt;
+    const std::optional<std::string>* names[] = {&resultsName, &line.jsonFile, &line.csvFile,
+                                                 &line.plotFile};
     for (size_t i = 0; i < std::size(names); ++i) {
         for (size_t j = i + 1; j < std::size(names); ++j) {
-            if (*names[i] && *names[j] && **names[i] == **names[j]) {
+            if (*names[i] && *names[j] && !(*names[i])->empty() &&
+                report::NameTheSameFile(**names[i], **names[j])) {
                 return UsageError{"the same file is named twice: " + Quoted(**names[j])};
             }
         }
@@ -302,9 +367,12 @@ std::string HelpText() {
         "     results file or view file that cannot be written\n"
         "  2  usage error: an unknown option or a missing or bad option value\n"
         "\n"
-        "Examples:\n"
+        "Examples (from examples/, installed in share/doc/corvane/examples/ under the\n"
+        "prefix: /usr/share/doc/corvane/examples/ from the Debian package):\n"
         "  tavro result.dat < examples/spiral.answers\n"
         "  tavro --json result.json --csv sweep.csv --plot sweep.svg --target-k 0.1 \\\n"
+        "        result.dat < examples/spiral.answers\n"
+        "  tavro --toroid 24,6 --tank-capacitance 2.2 \\\n"
         "        result.dat < examples/spiral.answers\n"
         "\n"
         "Full documentation: man tavro\n";

@@ -13,6 +13,8 @@
 #include <string>
 #include <variant>
 
+#include "common/tuning_results.h"
+
 namespace tavro::driver {
 
 struct CommandLine {
@@ -33,6 +35,14 @@ struct CommandLine {
     std::optional<std::string> plotFile;  // --plot FILE: SVG picture of K and M
     // --target-k K, 0 < K < 1: the elevations where the coupling equals it.
     std::optional<float> targetK;
+    // The tuning block after the report: the topload as a toroid, outside
+    // and tube diameters in inches (--toroid OD,d, 0 < d < OD), or as a
+    // capacitance in picofarads (--top-capacitance PF, > 0), not both; and
+    // the tank capacitor in nanofarads (--tank-capacitance NF, > 0), for the
+    // primary tap.
+    std::optional<ToroidSize> toroid;
+    std::optional<double> topCapacitancePf;
+    std::optional<double> tankCapacitanceNf;
     // The first operand. Further operands are ignored, as they always were.
     std::optional<std::string> resultsFileName;
 };

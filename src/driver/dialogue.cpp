@@ -1,16 +1,17 @@
 #include "driver/dialogue.h"
 
 #include "driver/answer_checks.h"
-#include "driver/run_records.h"
+#include "report/run_records.h"
 
 namespace tavro::driver {
 
 std::optional<std::string> TakeAnswer(const AnswerQuestion& question, float value,
-                                      CoilInputs& inputs, float elevationStep) {
+                                      CoilInputs& inputs, float elevationStep,
+                                      const KeptRows& kept) {
     CoilInputs trial = inputs;
     trial.*question.answer = value;
     if (trial.coilType == kSolenoid) trial.primaryOuterDiameter = trial.primaryInnerDiameter;
-    std::optional<std::string> refusal = CheckAnswer(question.check, trial, elevationStep);
+    std::optional<std::string> refusal = CheckAnswer(question.check, trial, elevationStep, kept);
     if (!refusal) inputs = trial;
     return refusal;
 }
@@ -22,10 +23,10 @@ void TakeEnteredCopies(CoilInputs& inputs) {
 }
 
 CoilInputs AskCoilInputs(report::ConsoleReader& reader, report::Console& console,
-                         float elevationStep) {
+                         float elevationStep, const KeptRows& kept) {
     CoilInputs in;
     do {
-        WriteGreeting(console);
+        report::WriteGreeting(console);
         in.coilType = reader.ReadConsoleInteger(in.coilType);
     } while (in.coilType < kSolenoid || in.coilType > kFlatSpiral);
 
@@ -37,7 +38,7 @@ CoilInputs AskCoilInputs(report::ConsoleReader& reader, report::Console& console
             report::WriteRecords(console, question.words);
             const float value = reader.ReadConsoleReal(in.*question.answer);
             const std::optional<std::string> refusal =
-                TakeAnswer(question, value, in, elevationStep);
+                TakeAnswer(question, value, in, elevationStep, kept);
             if (!refusal) break;
             const report::Item message[] = {report::Text(*refusal)};
             report::WriteRecords(console, message);

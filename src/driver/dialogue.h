@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/coil_inputs.h"
+#include "driver/answer_checks.h"
 #include "driver/questions.h"
 #include "report/console.h"
 #include "report/console_input.h"
@@ -18,16 +19,17 @@ namespace tavro::driver {
 // primary are its answers to the shape's questions.
 // An answer that would leave a later computation undefined is refused and
 // its question asked again; `elevationStep` is the sweep's step, needed to
-// count the elevations.
+// count the elevations, and `kept` what the run keeps of each of them.
 CoilInputs AskCoilInputs(report::ConsoleReader& reader, report::Console& console,
-                         float elevationStep);
+                         float elevationStep, const KeptRows& kept = {});
 
 // Takes `value` as the answer to `question`, checked with the answers so far
 // in `inputs` (a solenoid's outer diameter follows its diameter). Returns the
 // refusal record's text, leaving `inputs` as it was, or nothing when the
-// answer is stored.
+// answer is stored. `kept`: what the run keeps of its rows.
 std::optional<std::string> TakeAnswer(const AnswerQuestion& question, float value,
-                                      CoilInputs& inputs, float elevationStep);
+                                      CoilInputs& inputs, float elevationStep,
+                                      const KeptRows& kept);
 
 // The `entered...` copies, taken once the primary's shape questions are
 // answered (no later question changes what they copy).

@@ -2,15 +2,15 @@
 
 #include <ostream>
 #include <variant>
-#include <vector>
 
 #include "driver/command_line.h"
+#include "driver/run_tuning.h"
 #include "report/run_error.h"
 
 namespace tavro::driver {
 
 int RunProgram(std::span<const std::string> arguments, std::istream& in, std::ostream& out,
-               std::ostream& err, RunEnvironment environment) {
+               std::ostream& err, RunOptions options) {
     const std::variant<CommandLine, UsageError> parsed = ParseCommandLine(arguments);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         err << "tavro: " << usage->message << "\nTry 'tavro --help'.\n";
@@ -28,13 +28,12 @@ int RunProgram(std::span<const std::string> arguments, std::istream& in, std::os
         }
         return 0;
     }
-    if (line.threadsSetting) environment.threadsSetting = line.threadsSetting;
-    environment.secondOpinion = line.secondOpinion;
-    environment.formerPermittivity = line.formerPermittivity;
-    environment.views = ViewRequests{line.jsonFile, line.csvFile, line.plotFile, line.targetK};
-    std::vector<std::string> operands;
-    if (line.resultsFileName) operands.push_back(*line.resultsFileName);
-    return RunDriver(operands, in, out, err, environment);
+    if (line.threadsSetting) options.threadsSetting = line.threadsSetting;
+    options.secondOpinion = line.secondOpinion;
+    options.formerPermittivity = line.formerPermittivity;
+    options.tuning = TuningRequestOf(line);
+    options.views = ViewRequests{line.jsonFile, line.csvFile, line.plotFile, line.targetK};
+    return RunDriver(line.resultsFileName, in, out, err, options);
 }
 
 }  // namespace tavro::driver

@@ -14,8 +14,9 @@ namespace tavro::driver {
 constexpr int kUsageErrorStatus = 2;
 
 // `arguments`: the command-line arguments after the program name;
-// `environment` as the process found it (TAVRO_THREADS), before the options.
+// `options` as the process's environment sets them (TAVRO_THREADS), before
+// the command line's.
 int RunProgram(std::span<const std::string> arguments, std::istream& in, std::ostream& out,
-               std::ostream& err, RunEnvironment environment);
+               std::ostream& err, RunOptions options);
 
 }  // namespace tavro::driver

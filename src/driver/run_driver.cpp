@@ -3,94 +3,132 @@
 #include <istream>
 #include <new>
 #include <ostream>
+#include <vector>
 
+#include "calculation/calculation.h"
+#include "calculation/second_opinion.h"
 #include "common/coil_inputs.h"
 #include "common/run_results.h"
-#include "driver/calculation.h"
+#include "driver/defaults_file.h"
 #include "driver/dialogue.h"
-#include "driver/results_report.h"
-#include "driver/run_defaults.h"
-#include "driver/run_records.h"
+#include "driver/run_tuning.h"
 #include "driver/run_views.h"
-#include "driver/second_opinion.h"
-#include "driver/second_opinion_records.h"
-#include "filament/target_records.h"
 #include "filament/thread_count.h"
 #include "report/console.h"
 #include "report/console_input.h"
 #include "report/results_file.h"
+#include "report/results_report.h"
 #include "report/run_error.h"
+#include "report/run_records.h"
+#include "report/second_opinion_records.h"
+#include "report/target_records.h"
+#include "report/tuning_records.h"
 
 namespace tavro::driver {
 namespace {
 
 // TAVRO_THREADS: a whole number of threads; anything else (or nothing) means
 // the default. TAVRO_BIND=0: threads not kept on one processor each.
-filament::ThreadSetting ThreadSettingOf(const RunEnvironment& environment) {
+filament::ThreadSetting ThreadSettingOf(const RunOptions& options) {
     filament::ThreadSetting setting;
-    if (environment.threadsSetting) {
-        setting.count = filament::ParseThreadCount(*environment.threadsSetting).value_or(0);
+    if (options.threadsSetting) {
+        setting.count = filament::ParseThreadCount(*options.threadsSetting).value_or(0);
     }
-    setting.bind = filament::ParseBindSetting(environment.bindSetting);
+    setting.bind = filament::ParseBindSetting(options.bindSetting);
     return setting;
 }
 
 }  // namespace
 
-int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ostream& out,
-              std::ostream& err, const RunEnvironment& environment) {
+int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& in,
+              std::ostream& out, std::ostream& err, const RunOptions& options) {
     report::Console console(out);
     report::ConsoleReader reader(in, console);
-    report::ResultsFile file(
-        arguments.empty() ? std::nullopt : std::optional<std::string>(arguments.front()), console,
-        reader);
+    ViewFiles views(options.views);
+    report::ResultsFile file(resultsFileName, console, reader, views.Names());
     report::Outputs both{console, file};
 
     try {
         RunDefaults defaults;
         LoadRunDefaults(defaults, console);
 
-        const CoilInputs inputs = AskCoilInputs(reader, console, defaults.elevationStep);
+        // The views asked for keep every row; so does an observer of the
+        // whole results (the page makes all three views from them).
+        const ViewRequests& requests = options.views;
+        const bool all = static_cast<bool>(options.resultsObserver);
+        const KeptRows kept{all || requests.jsonFile, all || requests.csvFile,
+                            all || requests.plotFile, requests.targetK.has_value(),
+                            options.secondOpinion};
+        const CoilInputs inputs = AskCoilInputs(reader, console, defaults.elevationStep, kept);
 
-        WriteFileNameAdvice(console);
-        WriteBanner(file);
-        WriteCalculationNotice(console);
-        WritePrimaryTitle(both, inputs.coilType);
+        report::WriteFileNameAdvice(console);
+        report::WriteBanner(file);
+        // A view's name that cannot be written fails now, before any work.
+        views.Open();
+        report::WriteCalculationNotice(console);
+        report::WritePrimaryTitle(both, inputs.coilType);
 
         // The report's first-pass blocks and rows are written as the sweep
         // finds them; what follows the sweep once it is done.
-        ResultsReport report(both);
-        const CalculationOptions options{ThreadSettingOf(environment),
-                                         environment.errorIsTerminal ? &err : nullptr,
-                                         environment.sweepObserver};
-        const RunResults results = Calculate(inputs, defaults, options, &report);
+        report::ResultsReport report(both);
+        const calculation::CalculationOptions calculationOptions{
+            ThreadSettingOf(options), options.errorIsTerminal ? &err : nullptr,
+            options.sweepObserver, kept.Any(), &err};
+        const RunResults results =
+            calculation::Calculate(inputs, defaults, calculationOptions, &report);
         // Console only, after the M/K table.
         const std::optional<TargetSearch> target =
-            SearchTarget(environment.views, results, options.threads);
-        if (target) filament::WriteTargetSearch(console, *target);
+            options.views.targetK
+                ? std::optional(calculation::SearchTarget(*options.views.targetK, results,
+                                                          calculationOptions.threads))
+                : std::nullopt;
+        if (target) report::WriteTargetSearch(console, *target);
         report.AfterSweep(results);
         // Console only, after the report's last block; and in the JSON.
         const std::optional<SecondOpinion> opinion =
-            environment.secondOpinion
-                ? SecondOpinionOf(inputs, results, environment.formerPermittivity)
+            options.secondOpinion
+                ? calculation::SecondOpinionOf(inputs, results, options.formerPermittivity)
                 : std::nullopt;
-        if (environment.secondOpinion) {
-            opinion ? WriteSecondOpinion(console, *opinion) : WriteNoSecondOpinion(console);
+        if (options.secondOpinion) {
+            opinion ? report::WriteSecondOpinion(console, *opinion)
+                    : report::WriteNoSecondOpinion(console);
         }
-        if (environment.resultsObserver) {
-            environment.resultsObserver(inputs, defaults, results,
-                                        environment.secondOpinion ? &opinion : nullptr);
+        // Console only, after the second opinion; and in the JSON and the
+        // plot. Its warnings on standard error too.
+        const std::optional<TuningResults> tuning =
+            options.tuning ? TuneRun(inputs, defaults, results, calculationOptions, *options.tuning,
+                                     options.views.targetK)
+                           : std::nullopt;
+        if (options.tuning) {
+            tuning ? report::WriteTuning(console, *tuning, inputs.coilType)
+                   : report::WriteNoTuning(console);
+            if (tuning) {
+                console.Flush();
+                for (const report::TuningWarning& warning : report::TuningWarningsOf(*tuning)) {
+                    err << "tavro: warning: " << warning.text << '\n';
+                }
+                err.flush();
+            }
+        }
+        const std::optional<TuningResults>* tuningView = options.tuning ? &tuning : nullptr;
+        if (options.resultsObserver) {
+            options.resultsObserver(inputs, defaults, results,
+                                    options.secondOpinion ? &opinion : nullptr, tuningView);
         }
 
-        // Every record on disk before the run says it is complete; the file
-        // takes its name only once the console, too, has all its text.
+        // Every record and every view on disk, whole, before the run says it
+        // is complete; the files take their names, all of them together, only
+        // once the console, too, has all its text.
         file.Close();
-        WriteClosingMessage(console);
+        views.Write(inputs, defaults, results, target ? &*target : nullptr,
+                    options.secondOpinion ? &opinion : nullptr, tuningView);
+        report::WriteClosingMessage(console);
         console.WriteStop();
+        std::vector<const report::ReplacingFile*> files = {&file.File()};
+        views.AddTo(files);
+        const report::CommitLock lock(files);
         file.Commit();
-        // Views of the completed run, once its results file is in place.
-        WriteViews(environment.views, inputs, defaults, results, target ? &*target : nullptr,
-                   environment.secondOpinion ? &opinion : nullptr);
+        views.Commit();
         return 0;
     } catch (const report::RunTimeError& error) {
         console.Flush();

@@ -4,13 +4,13 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
-#include <span>
 #include <string>
 
+#include "calculation/tuning.h"
 #include "common/coil_inputs.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
-#include "common/second_opinion.h"
+#include "common/second_opinion_results.h"
 #include "filament/elevation_sweep.h"
 
 namespace tavro::driver {
@@ -24,7 +24,10 @@ struct ViewRequests {
     std::optional<float> targetK;  // 0 < K < 1
 };
 
-struct RunEnvironment {
+// How the run is made and what it adds to its report: from the process's
+// environment (threads, binding, a terminal for progress) and the command
+// line, with callbacks for a caller that watches the run.
+struct RunOptions {
     std::optional<std::string> threadsSetting;   // TAVRO_THREADS, when set
     bool errorIsTerminal = false;                // standard error shows progress
     std::optional<std::string> bindSetting;      // TAVRO_BIND, when set
@@ -34,19 +37,22 @@ struct RunEnvironment {
     bool secondOpinion = false;
     double formerPermittivity = 1.0;
     // Given the whole results value once the calculation is done (for views
-    // of the run besides the report), with the second opinion when one was
-    // asked for (null otherwise); may be empty.
+    // of the run besides the report), with the second opinion and the tuning
+    // when asked for (null otherwise); may be empty.
     std::function<void(const CoilInputs& entered, const RunDefaults& settings,
-                       const RunResults& results,
-                       const std::optional<SecondOpinion>* secondOpinion)>
+                       const RunResults& results, const std::optional<SecondOpinion>* secondOpinion,
+                       const std::optional<TuningResults>* tuning)>
         resultsObserver = {};
+    // The tuning block after the report (and after the second opinion),
+    // when a topload or a tank capacitor was given.
+    std::optional<calculation::TuningRequest> tuning = {};
     ViewRequests views = {};  // from the command line
 };
 
-// `arguments`: the command-line arguments after the program name; the first,
-// when present, names the results file. Returns the exit status: 0 after a
-// complete run, 1 after a run-time error report on `err`.
-int RunDriver(std::span<const std::string> arguments, std::istream& in, std::ostream& out,
-              std::ostream& err, const RunEnvironment& environment);
+// `resultsFileName`: the command line's file operand; without it the name is
+// asked for at the console. Returns the exit status: 0 after a complete run,
+// 1 after a run-time error report on `err`.
+int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& in,
+              std::ostream& out, std::ostream& err, const RunOptions& options);
 
 }  // namespace tavro::driver

@@ -71,12 +71,10 @@ float Coupling(double M, const SelfInductances& self) {
     return Store32(M / std::sqrt(double{self.Lp} * self.Ls));
 }
 
-SweptLengths RunElevationSweep(const CoilInputs& inputs, float elevationStep,
+SweptLengths RunElevationSweep(const CoilInputs& inputs, const ElevationPlan& plan,
                                const FirstPassWork& firstPass, const RowWork& row,
                                const SweepOptions& options) {
     SweptLengths lengths = SweptLengths::Of(inputs);  // inches between passes
-    const ElevationPlan plan =
-        PlanElevations(inputs.firstElevation, inputs.lastElevation, elevationStep);
     if (plan.passes <= 0) {
         return lengths;
     }
@@ -84,7 +82,7 @@ SweptLengths RunElevationSweep(const CoilInputs& inputs, float elevationStep,
     auto store = std::make_unique<SegmentStore>();
     // Made on the first pass, when the sizes of the chains are known.
     std::optional<MutualInductanceKernel> kernel;
-    SweepProgress progress(options.progress, plan.passes);
+    SweepProgress progress(options.progress, plan.passes, options.warnings);
 
     SelfInductances self{0, 0};
     int32_t elevationCounter = 0;
@@ -93,7 +91,7 @@ SweptLengths RunElevationSweep(const CoilInputs& inputs, float elevationStep,
         ++elevationCounter;
         const PassGeometry pass = PlanPass(lengths, currentElevation, inputs);
 
-        if (!kernel) {
+        if (!kernel && !options.passSum) {
             const std::vector<int> processors = AllowedProcessors();
             const int32_t threads = SweepThreadCount(
                 options.threads.count, static_cast<int32_t>(processors.size()), plan.passes,
@@ -112,13 +110,14 @@ SweptLengths RunElevationSweep(const CoilInputs& inputs, float elevationStep,
         }
         progress.StartPass(elevationCounter);
         if (options.observer) options.observer(elevationCounter, plan.passes, 0.0);
-        const double M = SumPass(pass, inputs.secondaryTurns, *store, *kernel);
-        progress.Hide();
+        const double M = options.passSum ? options.passSum(lengths, currentElevation)
+                                         : SumPass(pass, inputs.secondaryTurns, *store, *kernel);
+        progress.EndPass();
 
         lengths = pass.centimetres.IntoInches();
         const float position = CentimetresToInches(pass.positionCm);
         if (elevationCounter == 1 && firstPass) {
-            self = firstPass();
+            self = firstPass(pass);
         }
         if (row) row(CouplingRow{position, M, Coupling(M, self)});
 

@@ -23,20 +23,34 @@ struct SelfInductances {
     float Ls;  // uH
 };
 
+struct PassGeometry;
+
 // The first pass's one-time work, run once its sum is done and before its
-// row: returns Lp and Ls, which every K divides by.
-using FirstPassWork = std::function<SelfInductances()>;
+// row, on the geometry that pass summed: returns Lp and Ls, which every K
+// divides by.
+using FirstPassWork = std::function<SelfInductances(const PassGeometry& firstPass)>;
 // Takes each pass's row as the pass ends.
 using RowWork = std::function<void(const CouplingRow&)>;
 
 // Told the pass now running (from 1), the number of passes and the share of
-// the running pass done so far; called on the sweep's thread.
+// the running pass done so far; called on the sweep's thread. It may throw to
+// stop the sweep: the exception leaves the sweep between two chunks of the
+// sum, once the chunks begun on other threads are done.
 using SweepObserver = std::function<void(int32_t pass, int32_t passes, double passFraction)>;
+
+struct SweptLengths;
+// A pass's M in uH from outside the sweep, in place of its own sum, for a
+// caller that shares the passes out to calculators of its own: the pass is
+// the one PlanPass(lengthsInches, elevationInches, answers) plans. Called in
+// pass order; may throw std::bad_alloc, as the sweep's own sum may.
+using PassSum = std::function<double(const SweptLengths& lengthsInches, float elevationInches)>;
 
 struct SweepOptions {
     ThreadSetting threads;             // for the double sum
     std::ostream* progress = nullptr;  // non-null only when standard error is a terminal
     SweepObserver observer = {};       // may be empty
+    std::ostream* warnings = nullptr;  // standard error, for the note before a long sweep
+    PassSum passSum = {};              // may be empty: the sweep sums every pass itself
 };
 
 // The step as used (negated when the first elevation lies above the last) and
@@ -88,11 +102,11 @@ double SumPass(const PassGeometry& pass, float secondaryTurns, SegmentStore& sto
 // infinite K, a negative product NaN.
 float Coupling(double M, const SelfInductances& self);
 
-// Runs every pass, handing each row to `row` as the pass ends; `inputs` is not
-// changed. With no pass, neither callback is called. Returns the swept
-// lengths in inches as the last pass left them (the answers' own without a
-// pass).
-SweptLengths RunElevationSweep(const CoilInputs& inputs, float elevationStep,
+// Runs the passes of `plan` (PlanElevations of the answers' elevations),
+// handing each row to `row` as the pass ends; `inputs` is not changed. With
+// no pass, neither callback is called. Returns the swept lengths in inches as
+// the last pass left them (the answers' own without a pass).
+SweptLengths RunElevationSweep(const CoilInputs& inputs, const ElevationPlan& plan,
                                const FirstPassWork& firstPass, const RowWork& row,
                                const SweepOptions& options);
 

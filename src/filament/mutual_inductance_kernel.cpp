@@ -102,6 +102,33 @@ std::span<const double> MutualInductanceKernel::InnerSums() const {
     return {inner_.get(), static_cast<std::size_t>(std::max(pieces_, 0))};
 }
 
+int32_t MutualInductanceKernel::LaneBlocks(int32_t pieces) {
+    return BlocksFor(std::max(pieces, 0));
+}
+
+double MutualInductanceKernel::Microhenries(double sumCm) { return sumCm / kSumPerMicrohenry; }
+
+void MutualInductanceKernel::SumBlocks(const WindingPlan& primary, const SegmentStore& store,
+                                       const WindingPlan& secondary, float heightCm, float turns,
+                                       float positionCm, int32_t blockBegin, int32_t blockEnd) {
+    PrepareAngles(secondary);
+    const int32_t blocks = BlocksFor(angleCount_);
+    Reserve(angleCount_, 0);
+    const int32_t primaryCount = std::clamp(primary.segmentCount, 0, kSegmentStoreCapacity);
+    const HelixPass helix{secondary.startRadiusCm, heightCm, turns, positionCm};
+    const SegmentArrays primaryArrays{
+        store.mx.data(), store.my.data(), store.mz.data(),
+        store.dx.data(), store.dy.data(), store.dz.data(),
+    };
+    LaneBlock block;
+    for (int32_t b = std::max(blockBegin, 0); b < std::min(blockEnd, blocks); ++b) {
+        const int64_t laneBegin = int64_t{b} * kLaneBlock;
+        PlaceBlock(helix, laneBegin, block);
+        const SegmentArrays lanes{block.mx, block.my, block.mz, block.dx, block.dy, block.dz};
+        sumLanes_(primaryArrays, primaryCount, lanes, 0, kLaneBlock, inner_.get() + laneBegin);
+    }
+}
+
 void MutualInductanceKernel::PrepareAngles(const WindingPlan& secondary) {
     const int32_t count = std::max(secondary.segmentCount, 0);
     if (count == angleCount_ && secondary.degreesPerSegment == angleStep_) {

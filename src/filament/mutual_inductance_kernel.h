@@ -49,6 +49,21 @@ public:
     // the secondary's order.
     std::span<const double> InnerSums() const;
 
+    // For a caller that shares a pass's pieces out to kernels of its own
+    // (the web page's workers): the sums over the primary of the pieces of
+    // lane blocks [blockBegin, blockEnd) of the pass Sum would sum, left in
+    // InnerSums() at their places, on the calling thread alone. Each piece's
+    // sum depends on that piece alone, so adding all of them in the
+    // secondary's order, whichever kernel summed them, and taking
+    // Microhenries of the total gives Sum's M bit for bit.
+    void SumBlocks(const WindingPlan& primary, const SegmentStore& store,
+                   const WindingPlan& secondary, float heightCm, float turns, float positionCm,
+                   int32_t blockBegin, int32_t blockEnd);
+    // The lane blocks of a secondary of this many pieces.
+    static int32_t LaneBlocks(int32_t pieces);
+    // M in uH of a pass whose pieces' sums add up to sumCm.
+    static double Microhenries(double sumCm);
+
     // The memory a sum over a secondary of this many pieces holds, bytes: its
     // running angles with their cosines and sines, and one sum per piece.
     static int64_t SecondaryBytes(int32_t pieces);

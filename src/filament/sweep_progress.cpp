@@ -1,7 +1,10 @@
 #include "filament/sweep_progress.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+
+#include "common/grouped_digits.h"
 
 namespace tavro::filament {
 namespace {
@@ -20,16 +23,65 @@ constexpr const char* kClearToEnd = "\033[K";
 // Clear the progress line and put the cursor back where it was saved.
 constexpr const char* kCloseLine = "\r\033[K\0338";
 
+// Three significant digits in the largest unit that keeps it below 1,000:
+// "2.5 ms", "180 us".
+std::string PassTime(double seconds) {
+    const char* unit = "s";
+    if (seconds < 1e-3) {
+        seconds *= 1e6;
+        unit = "us";
+    } else if (seconds < 1.0) {
+        seconds *= 1e3;
+        unit = "ms";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g %s", seconds, unit);
+    return text;
+}
+
+// Whole units, the largest that gives at least 2 of them: "90 seconds",
+// "42 minutes", "5 hours", "139 days".
+std::string Duration(double seconds) {
+    const struct {
+        double seconds;
+        const char* name;
+    } units[] = {{86400, "days"}, {3600, "hours"}, {60, "minutes"}};
+    for (const auto& unit : units) {
+        if (seconds >= 2 * unit.seconds) {
+            return GroupedDigits(static_cast<int64_t>(seconds / unit.seconds + 0.5)) + " " +
+                   unit.name;
+        }
+    }
+    return std::to_string(static_cast<int64_t>(seconds + 0.5)) + " seconds";
+}
+
 }  // namespace
 
-SweepProgress::SweepProgress(std::ostream* out, int32_t passes)
-    : out_(out), passes_(std::max(passes, 1)), start_(Clock::now()) {}
+std::string LongSweepWarning(int32_t passes, double firstPassSeconds) {
+    return "tavro: this sweep makes " + GroupedDigits(passes) + " passes; at the first pass's " +
+           PassTime(firstPassSeconds) + " each, it will take about " +
+           Duration(firstPassSeconds * passes) + ".\n";
+}
+
+SweepProgress::SweepProgress(std::ostream* out, int32_t passes, std::ostream* warnings)
+    : out_(out), warnings_(warnings), passes_(std::max(passes, 1)), start_(Clock::now()) {}
 
 SweepProgress::~SweepProgress() { Hide(); }
 
 void SweepProgress::StartPass(int32_t pass) {
     pass_ = pass;
+    passStart_ = Clock::now();
     Update(0.0);
+}
+
+void SweepProgress::EndPass() {
+    Hide();
+    if (warnings_ != nullptr && pass_ == 1 && passes_ > kWarnedPasses) {
+        // On a terminal the console's last line is still open: start below it.
+        *warnings_ << (out_ != nullptr ? "\n" : "")
+                   << LongSweepWarning(passes_, Seconds(Clock::now() - passStart_).count())
+                   << std::flush;
+    }
 }
 
 void SweepProgress::Update(double passFraction) {

@@ -8,17 +8,30 @@
 // It stands on the line below the cursor: the cursor is saved, the line drawn
 // and cleared, and the cursor put back, so a console line left unfinished
 // above it is neither overwritten nor ended.
+//
+// A sweep of more than kWarnedPasses passes is also announced, terminal or
+// not, by one line with the pass count and the time the first pass took
+// multiplied out, written once the first pass's sum is done (on a terminal,
+// after a line end that closes the console's open line).
 
 #include <chrono>
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 namespace tavro::filament {
 
+inline constexpr int32_t kWarnedPasses = 100000;
+
+// The line that announces a long sweep: "tavro: this sweep makes 1,000,000
+// passes; at the first pass's 2.5 ms each, it will take about 42 minutes.",
+// with its line end.
+std::string LongSweepWarning(int32_t passes, double firstPassSeconds);
+
 class SweepProgress {
 public:
-    // out null: nothing is ever written.
-    SweepProgress(std::ostream* out, int32_t passes);
+    // out null: no progress line; warnings null: no announcement.
+    SweepProgress(std::ostream* out, int32_t passes, std::ostream* warnings = nullptr);
     ~SweepProgress();
     SweepProgress(const SweepProgress&) = delete;
     SweepProgress& operator=(const SweepProgress&) = delete;
@@ -27,6 +40,9 @@ public:
     void StartPass(int32_t pass);
     // Fraction of the running pass done so far.
     void Update(double passFraction);
+    // The running pass's sum is done: the line is erased and, after the
+    // first pass of a long sweep, the announcement written.
+    void EndPass();
     // Erases the line if it is drawn; the next update draws it again.
     void Hide();
 
@@ -35,9 +51,11 @@ private:
     void Draw(int32_t percent);
 
     std::ostream* out_;
+    std::ostream* warnings_;
     int32_t passes_;
     int32_t pass_ = 0;
     Clock::time_point start_;
+    Clock::time_point passStart_;
     bool wanted_ = false;  // the sweep is long enough for a progress line
     bool drawn_ = false;   // the line is on the screen now
     int32_t lastPercent_ = -1;

@@ -97,12 +97,37 @@ void WorkerPool::Run(int32_t chunkCount, const std::function<void(int32_t)>& chu
         chunk(c);
         Finish();
         if (afterOwnChunk) {
-            afterOwnChunk(c);
+            try {
+                afterOwnChunk(c);
+            } catch (...) {
+                // The job is given up: no chunk is handed out any more, and
+                // the ones in other hands are waited for, as they use `chunk`.
+                Withdraw(generation);
+                WaitForUnfinished();
+                throw;
+            }
         }
     }
     if (onceAllTaken) {
         onceAllTaken();
     }
+    WaitForUnfinished();
+}
+
+void WorkerPool::Withdraw(uint32_t generation) {
+    uint64_t claims = claims_.load(std::memory_order_acquire);
+    while (static_cast<uint32_t>(claims >> 32) == generation &&
+           !claims_.compare_exchange_weak(claims, uint64_t{generation} << 32,
+                                          std::memory_order_acq_rel, std::memory_order_acquire)) {
+    }
+    const auto untaken = static_cast<int32_t>(static_cast<uint32_t>(claims));
+    if (static_cast<uint32_t>(claims >> 32) == generation && untaken > 0 &&
+        unfinished_.fetch_sub(untaken, std::memory_order_acq_rel) == untaken) {
+        unfinished_.notify_all();
+    }
+}
+
+void WorkerPool::WaitForUnfinished() {
     // Wait for the chunks still in other hands: they are few and short, so
     // spin first, and sleep only if a worker seems held up.
     constexpr int kSpins = 1 << 14;
@@ -150,10 +175,15 @@ void WorkerPool::WorkerLoop(int processor) {
             SpinPause();
         }
         generation_.wait(seen, std::memory_order_acquire);
+        // The generation first, then the flag: the destructor raises the flag
+        // before it moves the generation on, so a worker that reads the moved
+        // generation sees the flag too. Read the other way round, a worker
+        // that wakes late could find the flag still down, then take the
+        // destructor's generation for a new job's and wait for one forever.
+        seen = generation_.load(std::memory_order_acquire);
         if (stopping_.load(std::memory_order_acquire)) {
             return;
         }
-        seen = generation_.load(std::memory_order_acquire);
         for (int32_t c = Claim(seen); c >= 0; c = Claim(seen)) {
             (*chunk_)(c);
             Finish();

@@ -38,7 +38,11 @@ public:
     // in descending order. On the calling thread, afterOwnChunk(c) (may be
     // empty) runs after each chunk c that it did itself, and onceAllTaken (may
     // be empty) runs when no chunk is left to take, while the last ones may
-    // still be running elsewhere.
+    // still be running elsewhere. Neither `chunk` nor onceAllTaken may throw:
+    // a worker may still hold a chunk of the job, and with it the caller's
+    // `chunk`. When afterOwnChunk throws, no further chunk is begun; Run waits
+    // for the chunks begun elsewhere and passes the exception on, and the pool
+    // takes the next job as before.
     void Run(int32_t chunkCount, const std::function<void(int32_t)>& chunk,
              const std::function<void(int32_t)>& afterOwnChunk,
              const std::function<void()>& onceAllTaken);
@@ -48,6 +52,9 @@ private:
     // A chunk of the job of the given generation, or -1 when none is left.
     int32_t Claim(uint32_t generation);
     void Finish();
+    // Takes every chunk of the job not yet handed out, as done.
+    void Withdraw(uint32_t generation);
+    void WaitForUnfinished();
 
     std::vector<std::thread> workers_;
     // The calling thread's processors before the pool bound it; empty when

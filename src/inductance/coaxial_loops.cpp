@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "inductance/complete_elliptic.h"
+#include "common/complete_elliptic.h"
 
 namespace tavro::inductance {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/complete_elliptic.h"
 #include "common/units.h"
-#include "inductance/complete_elliptic.h"
 
 namespace tavro::inductance {
 namespace {

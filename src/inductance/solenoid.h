@@ -13,7 +13,7 @@ constexpr float kMu0 = 1.2566371e-6f;
 
 // Arguments of the correction polynomials that lay outside 0..1, the range
 // they are fitted on, in the order met. The report shows each as one console
-// record (inductance_records.h).
+// record (report/inductance_records.h).
 using OutOfRangeArguments = std::vector<float>;
 
 // Lundin's correction for a long coil, (1 + 0.383901 x + 0.017108 x^2) /

@@ -1,29 +1,47 @@
 #include "report/json_view.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <span>
+#include <string>
 
+#include "report/first_pass_records.h"
 #include "report/shortest_decimal.h"
+#include "report/tuning_records.h"
 
 namespace tavro::report {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A stored value as a JSON number of its own width (null when undefined).
-// JSON numbers are read as doubles. A 32-bit value goes in as the double
-// nearest its shortest float text, so that the text written is that one
-// (0.1f is written 0.1) and reads back, as a float, to the same bits.
+// A stored value as a JSON number (null when undefined), which WriteJson
+// writes in its shortest text for its own width, the CSV's text. (The JSON
+// library's own writer is not always shortest: a float's 0.09490204 came out
+// 0.09490203999999999.) The document keeps each value's width in its kind of
+// number, with no memory besides: a 32-bit value is a floating-point number
+// (its exact double), a 64-bit value its bits as an unsigned number. So the
+// document's whole numbers must be signed (int32_t, as they are).
+// The bits of a double and back (std::bit_cast is missing from the page's
+// C++ library).
+template <typename To, typename From>
+To SameBits(From x) {
+    static_assert(sizeof(To) == sizeof(From));
+    To y;
+    std::memcpy(&y, &x, sizeof y);
+    return y;
+}
+
 Json JsonNumber(float x) {
     if (!std::isfinite(x)) return nullptr;
-    return std::strtod(ShortestDecimal(x).c_str(), nullptr);
+    return double{x};
 }
 
 Json JsonNumber(double x) {
     if (!std::isfinite(x)) return nullptr;
-    return x;
+    return SameBits<std::uint64_t>(x);
 }
 
 template <typename Real>
@@ -114,7 +132,7 @@ Json MessageJson(const RunMessage& m) {
         {"source", m.source == RunMessage::Source::kPrimaryInductance ? "primary_inductance"
                                                                       : "secondary_inductance"},
         {"x", JsonNumber(m.x)},
-        {"text", m.record}};
+        {"text", IllegalValueRecord(m.x)}};
 }
 
 Json TargetJson(const TargetSearch& t) {
@@ -149,6 +167,28 @@ Json SecondOpinionJson(const SecondOpinion& o) {
                  {"M_difference_percent", JsonNumber(DifferencePerCent(row.M, row.MLoops))},
                  {"K_report", JsonNumber(row.K)},
                  {"K_loops", JsonNumber(row.KLoops)}});
+        if (row.MHelix) {
+            rows.back()["M_helix_uH"] = JsonNumber(*row.MHelix);
+            rows.back()["M_helix_difference_percent"] =
+                JsonNumber(DifferencePerCent(row.M, *row.MHelix));
+            rows.back()["K_helix"] = JsonNumber(*row.KHelix);
+        }
+    }
+    // The exact helix and Rosa's correction: optional members, so that a
+    // document without them stays valid.
+    Json helix{{"ls_rosa_uH", JsonNumber(o.LsRosa)},
+               {"ls_rosa_difference_percent", JsonNumber(DifferencePerCent(o.Ls, o.LsRosa))},
+               {"helix_rows", o.helixRows}};
+    if (o.LpHelix) {
+        helix["lp_helix_uH"] = JsonNumber(o.LpHelix->dc);
+        helix["lp_helix_difference_percent"] = JsonNumber(DifferencePerCent(o.Lp, o.LpHelix->dc));
+        helix["lp_loops_against_helix_percent"] =
+            JsonNumber(DifferencePerCent(o.LpLoops, o.LpHelix->dc));
+        helix["lp_helix_surface_current_uH"] = JsonNumber(o.LpHelix->surface);
+    }
+    if (o.LpRosa) {
+        helix["lp_rosa_uH"] = JsonNumber(*o.LpRosa);
+        helix["lp_rosa_difference_percent"] = JsonNumber(DifferencePerCent(o.Lp, *o.LpRosa));
     }
     return Json{
         {"lp", Json{{"report_uH", JsonNumber(o.Lp)},
@@ -164,7 +204,66 @@ Json SecondOpinionJson(const SecondOpinion& o) {
               {"knight_air_core", CapacitanceJson(o.knightAir, o.medhurst)},
               {"former_permittivity", JsonNumber(o.formerPermittivity)},
               {"knight_solid_former", CapacitanceJson(o.knightFormer, o.medhurst)}}},
+        {"exact_helix", std::move(helix)},
     };
+}
+
+Json TapJson(const PrimaryTap& tap) {
+    if (!tap.search.turns) return nullptr;
+    return Json{{"turns", JsonNumber(tap.place.turns)},
+                {"diameter_in", JsonNumber(tap.place.diameterInches)},
+                {"height_in", JsonNumber(tap.place.heightInches)},
+                {"Lp_uH", JsonNumber(tap.Lp)},
+                {"crossings", tap.search.crossings},
+                {"monotonic", tap.search.monotonic},
+                {"at_step", tap.search.atStep}};
+}
+
+Json TuningJson(const TuningResults& t) {
+    const OperatingColumn& r = t.resonance;
+    Json toroid = nullptr;
+    if (t.toroid) {
+        toroid = Json{{"outside_diameter_in", JsonNumber(t.toroid->outsideDiameterInches)},
+                      {"tube_diameter_in", JsonNumber(t.toroid->circleDiameterInches)}};
+    }
+    Json tuning{
+        {"topload",
+         Json{{"toroid", std::move(toroid)},
+              {"formula_pF", JsonNumber(t.toploadFormulaPf)},
+              {"exact_pF", t.toploadExactPf ? JsonNumber(*t.toploadExactPf) : Json(nullptr)}}},
+        {"resonance", Json{{"Ctot_pF", JsonNumber(r.Ctot)},
+                           {"Fres_kHz", JsonNumber(r.Fres)},
+                           {"Cpri_nF", JsonNumber(r.Cpri)},
+                           {"Zpri_ohm", JsonNumber(r.Zpri)},
+                           {"Zsec_ohm", JsonNumber(r.Zsec)},
+                           {"Qsec", JsonNumber(r.Qsec)},
+                           {"Rac_ohm", JsonNumber(r.Rac)},
+                           {"lambda_ft", JsonNumber(r.Lambda)}}},
+        {"tank_nF", t.tankNf ? JsonNumber(*t.tankNf) : Json(nullptr)},
+    };
+    if (!t.tankNf) return tuning;
+    tuning["Lp_tuning_uH"] = JsonNumber(t.LpTarget);
+    tuning["tap"] = Json{{"formula", TapJson(t.classic)}, {"loops", TapJson(t.loops)}};
+    Json range = nullptr;
+    if (t.cannotTune) {
+        const TankRange& c = *t.cannotTune;
+        range = Json{{"shortest_tap_turns", JsonNumber(c.shortestTapTurns)},
+                     {"Lp_shortest_tap_uH", JsonNumber(c.LpShortest)},
+                     {"Lp_whole_uH", JsonNumber(c.LpWhole)},
+                     {"smallest_tank_nF", JsonNumber(c.smallestNf)},
+                     {"largest_tank_nF", JsonNumber(c.largestNf)}};
+    }
+    tuning["cannot_tune"] = std::move(range);
+    Json rows = nullptr;
+    Json target = nullptr;
+    if (t.tapCoupling) {
+        rows = Json::array();
+        for (const CouplingRow& row : t.tapCoupling->rows) rows.push_back(RowJson(row));
+        if (t.tapCoupling->target) target = TargetJson(*t.tapCoupling->target);
+    }
+    tuning["coupling_at_tap"] = std::move(rows);
+    tuning["target_k_at_tap"] = std::move(target);
+    return tuning;
 }
 
 Json ResultsJson(const JsonRun& run) {
@@ -193,15 +292,79 @@ Json ResultsJson(const JsonRun& run) {
         document["second_opinion"] =
             *run.secondOpinion ? SecondOpinionJson(**run.secondOpinion) : Json(nullptr);
     }
+    if (run.tuning != nullptr) {
+        document["tuning"] = *run.tuning ? TuningJson(**run.tuning) : Json(nullptr);
+        Json warnings = Json::array();
+        if (*run.tuning) {
+            for (const TuningWarning& w : TuningWarningsOf(**run.tuning)) {
+                warnings.push_back(Json{{"kind", w.kind}, {"message", w.text}});
+            }
+        }
+        document["warnings"] = std::move(warnings);
+    }
     return document;
+}
+
+// A text quoted and escaped by the JSON library. Invalid UTF-8 (a name typed
+// in another encoding) is replaced, never a reason to lose the file.
+// Printable ASCII other than the quote and the backslash, as every member
+// name is, goes in as it stands.
+std::string Quoted(const std::string& text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= ' ' && c <= '~' && c != '"' && c != '\\';
+    });
+    if (plain) return '"' + text + '"';
+    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The document laid out as the JSON library lays it out with an indent of
+// two, numbers as their own texts.
+void WriteJson(std::ostream& out, const Json& value, int indent) {
+    // Members or elements one a line, indented two more than the brackets;
+    // empty brackets stay on one line.
+    const auto container = [&](char open, char close, bool object) {
+        out << open;
+        if (value.empty()) {
+            out << close;
+            return;
+        }
+        const std::string inner(static_cast<size_t>(indent + 2), ' ');
+        const char* separator = "\n";
+        for (const auto& item : value.items()) {
+            out << separator << inner;
+            if (object) out << Quoted(item.key()) << ": ";
+            WriteJson(out, item.value(), indent + 2);
+            separator = ",\n";
+        }
+        out << '\n' << std::string(static_cast<size_t>(indent), ' ') << close;
+    };
+    switch (value.type()) {
+        case Json::value_t::object:
+            container('{', '}', true);
+            return;
+        case Json::value_t::array:
+            container('[', ']', false);
+            return;
+        case Json::value_t::number_float:
+            out << ShortestDecimal(static_cast<float>(value.get<double>()));
+            return;
+        case Json::value_t::number_unsigned:
+            out << ShortestDecimal(SameBits<double>(value.get<std::uint64_t>()));
+            return;
+        case Json::value_t::string:
+            out << Quoted(value.get<std::string>());
+            return;
+        default:  // null, true, false and whole numbers, signed
+            out << value.dump();
+            return;
+    }
 }
 
 }  // namespace
 
 void WriteResultsJson(std::ostream& out, const JsonRun& run) {
-    // Invalid UTF-8 in a text (a name typed in another encoding) is replaced,
-    // never a reason to lose the file.
-    out << ResultsJson(run).dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    WriteJson(out, ResultsJson(run), 0);
+    out << '\n';
 }
 
 }  // namespace tavro::report

@@ -19,8 +19,9 @@
 
 #include "common/run_defaults.h"
 #include "common/run_results.h"
-#include "common/second_opinion.h"
-#include "common/target_crossing.h"
+#include "common/second_opinion_results.h"
+#include "common/target_search.h"
+#include "common/tuning_results.h"
 
 namespace tavro::report {
 
@@ -33,6 +34,9 @@ struct JsonRun {
     // Null when no second opinion was asked for; when asked, the document
     // gets `second_opinion` (null when the sweep made no pass).
     const std::optional<SecondOpinion>* secondOpinion = nullptr;
+    // Likewise for `tuning` (and `warnings`, its warnings): null when no
+    // tuning option was given.
+    const std::optional<TuningResults>* tuning = nullptr;
 };
 
 // Two-space indentation, UTF-8, a line end at the end.

@@ -1,15 +1,21 @@
 #include "report/replacing_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 namespace tavro::report {
 namespace {
@@ -17,53 +23,90 @@ namespace {
 constexpr std::size_t kWriteChunk = 65536;
 constexpr int kOpenFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
 
-// The temporary file to remove when a signal ends the run. Written only while
-// disarmed; the handler reads it only while armed.
-char gTemporaryPath[4096];
-volatile std::sig_atomic_t gArmed = 0;
+// The temporary files to remove when a signal ends the run, one slot each. A
+// slot's path is written only while it is disarmed; the handler reads it only
+// while armed.
+struct TemporarySlot {
+    char path[4096];
+    volatile std::sig_atomic_t armed;
+};
+constexpr int kSlotCount = 8;
+TemporarySlot gSlots[kSlotCount];
 
-constexpr int kCleanupSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGPIPE, SIGXFSZ};
-
-// Async-signal-safe: removes the temporary file, then lets the signal take
+// Async-signal-safe: removes the temporary files, then lets the signal take
 // its default course (ending the process with the status that reports it, 130
-// for SIGINT and 143 for SIGTERM as shells show them).
-extern "C" void RemoveTemporaryAndRaise(int signalNumber) {
-    if (gArmed != 0) unlink(gTemporaryPath);
+// for SIGINT and 143 for SIGTERM as shells show them). Every signal is
+// blocked while it runs; the raised one arrives when it returns.
+extern "C" void RemoveTemporariesAndRaise(int signalNumber) {
+    for (TemporarySlot& slot : gSlots) {
+        if (slot.armed != 0) unlink(slot.path);
+    }
     std::signal(signalNumber, SIG_DFL);
     raise(signalNumber);
 }
 
-// Once per process. A signal that was ignored when the program started (a run
-// in the background, under nohup) stays ignored.
+// Every signal whose default action ends the process, but SIGKILL, which
+// cannot be caught.
+std::vector<int> EndingSignals() {
+    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                                SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
+#ifdef SIGSTKFLT
+    signals.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGIO
+    signals.push_back(SIGIO);
+#endif
+#ifdef SIGPWR
+    signals.push_back(SIGPWR);
+#endif
+#ifdef SIGRTMIN
+    for (int realTime = SIGRTMIN; realTime <= SIGRTMAX; ++realTime) signals.push_back(realTime);
+#endif
+    return signals;
+}
+
+// Once per process. Only a signal left at its default action gets the
+// handler: one that was ignored when the program started (a run in the
+// background, under nohup) stays ignored, and one that has a handler already
+// (a sanitizer's) keeps it.
 void InstallCleanupHandlers() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    for (int signalNumber : kCleanupSignals) {
+    for (const int signalNumber : EndingSignals()) {
         struct sigaction current = {};
-        if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+        if (sigaction(signalNumber, nullptr, &current) != 0 ||
+            (current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL)
             continue;
         struct sigaction cleanup = {};
-        cleanup.sa_handler = RemoveTemporaryAndRaise;
-        sigemptyset(&cleanup.sa_mask);
-        for (int other : kCleanupSignals) sigaddset(&cleanup.sa_mask, other);
+        cleanup.sa_handler = RemoveTemporariesAndRaise;
+        sigfillset(&cleanup.sa_mask);
         sigaction(signalNumber, &cleanup, nullptr);
     }
 }
 
-bool Arm(const std::string& path) {
-    if (path.size() >= sizeof gTemporaryPath) return false;
-    gArmed = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(gTemporaryPath, path.c_str(), path.size() + 1);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    gArmed = 1;
-    return true;
+// The slot that now holds `path`, or -1 when it is too long or no slot is
+// free.
+int Arm(const std::string& path) {
+    if (path.size() >= sizeof gSlots[0].path) return -1;
+    for (int i = 0; i < kSlotCount; ++i) {
+        TemporarySlot& slot = gSlots[i];
+        if (slot.armed != 0) continue;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        slot.armed = 1;
+        return i;
+    }
+    return -1;
 }
 
-void Disarm() {
+void Disarm(int& slot) {
+    if (slot < 0) return;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    gArmed = 0;
+    gSlots[slot].armed = 0;
+    slot = -1;
 }
 
 int Errno() { return errno != 0 ? errno : EIO; }
@@ -75,6 +118,26 @@ std::string ResolvedTarget(const std::string& name) {
     std::unique_ptr<char, decltype(&std::free)> resolved(realpath(name.c_str(), nullptr),
                                                          &std::free);
     return resolved ? std::string(resolved.get()) : name;
+}
+
+// The directory that holds the entry `name` and the entry's own name; no
+// directory part means the current directory.
+std::pair<std::string, std::string> SplitEntry(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return {".", name};
+    return {slash == 0 ? "/" : name.substr(0, slash), name.substr(slash + 1)};
+}
+
+// What a name opens: the file's device and inode when it exists, otherwise
+// its directory's and the entry's name. Nothing when neither can be found.
+using FileIdentity = std::tuple<dev_t, ino_t, std::string>;
+std::optional<FileIdentity> IdentityOf(const std::string& name) {
+    struct stat info = {};
+    if (stat(name.c_str(), &info) == 0) return FileIdentity{info.st_dev, info.st_ino, ""};
+    auto [directory, entry] = SplitEntry(name);
+    if (entry.empty() || entry == "." || entry == ".." || stat(directory.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino, std::move(entry)};
 }
 
 }  // namespace
@@ -105,7 +168,8 @@ int ReplacingFile::OpenTemporary(const std::string& target, bool exists, unsigne
     const std::string stem = target + ".tmp-" + std::to_string(getpid());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string path = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
-        if (!Arm(path)) return ENAMETOOLONG;
+        slot_ = Arm(path);
+        if (slot_ < 0) return path.size() >= sizeof gSlots[0].path ? ENAMETOOLONG : EMFILE;
         fd_ = open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0666);
         if (fd_ >= 0) {
             // The replacement keeps the permissions of the file it replaces.
@@ -116,34 +180,40 @@ int ReplacingFile::OpenTemporary(const std::string& target, bool exists, unsigne
             return 0;
         }
         const int cause = Errno();
-        Disarm();
+        Disarm(slot_);
         if (cause != EEXIST) return cause;
     }
     return EEXIST;
 }
 
 int ReplacingFile::Write(std::string_view text) {
-    buffer_.append(text);
-    return buffer_.size() >= kWriteChunk ? WriteOut() : 0;
+    if (buffer_.size() + text.size() < kWriteChunk) {
+        buffer_.append(text);
+        return 0;
+    }
+    // A long text goes out as it is, not copied into the buffer first.
+    const int cause = WriteOut(buffer_);
+    buffer_.clear();
+    return cause != 0 ? cause : WriteOut(text);
 }
 
-int ReplacingFile::WriteOut() {
+int ReplacingFile::WriteOut(std::string_view text) {
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t written = write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < text.size()) {
+        const ssize_t written = write(fd_, text.data() + done, text.size() - done);
         if (written < 0) {
             if (errno == EINTR) continue;
             return Errno();
         }
         done += static_cast<std::size_t>(written);
     }
-    buffer_.clear();
     return 0;
 }
 
 int ReplacingFile::Close() {
     if (fd_ < 0) return 0;
-    int cause = WriteOut();
+    int cause = WriteOut(buffer_);
+    buffer_.clear();
     if (cause == 0 && !direct_ && fsync(fd_) != 0) cause = Errno();
     if (close(fd_) != 0 && cause == 0) cause = Errno();
     fd_ = -1;
@@ -153,9 +223,14 @@ int ReplacingFile::Close() {
 int ReplacingFile::Commit() {
     if (direct_ || temporary_.empty()) return 0;
     if (rename(temporary_.c_str(), target_.c_str()) != 0) return Errno();
-    Disarm();
+    Disarm(slot_);
     temporary_.clear();
     return 0;
+}
+
+const std::string& ReplacingFile::PendingTarget() const {
+    static const std::string kNone;
+    return direct_ || temporary_.empty() ? kNone : target_;
 }
 
 void ReplacingFile::Abandon() {
@@ -164,9 +239,51 @@ void ReplacingFile::Abandon() {
     if (!temporary_.empty()) {
         // Removed before disarming: a signal in between removes nothing more.
         unlink(temporary_.c_str());
-        Disarm();
+        Disarm(slot_);
         temporary_.clear();
     }
+}
+
+bool NameTheSameFile(const std::string& a, const std::string& b) {
+    const std::optional<FileIdentity> first = IdentityOf(a);
+    const std::optional<FileIdentity> second = IdentityOf(b);
+    if (first && second) return *first == *second;
+    // A directory that cannot be found: the names as written, made absolute.
+    std::error_code ignored;
+    return std::filesystem::absolute(a, ignored).lexically_normal() ==
+           std::filesystem::absolute(b, ignored).lexically_normal();
+}
+
+CommitLock::CommitLock(const std::vector<const ReplacingFile*>& files) {
+    std::vector<std::tuple<dev_t, ino_t, int>> locked;
+    for (const ReplacingFile* file : files) {
+        if (file == nullptr || file->PendingTarget().empty()) continue;
+        const int fd = open(SplitEntry(file->PendingTarget()).first.c_str(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat info = {};
+        if (fd < 0) continue;
+        if (fstat(fd, &info) != 0) {
+            close(fd);
+            continue;
+        }
+        locked.emplace_back(info.st_dev, info.st_ino, fd);
+    }
+    std::sort(locked.begin(), locked.end());
+    for (std::size_t i = 0; i < locked.size(); ++i) {
+        const auto [device, inode, fd] = locked[i];
+        if (i > 0 && std::get<0>(locked[i - 1]) == device && std::get<1>(locked[i - 1]) == inode) {
+            close(fd);
+            continue;
+        }
+        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        directories_.push_back(fd);
+    }
+}
+
+CommitLock::~CommitLock() {
+    // Closing the last descriptor of each directory releases its lock.
+    for (const int fd : directories_) close(fd);
 }
 
 }  // namespace tavro::report

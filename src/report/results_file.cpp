@@ -10,8 +10,6 @@ namespace {
 
 constexpr size_t kArgumentNameLimit = 80;
 constexpr size_t kTypedNameLimit = 81;
-// A name is quoted whole in a report: it is never longer than this.
-constexpr size_t kQuotedNameLimit = kTypedNameLimit;
 
 std::string Trimmed(std::string_view s) {
     const size_t first = s.find_first_not_of(" \t");
@@ -29,6 +27,20 @@ std::string KeptName(std::string_view name, size_t limit) {
 
 }  // namespace
 
+std::string ResultsFileNameOf(std::string_view argument) {
+    return KeptName(argument, kArgumentNameLimit);
+}
+
+std::string QuotedFileName(std::string_view name) { return QuotedText(name, kTypedNameLimit); }
+
+void WriteFileNamePrompt(Console& console) {
+    // A blank answer leaves the line pending, so every prompt, the first and
+    // each repeat, starts on a fresh line.
+    console.EndPendingLine();
+    console.WriteRaw("File name missing or blank - please enter file name\r\nUNIT 1? ");
+    console.MarkLinePending();
+}
+
 void ResultsFile::PutRecord(std::string_view record) {
     if (!file_.IsOpen()) Open();
     Check(file_.Write(record), "writing");
@@ -41,18 +53,13 @@ void ResultsFile::Commit() { Check(file_.Commit(), "saving"); }
 
 void ResultsFile::Check(int cause, std::string_view operation) const {
     if (cause == 0) return;
-    throw RunTimeError(
-        std::string(operation) + " the results file " + QuotedText(name_, kQuotedNameLimit),
-        std::strerror(cause));
+    throw RunTimeError(std::string(operation) + " the results file " + QuotedFileName(name_),
+                       std::strerror(cause));
 }
 
 std::string ResultsFile::AskForName() {
     for (;;) {
-        // A blank answer leaves the line pending, so every prompt, the first
-        // and each repeat, starts on a fresh line.
-        console_.EndPendingLine();
-        console_.WriteRaw("File name missing or blank - please enter file name\r\nUNIT 1? ");
-        console_.MarkLinePending();
+        WriteFileNamePrompt(console_);
         std::optional<std::string> line = reader_.ReadLine();
         if (!line) {
             throw RunTimeError("reading the results file name from the console (standard input)",
@@ -64,11 +71,16 @@ std::string ResultsFile::AskForName() {
 }
 
 void ResultsFile::Open() {
-    if (argumentName_) name_ = KeptName(*argumentName_, kArgumentNameLimit);
+    if (argumentName_) name_ = ResultsFileNameOf(*argumentName_);
     if (name_.empty()) name_ = AskForName();
-    if (name_.find('\0') != std::string::npos) {
-        throw RunTimeError("opening the results file " + QuotedText(name_, kQuotedNameLimit),
-                           "a file name cannot hold a NUL byte");
+    const auto refuse = [&](std::string reason) {
+        throw RunTimeError("opening the results file " + QuotedFileName(name_), std::move(reason));
+    };
+    if (name_.find('\0') != std::string::npos) refuse("a file name cannot hold a NUL byte");
+    // A name typed at the prompt may open a view's file.
+    for (const std::string& other : otherFiles_) {
+        if (NameTheSameFile(name_, other))
+            refuse("the same file is named twice: " + QuotedFileName(other));
     }
     Check(file_.Open(name_), "opening");
 }

@@ -23,6 +23,7 @@ constexpr double kBottom = 420;
 constexpr const char* kKColour = "#1f4e9c";
 constexpr const char* kMColour = "#b03a2e";
 constexpr const char* kTargetColour = "#1e7b34";
+constexpr const char* kTapColour = "#c77c0e";
 
 // A coordinate to a hundredth of a pixel, '.' as the point whatever the
 // locale.
@@ -208,7 +209,7 @@ void Polylines(SvgText& svg, const std::vector<std::pair<double, double>>& point
 }  // namespace
 
 void WritePlotSvg(std::ostream& out, const CoilInputs& entered, const RunResults& results,
-                  const TargetSearch* target) {
+                  const TargetSearch* target, const std::vector<CouplingRow>* tapRows) {
     const std::vector<CouplingRow>& rows = results.rows;
     // K = M / sqrt(Lp Ls): with both known, one curve serves both axes, the
     // M axis being the K axis times sqrt(Lp Ls). Without them (K undefined),
@@ -234,6 +235,16 @@ void WritePlotSvg(std::ostream& out, const CoilInputs& entered, const RunResults
             mHigh = std::max(mHigh, row.M);
         }
     }
+    // K at the tap shares the K axis; its M does not follow the right axis.
+    const bool tapCurve = tied && tapRows != nullptr && !tapRows->empty();
+    if (tapCurve) {
+        for (const CouplingRow& row : *tapRows) {
+            if (std::isfinite(row.K)) {
+                kLow = std::min(kLow, double{row.K});
+                kHigh = std::max(kHigh, double{row.K});
+            }
+        }
+    }
     if (!(eLow <= eHigh)) eLow = eHigh = 0;
     if (target != nullptr) {
         kLow = std::min(kLow, double{target->targetK});
@@ -252,6 +263,8 @@ void WritePlotSvg(std::ostream& out, const CoilInputs& entered, const RunResults
     const std::string heading = Heading(entered);
     const std::string dimensions = Dimensions(entered);
     const std::string kStroke = std::string("stroke=\"") + kKColour + "\" stroke-width=\"2\"";
+    const std::string tapStroke =
+        std::string("stroke=\"") + kTapColour + "\" stroke-width=\"2\" stroke-dasharray=\"8,3\"";
     const std::string mStroke =
         std::string("stroke=\"") + kMColour + "\" stroke-width=\"2\" stroke-dasharray=\"6,4\"";
     SvgText svg;
@@ -283,6 +296,10 @@ void WritePlotSvg(std::ostream& out, const CoilInputs& entered, const RunResults
         svg.Raw("<rect x=\"312\" y=\"61\" width=\"6\" height=\"6\" fill=\"" +
                 std::string(kMColour) + "\"/>\n");
         svg.Label(336, 68, "start", "", "M (right axis); K is undefined");
+    }
+    if (tapCurve) {
+        svg.Line(215, 78, 245, 78, tapStroke);
+        svg.Label(251, 82, "start", "", "K at the primary's tap (left axis only)");
     }
     svg.Raw("</g>\n");
 
@@ -389,6 +406,25 @@ void WritePlotSvg(std::ostream& out, const CoilInputs& entered, const RunResults
         }
     }
     svg.Raw("</g>\n");
+    if (tapCurve) {
+        std::vector<std::pair<double, double>> tapPoints;
+        std::vector<bool> tapDefined;
+        for (const CouplingRow& row : *tapRows) {
+            tapPoints.emplace_back(x(row.positionInches), yK(row.K));
+            tapDefined.push_back(std::isfinite(row.positionInches) && std::isfinite(row.K));
+        }
+        svg.Raw("<g class=\"tap-series\">\n");
+        Polylines(svg, tapPoints, tapDefined, tapStroke);
+        for (size_t i = 0; i < tapRows->size(); ++i) {
+            if (!tapDefined[i]) continue;
+            const CouplingRow& row = (*tapRows)[i];
+            svg.Raw("<circle class=\"tap-point\" cx=\"" + Px(tapPoints[i].first) + "\" cy=\"" +
+                    Px(tapPoints[i].second) + "\" r=\"3\" fill=\"" + kTapColour + "\"><title>" +
+                    Fixed(row.positionInches, 3) + " in: K at the tap = " + Fixed(row.K, 4) +
+                    ", M = " + Fixed(row.M, 3) + " \xC2\xB5H</title></circle>\n");
+        }
+        svg.Raw("</g>\n");
+    }
     if (rows.empty()) {
         svg.Label((kLeft + kRight) / 2, (kTop + kBottom) / 2, "middle", "font-size=\"15\"",
                   "No elevation was swept");

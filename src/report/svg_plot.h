@@ -11,14 +11,18 @@
 // square marks, on its own scale.
 
 #include <ostream>
+#include <vector>
 
 #include "common/run_results.h"
-#include "common/target_crossing.h"
+#include "common/target_search.h"
 
 namespace tavro::report {
 
 // `entered`: the answers as entered, for the title. `target` may be null.
+// `tapRows`: K at the primary's tap over the same elevations, drawn as a
+// second curve on the K axis (its M follows the tap's Lp, not the right
+// axis); null for none.
 void WritePlotSvg(std::ostream& out, const CoilInputs& entered, const RunResults& results,
-                  const TargetSearch* target);
+                  const TargetSearch* target, const std::vector<CouplingRow>* tapRows = nullptr);
 
 }  // namespace tavro::report

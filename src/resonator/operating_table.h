@@ -7,7 +7,6 @@
 
 #include "common/run_results.h"
 #include "common/secondary_characteristics.h"
-#include "report/record.h"
 
 namespace tavro::resonator {
 
@@ -19,9 +18,22 @@ struct OperatingInputs {
     float secondaryDiameterInches;
     float secondaryWireDiameterInches;  // as entered
     float secondaryTurns;
-    std::array<double, 8> Ctoroid;  // picofarads added at the top terminal
-    int32_t lambdaSwitch;           // 1: explain and show the quarter wavelength
+    std::array<double, kOperatingColumns> Ctoroid;  // picofarads added at the top terminal
+    int32_t lambdaSwitch;                           // 1: explain and show the quarter wavelength
 };
+
+// One column: the secondary's resonance with `CtoroidPf` picofarads added at
+// its top terminal, by the table's own formulas and rounding (`in.Ctoroid` and
+// `in.lambdaSwitch` are not read).
+OperatingColumn ComputeOperatingColumn(const OperatingInputs& in, double CtoroidPf);
+
+// Nanofarads that tune `Lp` microhenries to `Fres` kilohertz, as the table's
+// Cpri row works them out (in microfarads, stored, then in nanofarads).
+float PrimaryCapacitance(float Lp, float Fres);
+
+// Microhenries that tune `capacitanceNf` nanofarads to `Fres` kilohertz, with
+// the table's angular frequency (Fres x 6283.185, stored).
+double ResonantInductance(double capacitanceNf, float Fres);
 
 // For each added capacitance: the secondary's resonant frequency with its
 // self-capacitance, the primary capacitance tuning Lp to it, both surge
@@ -30,10 +42,7 @@ struct OperatingInputs {
 // no pass) divide by zero and leave infinities or NaNs.
 OperatingTable ComputeOperatingTable(const OperatingInputs& in);
 
-// The header, the Lambda explanation (when the table shows Lambda), then one
-// block per row, Ctoroid, Fres, Cpri, Zpri, Zsec, Qsec, Rac and Lambda (when
-// shown), each to the console and then to the file. Undefined values show as
-// asterisks.
-void WriteOperatingTable(report::Outputs& out, const OperatingTable& table);
+// The eight added top capacitances, picofarads: (i - 1) x max / 7, the first 0.
+std::array<double, kOperatingColumns> FillCtoroid(float maxTopCapacitance);
 
 }  // namespace tavro::resonator

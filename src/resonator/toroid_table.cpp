@@ -1,19 +1,13 @@
 #include "resonator/toroid_table.h"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 
-#include "common/precision.h"
 #include "common/units.h"
+#include "resonator/toroid_capacitance.h"
 
 namespace tavro::resonator {
 namespace {
-
-using report::Blanks;
-using report::Break;
-using report::Field;
-using report::Text;
 
 constexpr size_t kCircleDiameters = ToroidTable::kCircles;
 constexpr std::array<double, kCircleDiameters> kCircleDiameterInches = {
@@ -23,41 +17,6 @@ constexpr int32_t kLargestOutsideDiameter = 100;  // inches
 constexpr int32_t kOutsideDiameterStep = 2;       // inches
 static_assert((kLargestOutsideDiameter - kSmallestOutsideDiameter) / kOutsideDiameterStep + 1 ==
               ToroidTable::kRows);
-
-constexpr float kThinTorus = 0.25f;  // circle diameter over outside diameter
-constexpr float kRingLogScale = 8.0f;
-constexpr float kRingScale = 1.8f;         // picofarads per centimetre
-constexpr float kFatOutsideScale = 0.37f;  // picofarads per centimetre
-constexpr float kFatCircleScale = 0.23f;   // picofarads per centimetre
-
-// clang-format off
-constexpr report::Item kHeader[] = {
-    Break(),
-    Break(),
-    Break(),
-    Text(" Table of Toroid Capacitance in picofarads (pF)"),
-    Break(),
-    Text(" Reference: Australian Journal of Physics, V7 1953,"),
-    Text(" pp 347-350"),
-    Break(),
-    Text(" 1st Column Is Toroid Outside Diameter In Inches"),
-    Break(),
-    Break(),
-    Blanks(24),
-    Text(" Torus Circle Diameter in Inches"),
-    Break(),
-    Blanks(1),
-    Blanks(6),
-    Field(6, 0), Field(6, 0), Field(6, 0), Field(6, 0), Field(6, 0), Field(6, 0),
-    Field(6, 0), Field(6, 0), Field(6, 0), Field(6, 0), Field(6, 0), Field(6, 0),
-};
-
-constexpr report::Item kRow[] = {
-    Blanks(1),   Field(6, 0),
-    Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2),
-    Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2), Field(6, 2),
-};
-// clang-format on
 
 }  // namespace
 
@@ -77,35 +36,11 @@ ToroidTable ComputeToroidTable() {
         const double odCm = static_cast<double>(od) * kCmPerInch;
         double circleCm = kCmPerInch;
         for (size_t c = 0; c < kCircleDiameters; ++c) {
-            double picofarads = 0;
-            if (circleCm / odCm < kThinTorus) {
-                const double centreCircleCm = odCm - circleCm;
-                picofarads = kRingScale * centreCircleCm /
-                             std::log(kRingLogScale * centreCircleCm / circleCm);
-            } else {
-                picofarads = double{kFatOutsideScale} * Store32(odCm) +
-                             double{kFatCircleScale} * Store32(circleCm);
-            }
-            row.picofarads[c] = picofarads;
+            row.picofarads[c] = ToroidFormulaCapacitance(odCm, circleCm);
             circleCm = circleCm + kCmPerInch;
         }
     }
     return table;
-}
-
-void WriteToroidTable(report::RecordSink& file, const ToroidTable& table) {
-    std::array<report::Value, kCircleDiameters> header{};
-    for (size_t c = 0; c < kCircleDiameters; ++c) {
-        header[c] = report::V64(table.circleDiametersInches[c]);
-    }
-    report::WriteRecords(file, kHeader, header);
-    for (const ToroidTable::Row& row : table.rows) {
-        std::array<report::Value, 1 + kCircleDiameters> values{};
-        values[0] = report::V32(row.outsideDiameterInches);
-        for (size_t c = 0; c < kCircleDiameters; ++c)
-            values[1 + c] = report::V64(row.picofarads[c]);
-        report::WriteRecords(file, kRow, values);
-    }
 }
 
 }  // namespace tavro::resonator

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "common/run_results.h"
-#include "report/record.h"
 
 namespace tavro::resonator {
 
@@ -20,8 +19,5 @@ bool ToroidTableEnabled(int32_t toroidTableSwitch);
 // centimetres; a fatter one (including an exact quarter) the fit
 // 0.37 OD + 0.23 d.
 ToroidTable ComputeToroidTable();
-
-// The table's header and rows, to the results file.
-void WriteToroidTable(report::RecordSink& file, const ToroidTable& table);
 
 }  // namespace tavro::resonator

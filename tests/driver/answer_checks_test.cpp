@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace tavro::driver {
@@ -37,24 +40,71 @@ TEST(CheckAnswer, RefusesOnlyElevationCountsThatDoNotFit) {
     EXPECT_NE(CheckAnswer(Question::kLastElevation, in, 0.5f), std::nullopt);
 }
 
+// A refusal that gives the figures, this computer's memory among them.
+void ExpectRefusal(const std::optional<std::string>& refusal, const std::string& start,
+                   const std::string& end) {
+    ASSERT_NE(refusal, std::nullopt);
+    const std::string& text = *refusal;
+    EXPECT_EQ(text.rfind(start + " more than this computer's ", 0), 0u) << text;
+    ASSERT_GE(text.size(), end.size());
+    EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+}
+
+// Kept for a view, 2,147,483,647 rows need more memory than a computer has:
+// the last elevation is refused with both figures. Written as the sweep makes
+// them, the same rows need none.
+TEST(CheckAnswer, ALastElevationWhoseKeptRowsCannotFitIsRefused) {
+    const double memory = double(sysconf(_SC_PHYS_PAGES)) * double(sysconf(_SC_PAGESIZE));
+    if (memory >= 3e12) GTEST_SKIP() << "this computer has the memory for it";
+    CoilInputs in = Spiral();
+    in.firstElevation = 1;
+    in.lastElevation = 1073741824.0f;
+    EXPECT_EQ(CheckAnswer(Question::kLastElevation, in, 0.5f, KeptRows{}), std::nullopt);
+    KeptRows csv;
+    csv.csv = true;
+    EXPECT_EQ(csv.BytesPerRow(), 168);
+    ExpectRefusal(CheckAnswer(Question::kLastElevation, in, 0.5f, csv),
+                  " The 2,147,483,647 elevations would need 360.8 GB of memory for the views"
+                  " asked for,",
+                  " GB: enter a last elevation nearer the first.");
+    // The worked example's 21 elevations are far from it.
+    EXPECT_EQ(CheckAnswer(Question::kLastElevation, Spiral(), 0.5f, csv), std::nullopt);
+}
+
 // 4e7 turns of 44 pieces: 1,760,000,000 pieces of 36 bytes, 63.4 GB.
 TEST(CheckAnswer, ASecondaryNeedingMoreMemoryThanTheComputerHasIsRefused) {
     const double memory = double(sysconf(_SC_PHYS_PAGES)) * double(sysconf(_SC_PAGESIZE));
     if (memory >= 63.36e9) GTEST_SKIP() << "this computer has the memory for it";
     CoilInputs in = Spiral();
     in.secondaryTurns = 4e7f;
-    const auto refusal = CheckAnswer(Question::kSecondaryTurns, in, 0.5f);
-    ASSERT_NE(refusal, std::nullopt);
-    const std::string text(*refusal);
-    EXPECT_EQ(text.rfind(" The secondary's 1,760,000,000 pieces would need 63.4 GB of memory,"
-                         " more than this computer's ",
-                         0),
-              0u)
-        << text;
-    const std::string end = " GB: enter fewer turns.";
-    EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+    ExpectRefusal(CheckAnswer(Question::kSecondaryTurns, in, 0.5f),
+                  " The secondary's 1,760,000,000 pieces would need 63.4 GB of memory,",
+                  " GB: enter fewer turns.");
     // The worked example's 8,800 pieces are far from it.
     EXPECT_EQ(CheckAnswer(Question::kSecondaryTurns, Spiral(), 0.5f), std::nullopt);
+}
+
+// The refusal states the bounds the check applies: every turn count below
+// its lower figure and from its upper figure up is taken, and 0.04 (as a
+// float 0.0399999991, 1.99999996 pieces) is not.
+TEST(CheckAnswer, TheSinglePieceRefusalStatesTheBoundsItApplies) {
+    CoilInputs in = Spiral();
+    const auto refused = [&](float turns) {
+        in.primaryTurns = turns;
+        return CheckAnswer(Question::kPrimaryTurns, in, 0.5f);
+    };
+    const std::optional<std::string> message = refused(0.04f);
+    ASSERT_NE(message, std::nullopt);
+    const size_t fewer = message->find("fewer than ");
+    const size_t least = message->find("at least ");
+    ASSERT_NE(fewer, std::string::npos);
+    ASSERT_NE(least, std::string::npos);
+    const float lower = std::strtof(message->c_str() + fewer + 11, nullptr);
+    const float upper = std::strtof(message->c_str() + least + 9, nullptr);
+    EXPECT_EQ(refused(upper), std::nullopt);
+    EXPECT_EQ(refused(std::nextafter(upper, 0.0f)), message);
+    EXPECT_EQ(refused(std::nextafter(lower, 1.0f)), message);
+    EXPECT_EQ(refused(std::nextafter(lower, 0.0f)), std::nullopt);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "driver/program.h"
@@ -21,6 +23,7 @@ struct Accepted {
     std::optional<std::string> threadsSetting;
     bool help = false;
     bool version = false;
+    double formerPermittivity = 1.0;
 };
 
 TEST(CommandLine, AcceptsTheGnuForms) {
@@ -45,6 +48,13 @@ TEST(CommandLine, AcceptsTheGnuForms) {
         {"short flags grouped", {"-hV"}, std::nullopt, std::nullopt, true},
         {"help ends the reading", {"-hx"}, std::nullopt, std::nullopt, true},
         {"version first", {"-V", "--threads=0"}, std::nullopt, std::nullopt, false, true},
+        {"a signed exponent",
+         {"--former-permittivity=2.5e+0"},
+         std::nullopt,
+         std::nullopt,
+         false,
+         false,
+         2.5},
     };
     for (const Accepted& row : cases) {
         SCOPED_TRACE(row.name);
@@ -56,6 +66,7 @@ TEST(CommandLine, AcceptsTheGnuForms) {
         EXPECT_EQ(line.threadsSetting, row.threadsSetting);
         EXPECT_EQ(line.showHelp, row.help);
         EXPECT_EQ(line.showVersion, row.version);
+        EXPECT_EQ(line.formerPermittivity, row.formerPermittivity);
     }
 }
 
@@ -131,10 +142,73 @@ TEST(CommandLine, RefusesWithOneLineNamingTheFault) {
     }
 }
 
+TEST(TuningOptions, ReadTheToploadAndTheTankCapacitor) {
+    const auto parsed =
+        Parse({"--toroid=24.5,6", "--tank-capacitance", "30", "r.dat", "--target-k=0.15"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
+        << std::get<UsageError>(parsed).message;
+    const CommandLine& line = std::get<CommandLine>(parsed);
+    ASSERT_TRUE(line.toroid.has_value());
+    EXPECT_EQ(line.toroid->outsideDiameterInches, 24.5f);
+    EXPECT_EQ(line.toroid->circleDiameterInches, 6.0f);
+    EXPECT_EQ(line.tankCapacitanceNf, 30.0);
+    EXPECT_FALSE(line.topCapacitancePf.has_value());
+    const auto given = Parse({"--top-capacitance=12.5", "--toroid=1e1,.5"});
+    ASSERT_TRUE(std::holds_alternative<UsageError>(given));
+    const auto alone = Parse({"--top-capacitance=12.5"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(alone));
+    EXPECT_EQ(std::get<CommandLine>(alone).topCapacitancePf, 12.5);
+    EXPECT_FALSE(std::get<CommandLine>(alone).tankCapacitanceNf.has_value());
+}
+
+// Each bad value of a tuning option is a usage error naming it; the run then
+// reads no answer and touches no file (Program.UsageError... and the e2e case
+// option-bad-toroid).
+TEST(TuningOptions, RefuseZeroNegativeNonNumbersAndATubeNotSmaller) {
+    const std::string toroidNeeds =
+        " (OD,d is needed: the outside and tube diameters in inches, both greater than 0)";
+    const std::string tubeNeeds = " (the tube diameter must be less than the outside diameter)";
+    const std::string positive = " (a number greater than 0 is needed)";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"--toroid=0,1"}, "invalid toroid: '0,1'" + toroidNeeds},
+        {{"--toroid=24,0"}, "invalid toroid: '24,0'" + toroidNeeds},
+        {{"--toroid=-24,6"}, "invalid toroid: '-24,6'" + toroidNeeds},
+        {{"--toroid=24"}, "invalid toroid: '24'" + toroidNeeds},
+        {{"--toroid=24,"}, "invalid toroid: '24,'" + toroidNeeds},
+        {{"--toroid=24,6,2"}, "invalid toroid: '24,6,2'" + toroidNeeds},
+        {{"--toroid=24 x 6"}, "invalid toroid: '24 x 6'" + toroidNeeds},
+        {{"--toroid=nan,6"}, "invalid toroid: 'nan,6'" + toroidNeeds},
+        {{"--toroid=1e39,6"}, "invalid toroid: '1e39,6'" + toroidNeeds},
+        {{"--toroid=6,6"}, "invalid toroid: '6,6'" + tubeNeeds},
+        {{"--toroid=6,8"}, "invalid toroid: '6,8'" + tubeNeeds},
+        {{"--toroid"}, "option '--toroid' requires an argument"},
+        {{"--top-capacitance=0"}, "invalid top capacitance: '0'" + positive},
+        {{"--top-capacitance=-5"}, "invalid top capacitance: '-5'" + positive},
+        {{"--top-capacitance=5pF"}, "invalid top capacitance: '5pF'" + positive},
+        {{"--top-capacitance=1e999"}, "invalid top capacitance: '1e999'" + positive},
+        {{"--tank-capacitance=0"}, "invalid tank capacitance: '0'" + positive},
+        {{"--tank-capacitance=-30"}, "invalid tank capacitance: '-30'" + positive},
+        {{"--tank-capacitance=thirty"}, "invalid tank capacitance: 'thirty'" + positive},
+        {{"--tank-capacitance="}, "invalid tank capacitance: ''" + positive},
+        {{"--toroid=24,6", "--top-capacitance=20"},
+         "options '--toroid' and '--top-capacitance' both give the topload"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.message);
+        const auto parsed = Parse(row.arguments);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+        EXPECT_EQ(std::get<UsageError>(parsed).message, row.message);
+    }
+}
+
 TEST(CommandLine, HelpListsEveryOptionWithinEightyColumns) {
     const std::string help = HelpText();
     for (const char* option : {"-h, --help", "-V, --version", "--threads=N", "--json=FILE",
-                               "--csv=FILE", "--plot=FILE", "--target-k=K", "Exit status:"}) {
+                               "--csv=FILE", "--plot=FILE", "--target-k=K", "--toroid=OD,d",
+                               "--top-capacitance=PF", "--tank-capacitance=NF", "Exit status:"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     std::istringstream lines(help);
@@ -146,7 +220,7 @@ TEST(Program, UsageErrorWritesOnlyToStandardErrorAndReadsNothing) {
     std::ostringstream out;
     std::ostringstream err;
     const std::vector<std::string> arguments{"--bogus"};
-    EXPECT_EQ(RunProgram(arguments, in, out, err, RunEnvironment{}), kUsageErrorStatus);
+    EXPECT_EQ(RunProgram(arguments, in, out, err, RunOptions{}), kUsageErrorStatus);
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(), "tavro: unrecognized option '--bogus'\nTry 'tavro --help'.\n");
     EXPECT_EQ(in.tellg(), 0);
@@ -158,8 +232,46 @@ TEST(Program, HelpThatCannotBeWrittenIsARunTimeError) {
     out.setstate(std::ios::badbit);
     std::ostringstream err;
     const std::vector<std::string> arguments{"--help"};
-    EXPECT_EQ(RunProgram(arguments, in, out, err, RunEnvironment{}), 1);
+    EXPECT_EQ(RunProgram(arguments, in, out, err, RunOptions{}), 1);
     EXPECT_EQ(err.str().rfind("\nrun-time error ", 0), 0u) << err.str();
+}
+
+TEST(SecondOpinionOptions, AreOffByDefaultAndTakeAPermittivityFromOneToAHundred) {
+    const auto plain = ParseCommandLine(std::vector<std::string>{"out.dat"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(plain));
+    EXPECT_FALSE(std::get<CommandLine>(plain).secondOpinion);
+    EXPECT_EQ(std::get<CommandLine>(plain).formerPermittivity, 1.0);
+
+    const struct {
+        std::vector<std::string> arguments;
+        double permittivity;
+    } accepted[] = {
+        {{"--second-opinion", "--former-permittivity", "2.5"}, 2.5},
+        {{"--former-permittivity=1", "--second-opinion"}, 1.0},
+        {{"--second-opinion", "--former-permittivity=100"}, 100.0},
+        {{"--second-opinion", "--former-permittivity=4e0"}, 4.0},
+    };
+    for (const auto& row : accepted) {
+        SCOPED_TRACE(row.arguments.back());
+        const auto parsed = ParseCommandLine(row.arguments);
+        ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
+            << std::get<UsageError>(parsed).message;
+        EXPECT_TRUE(std::get<CommandLine>(parsed).secondOpinion);
+        EXPECT_EQ(std::get<CommandLine>(parsed).formerPermittivity, row.permittivity);
+    }
+
+    for (const char* value : {"0.5", "-2", "+2", "", " 2", "2.5x", "2,5", "100.01", "inf", "nan",
+                              "0x10", "1e", "2..5"}) {
+        SCOPED_TRACE(value);
+        const auto parsed = ParseCommandLine(
+            std::vector<std::string>{std::string("--former-permittivity=") + value});
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+        EXPECT_EQ(std::get<UsageError>(parsed).message,
+                  std::string("invalid former permittivity: '") + value +
+                      "' (a number from 1 to 100 is needed)");
+    }
+    const auto flagWithValue = ParseCommandLine(std::vector<std::string>{"--second-opinion=1"});
+    ASSERT_TRUE(std::holds_alternative<UsageError>(flagWithValue));
 }
 
 }  // namespace

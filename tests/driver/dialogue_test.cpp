@@ -134,7 +134,7 @@ TEST(Dialogue, RefusesAnswersThatLeaveALaterComputationUndefined) {
         {"a primary of one piece", "1\n12\n4\n0.03\n6\n.25\n4.5\n20\n300\n.0179\n0\n1\n",
          "Specify number of primary coil turns of wire",
          "These turns make the primary a single piece, which cannot be modelled: enter fewer"
-         " than 0.02 or at least 0.04 turns."},
+         " than 0.02 or at least 0.040000003 turns."},
         {"too many primary turns", "3\n6\n20\n8191\n8\n.25\n4.5\n20\n200\n.0179\n0\n1\n",
          "Specify number of primary coil turns of wire",
          "The primary is cut into at most 8,190 pieces: enter fewer than 8,191 turns."},
@@ -184,6 +184,13 @@ TEST(Dialogue, RefusesAnswersThatLeaveALaterComputationUndefined) {
         {"a length beyond the centimetre range",
          "3\n3e38\n6\n20\n8\n.25\n4.5\n20\n200\n.0179\n0\n1\n",
          "Specify inner primary diameter in inches", kTooLarge},
+        // 1.5e38 in is a 32-bit real; its 3.8e38 cm is not.
+        {"a first elevation beyond the centimetre range",
+         "3\n6\n20\n8\n.25\n4.5\n20\n200\n.0179\n1.5e38\n0\n1\n",
+         "Specify elevation in inches for first iteration \r\n"
+         "A negative value means the bottom wire of the\r\n"
+         "secondary is below the bottom wire of the primary",
+         kTooLarge},
         {"an elevation range too long to count",
          "3\n6\n20\n8\n.25\n4.5\n20\n200\n.0179\n1e30\n-10\n1e30\n",
          "Specify elevation in inches for last iteration \r\n"

@@ -229,7 +229,9 @@ Outcome RunIn(const std::filesystem::path& dir, const std::string& answers,
     std::ostringstream out;
     std::ostringstream err;
     Outcome outcome;
-    outcome.status = RunDriver(arguments, in, out, err, RunEnvironment{threads, false, {}});
+    const std::optional<std::string> resultsFile =
+        arguments.empty() ? std::nullopt : std::optional(arguments.front());
+    outcome.status = RunDriver(resultsFile, in, out, err, RunOptions{threads, false, {}});
     std::filesystem::current_path(home);
     outcome.console = out.str();
     outcome.errors = err.str();
@@ -237,6 +239,7 @@ Outcome RunIn(const std::filesystem::path& dir, const std::string& answers,
     return outcome;
 }
 
+#ifdef TAVRO_ASAN_PROGRAM
 // The same dialogue through an executable, started in `dir` (holding the
 // defaults file, if any) with real standard streams: answers from a file,
 // output and errors to files beside `dir`.
@@ -276,6 +279,7 @@ Outcome RunProgram(const std::string& program, const std::filesystem::path& dir,
     for (const char* end : {".in", ".out", ".err"}) std::filesystem::remove(base + end);
     return outcome;
 }
+#endif
 
 // Every dialogue also runs on several threads and must write the same bytes
 // as on one.
@@ -338,6 +342,15 @@ TEST(Fuzz, RandomAnswersAndDefaultsNeverCrashOrShowGarbage) {
     std::filesystem::remove_all(dir);
     std::cout << cases << " runs, " << completed << " complete, " << cases - completed
               << " ended by a run-time error\n";
+    // Both outcomes must be well represented: a generator that lets hardly
+    // any dialogue reach the end of a run, or hardly any end in an error,
+    // searches only half the program. About half of them complete; a quarter
+    // lies some four standard deviations below that for 100 dialogues or
+    // more, and for fewer a share says little.
+    if (cases >= 100) {
+        EXPECT_GE(completed * 4, cases) << "too few dialogues reached the end of a run";
+        EXPECT_GE((cases - completed) * 4, cases) << "too few dialogues ended by a run-time error";
+    }
 }
 
 }  // namespace

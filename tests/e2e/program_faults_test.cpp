@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -55,6 +56,7 @@ Stream Closed() { return {Stream::kClosed, {}}; }
 // How the program is started: by default the worked example's answers and
 // argument, with its output and errors kept beside the working directory.
 struct Launch {
+    std::string program;  // empty: the executable under test
     std::vector<std::string> arguments = {"result.dat"};
     Stream in, out, err;
     std::optional<rlim_t> fileSizeLimit;  // bytes; SIGXFSZ is then ignored
@@ -68,6 +70,7 @@ struct Launch {
     Launch& Err(Stream s) { return err = std::move(s), *this; }
     Launch& FileSizeLimit(rlim_t bytes) { return fileSizeLimit = bytes, *this; }
     Launch& Unprivileged() { return unprivileged = true, *this; }
+    Launch& Program(std::string path) { return program = std::move(path), *this; }
 };
 
 struct Finished {
@@ -98,7 +101,7 @@ protected:
             launch.out.path = (root_ / "out.txt").string();
         if (launch.err.path.empty() && launch.err.kind == Stream::kFile)
             launch.err.path = (root_ / "err.txt").string();
-        std::vector<std::string> words = {GetParam()};
+        std::vector<std::string> words = {launch.program.empty() ? GetParam() : launch.program};
         words.insert(words.end(), launch.arguments.begin(), launch.arguments.end());
         const pid_t pid = fork();
         if (pid != 0) return pid;
@@ -146,6 +149,35 @@ protected:
     }
 
     Finished Run(Launch launch) { return Wait(Start(std::move(launch))); }
+
+    // As root, an unprivileged run is nobody's, who may not be able to enter
+    // the build tree (a clone in root's home or under `mktemp -d`): the
+    // program then runs from a copy in this test's own directory. Returns why
+    // no unprivileged run can be made, when nobody cannot reach even that.
+    std::optional<std::string> PrepareUnprivileged(Launch& launch) {
+        if (geteuid() != 0) return std::nullopt;  // the run is this user's own
+        const passwd* nobody = getpwnam("nobody");
+        if (nobody == nullptr) return "the system has no user nobody";
+        const fs::path copy = root_ / "bin" / fs::path(GetParam()).filename();
+        fs::create_directories(copy.parent_path());
+        fs::copy_file(GetParam(), copy);
+        for (const fs::path& dir : {root_, copy.parent_path()}) {
+            fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const bool reached = setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0 &&
+                                 access(copy.c_str(), X_OK) == 0 && chdir(dir_.c_str()) == 0;
+            _exit(reached ? 0 : 1);
+        }
+        if (Wait(pid).status != 0)
+            return "nobody cannot reach " + root_.string() +
+                   " (set TMPDIR to a directory that every user may enter)";
+        launch.Program(copy.string());
+        return std::nullopt;
+    }
 
     // The names the run left in its directory.
     std::vector<std::string> Left() const {
@@ -302,7 +334,10 @@ TEST_P(ProgramFaults, AnUnwritableFileFailsWhereItIsOpened) {
     WriteFile(dir_ / "result.dat", kEarlier);
     ASSERT_EQ(chmod((dir_ / "result.dat").c_str(), 0444), 0);
     ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
-    const Finished finished = Run(Launch().Unprivileged());
+    Launch launch = Launch().Unprivileged();
+    if (const std::optional<std::string> reason = PrepareUnprivileged(launch))
+        GTEST_SKIP() << *reason;
+    const Finished finished = Run(launch);
     EXPECT_EQ(finished.status, 1);
     EXPECT_EQ(Err(),
               "\nrun-time error opening the results file \"result.dat\"\n"
@@ -360,7 +395,9 @@ TEST_P(ProgramFaults, AnEndlessAnswerLineIsRefusedWithinBoundedMemory) {
               "- a line of the input is longer than 65536 characters\n");
 }
 
+// TAVRO_FAULTS_PROGRAM, when set, names the one executable to run instead.
 std::vector<std::string> Programs() {
+    if (const char* program = std::getenv("TAVRO_FAULTS_PROGRAM")) return {program};
     std::vector<std::string> programs = {TAVRO_PROGRAM};
 #ifdef TAVRO_ASAN_PROGRAM
     programs.push_back(TAVRO_ASAN_PROGRAM);
@@ -373,5 +410,158 @@ INSTANTIATE_TEST_SUITE_P(Executables, ProgramFaults, testing::ValuesIn(Programs(
                              return param.index == 0 ? std::string("plain")
                                                      : std::string("sanitized");
                          });
+
+}  // namespace
+
+namespace {
+
+// Names that open one file, however they are written, are refused: on the
+// command line as a usage error before anything is asked, a name typed at the
+// prompt when the results file is opened. The earlier file stays.
+TEST_P(ProgramFaults, NamesThatOpenOneFileAreRefused) {
+    WriteFile(dir_ / "r.dat", kEarlier);
+    ASSERT_EQ(symlink("r.dat", (dir_ / "link.dat").c_str()), 0);
+    const std::string absolute = (dir_ / "r.dat").string();
+    const std::string cut(80, 'r');
+    const struct {
+        std::vector<std::string> arguments;
+        std::string typed;  // the results file's name at the prompt, when not given
+        int status;
+        std::string err;
+    } kCases[] = {
+        {{"--json", "./r.dat", "r.dat"}, "", 2, "'./r.dat'"},
+        {{"--csv", absolute, "r.dat"}, "", 2, "'" + absolute + "'"},
+        {{"--plot", "link.dat", "r.dat"}, "", 2, "'link.dat'"},
+        {{"--json", "r.dat", " r.dat\t"}, "", 2, "'r.dat'"},
+        {{"--json", cut, cut + "xyz"}, "", 2, "'" + cut + "'"},
+        {{"--json", "r.json", "--plot", "./r.json", "r.dat"}, "", 2, "'./r.json'"},
+        {{"--json", "./r.dat"},
+         "r.dat",
+         1,
+         "\nrun-time error opening the results file \"r.dat\"\n"
+         "- the same file is named twice: \"./r.dat\"\n"},
+    };
+    for (const auto& [arguments, typed, status, err] : kCases) {
+        SCOPED_TRACE(arguments.front() + " " + arguments[1]);
+        WriteFile(root_ / "answers.txt", ReadFile(kCase / "stdin") + typed + "\n");
+        const Finished finished =
+            Run(Launch().Arguments(arguments).In(File((root_ / "answers.txt").string())));
+        EXPECT_EQ(finished.status, status);
+        EXPECT_EQ(Err(), status == 2 ? "tavro: the same file is named twice: " + err +
+                                           "\nTry 'tavro --help'.\n"
+                                     : err);
+        EXPECT_EQ(ReadFile(dir_ / "r.dat"), kEarlier);
+        EXPECT_EQ(Left(), (std::vector<std::string>{"link.dat", "r.dat"}));
+    }
+}
+
+// Every signal whose default action ends the process removes every temporary
+// file of the run, the results file's and the views', and ends it by the same
+// signal.
+TEST_P(ProgramFaults, EverySignalThatEndsTheRunRemovesEveryTemporary) {
+    // No core file of SIGQUIT or SIGXCPU in the run's directory.
+    rlimit core = {};
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &core), 0);
+    const rlimit noCore = {0, core.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &noCore), 0);
+    WriteFile(root_ / "long.txt", LongSweepAnswers());
+    for (const int signalNumber :
+         {SIGQUIT, SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGHUP, SIGRTMIN}) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        WriteFile(dir_ / "result.dat", kEarlier);
+        WriteFile(dir_ / "r.json", kEarlier);
+        const pid_t pid = Start(Launch()
+                                    .Arguments({"--json", "r.json", "result.dat"})
+                                    .In(File((root_ / "long.txt").string())));
+        // Both temporary files are there before the sweep.
+        bool started = false;
+        for (int i = 0; i < 600 && !started; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            started = Left().size() == 4;
+        }
+        kill(pid, signalNumber);
+        const Finished finished = Wait(pid);
+        EXPECT_TRUE(started);
+        EXPECT_EQ(finished.signal, signalNumber);
+        EXPECT_EQ(ReadFile(dir_ / "result.dat"), kEarlier);
+        EXPECT_EQ(ReadFile(dir_ / "r.json"), kEarlier);
+        EXPECT_EQ(Left(), (std::vector<std::string>{"r.json", "result.dat"}));
+    }
+    setrlimit(RLIMIT_CORE, &core);
+}
+
+// A run moves its files into place under a lock on their directory, so that
+// of two runs naming the same files one run's files stay, all of them: while
+// another holds the lock, this run waits, done but with nothing moved.
+TEST_P(ProgramFaults, ARunMovesItsFilesOnlyUnderTheDirectoryLock) {
+    const int directory = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(directory, 0);
+    ASSERT_EQ(flock(directory, LOCK_EX), 0);
+    const pid_t pid = Start(Launch().Arguments({"--csv", "r.csv", "result.dat"}));
+    const std::string stop = "Stop - Program terminated.";
+    bool stopped = false;
+    for (int i = 0; i < 600 && !stopped; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stopped = Out().find(stop) != std::string::npos;
+    }
+    // Time for a run that did not wait to move its files and end.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int raw = 0;
+    EXPECT_EQ(waitpid(pid, &raw, WNOHANG), 0);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(Left().size(), 2u);
+    EXPECT_TRUE(fs::exists(dir_ / ("result.dat.tmp-" + std::to_string(pid))));
+    close(directory);
+    EXPECT_EQ(Wait(pid).status, 0);
+    EXPECT_EQ(ReadFile(dir_ / "result.dat"), Expected());
+    EXPECT_EQ(Left(), (std::vector<std::string>{"r.csv", "result.dat"}));
+}
+
+// A view's name is escaped in its error report as the results file's is, and
+// a view that cannot be written fails before the sweep.
+TEST_P(ProgramFaults, AViewThatCannotBeWrittenFailsBeforeTheSweepUnderAnEscapedName) {
+    const Finished finished =
+        Run(Launch().Arguments({"--csv", "missing/\x1b[2J\x07.csv", "result.dat"}));
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(Err(),
+              "\nrun-time error opening the CSV table \"missing/\\x1b[2J\\x07.csv\"\n"
+              "- No such file or directory\n");
+    EXPECT_EQ(Out().find("Extensive calculations"), std::string::npos);
+    EXPECT_TRUE(Left().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Two runs naming the same results file and view at once, round after round:
+// the two files always come from one run. The runs sweep equally many
+// elevations, so that they end together.
+TEST_P(ProgramFaults, TwoRunsAtOnceLeaveTheFilesOfOneRun) {
+    WriteFile(root_ / "lower.txt", "3\n6\n20\n8\n0.25\n4.5\n20\n200\n0.0179\n0\n10\n");
+    WriteFile(root_ / "higher.txt", "3\n6\n20\n8\n0.25\n4.5\n20\n200\n0.0179\n1\n11\n");
+    const auto run = [&](const char* answers) {
+        return Launch()
+            .Arguments({"--csv", "r.csv", "result.dat"})
+            .Out(File("/dev/null"))
+            .In(File((root_ / answers).string()));
+    };
+    const Launch runs[] = {run("lower.txt"), run("higher.txt")};
+    std::vector<std::string> alone[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(Run(runs[i]).status, 0);
+        alone[i] = {ReadFile(dir_ / "result.dat"), ReadFile(dir_ / "r.csv")};
+    }
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t first = Start(runs[0]);
+        const pid_t second = Start(runs[1]);
+        EXPECT_EQ(Wait(first).status, 0);
+        EXPECT_EQ(Wait(second).status, 0);
+        const std::vector<std::string> left = {ReadFile(dir_ / "result.dat"),
+                                               ReadFile(dir_ / "r.csv")};
+        EXPECT_TRUE(left == alone[0] || left == alone[1]);
+    }
+}
 
 }  // namespace

@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/precision.h"
 #include "filament/sweep_progress.h"
-#include "filament/sweep_records.h"
+#include "report/first_pass_records.h"
 #include "report/format_fixed.h"
 #include "support/coil_answers.h"
 
@@ -83,15 +87,17 @@ struct Sweep {
     report::RecordCollector file;
     int32_t firstPassCalls = 0;
     size_t rowsBeforeFirstPass = 0;
+    PassGeometry firstGeometry{};  // as handed to the first pass's work
     SweptLengths after{};
 
     void Run(const CoilInputs& inputs, float step, SelfInductances self = {1, 1},
              std::ostream* progress = nullptr) {
         report::Outputs out{console, file};
         after = RunElevationSweep(
-            inputs, step,
-            [&] {
+            inputs, PlanElevations(inputs.firstElevation, inputs.lastElevation, step),
+            [&](const PassGeometry& geometry) {
                 ++firstPassCalls;
+                firstGeometry = geometry;
                 rowsBeforeFirstPass = file.records.size();
                 return self;
             },
@@ -204,6 +210,12 @@ TEST(ElevationSweep, FirstPassWorkRunsOnceBeforeTheFirstRow) {
     sweep.Run(inputs, 0.5f, {4, 9});
     EXPECT_EQ(sweep.firstPassCalls, 1);
     EXPECT_EQ(sweep.rowsBeforeFirstPass, 0u);
+    // The first pass's work gets the geometry that pass summed: planned once.
+    const PassGeometry planned = PlanPass(SweptLengths::Of(inputs), inputs.firstElevation, inputs);
+    EXPECT_EQ(sweep.firstGeometry.positionCm, planned.positionCm);
+    EXPECT_EQ(sweep.firstGeometry.centimetres.secondaryHeight, planned.centimetres.secondaryHeight);
+    EXPECT_EQ(sweep.firstGeometry.primary.segmentCount, planned.primary.segmentCount);
+    EXPECT_EQ(sweep.firstGeometry.secondary.segmentCount, planned.secondary.segmentCount);
     ASSERT_EQ(sweep.file.records.size(), 5u);
     EXPECT_NEAR(sweep.after.primaryInnerDiameter, inputs.primaryInnerDiameter, 1e-5);
     EXPECT_NEAR(sweep.after.primaryOuterDiameter, inputs.primaryOuterDiameter, 1e-5);
@@ -249,6 +261,35 @@ TEST(ElevationSweep, RowsAtTheRunningElevations) {
         }
         EXPECT_EQ(positions, row.positions);
         EXPECT_EQ(sweep.firstPassCalls, 1);
+    }
+}
+
+// Given a pass's sum from outside, the sweep asks for it in pass order with
+// the lengths the passes before left, and summing that pass gives the
+// sweep's own M.
+TEST(ElevationSweep, PassSumFromOutsideTakesThePlaceOfItsSum) {
+    const CoilInputs inputs = Coils(kInvertedCone, 6, 30, 6, 12, 6.5f, 26, 110, -2, 2);
+    const ElevationPlan plan = PlanElevations(inputs.firstElevation, inputs.lastElevation, 0.5f);
+    std::vector<CouplingRow> own;
+    std::vector<CouplingRow> outside;
+    RunElevationSweep(
+        inputs, plan, {}, [&](const CouplingRow& row) { own.push_back(row); }, SweepOptions{});
+    auto store = std::make_unique<SegmentStore>();
+    MutualInductanceKernel kernel(1);
+    std::vector<float> elevations;
+    SweepOptions options;
+    options.passSum = [&](const SweptLengths& inches, float elevation) {
+        elevations.push_back(elevation);
+        return SumPass(PlanPass(inches, elevation, inputs), inputs.secondaryTurns, *store, kernel);
+    };
+    RunElevationSweep(
+        inputs, plan, {}, [&](const CouplingRow& row) { outside.push_back(row); }, options);
+    ASSERT_EQ(outside.size(), own.size());
+    ASSERT_EQ(elevations.size(), own.size());
+    for (size_t i = 0; i < own.size(); ++i) {
+        EXPECT_EQ(std::memcmp(&outside[i].M, &own[i].M, sizeof(double)), 0) << "pass " << i + 1;
+        EXPECT_EQ(outside[i].positionInches, own[i].positionInches);
+        EXPECT_EQ(elevations[i], Store32(-2.0 + 0.5 * static_cast<double>(i)));
     }
 }
 
@@ -309,6 +350,64 @@ TEST(SweepProgress, LongSweepDrawsOneLineAndErasesIt) {
     progress.StartPass(2);  // redrawn in place after being erased
     EXPECT_NE(out.str().find("pass 2 of 4, 25% done"), std::string::npos);
     EXPECT_EQ(out.str().rfind("\033D\033M", 0), 0u);
+}
+
+TEST(SweepProgress, ALongSweepIsAnnouncedWithItsPassesAndTime) {
+    struct Case {
+        int32_t passes;
+        double firstPassSeconds;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1000000007, 0.012,
+         "tavro: this sweep makes 1,000,000,007 passes; at the first pass's 12 ms each, it will"
+         " take about 139 days.\n"},
+        {1000000, 2.5e-3,
+         "tavro: this sweep makes 1,000,000 passes; at the first pass's 2.5 ms each, it will take"
+         " about 42 minutes.\n"},
+        {100001, 1.8e-4,
+         "tavro: this sweep makes 100,001 passes; at the first pass's 180 us each, it will take"
+         " about 18 seconds.\n"},
+        {200000, 1.5,
+         "tavro: this sweep makes 200,000 passes; at the first pass's 1.5 s each, it"
+         " will take about 3 days.\n"},
+        {150000, 0.1,
+         "tavro: this sweep makes 150,000 passes; at the first pass's 100 ms each, it"
+         " will take about 4 hours.\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LongSweepWarning(c.passes, c.firstPassSeconds), c.line);
+    }
+}
+
+// Once the first pass's sum is done, and only for more than 100,000 passes;
+// the progress line's stream (none here: not a terminal) is not needed.
+TEST(SweepProgress, OnlyAFirstPassOfALongSweepIsAnnounced) {
+    for (const int32_t passes : {100000, 100001}) {
+        std::ostringstream warnings;
+        SweepProgress progress(nullptr, passes, &warnings);
+        progress.StartPass(1);
+        EXPECT_EQ(warnings.str(), "");
+        progress.EndPass();
+        const std::string first = warnings.str();
+        progress.StartPass(2);
+        progress.EndPass();
+        EXPECT_EQ(warnings.str(), first);
+        if (passes == 100000) {
+            EXPECT_EQ(first, "");
+        } else {
+            EXPECT_EQ(
+                first.rfind("tavro: this sweep makes 100,001 passes; at the first pass's ", 0), 0u)
+                << first;
+            EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1);
+        }
+    }
+    // On a terminal the console's open line is ended first.
+    std::ostringstream terminal;
+    SweepProgress progress(&terminal, 100001, &terminal);
+    progress.StartPass(1);
+    progress.EndPass();
+    EXPECT_EQ(terminal.str().rfind("\ntavro: this sweep makes 100,001 passes", 0), 0u);
 }
 
 }  // namespace

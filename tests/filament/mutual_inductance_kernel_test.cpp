@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -139,6 +140,47 @@ TEST_F(KernelTest, SecondaryTablesFollowAChangedPlan) {
         MutualInductanceKernel kernel(4, path);
         for (const WindingPlan& secondary : {c.secondary, coarser, shorter, c.secondary}) {
             ExpectSameAsLiteral(kernel, Case{c.primary, secondary, c.heightCm, c.turns}, 0.0f);
+        }
+    }
+}
+
+// A pass's lane blocks summed apart, in any cuts and any order, by a kernel
+// of their own, then added in the secondary's order, give Sum's M and inner
+// sums bit for bit.
+TEST_F(KernelTest, BlocksSummedApartAddUpToTheSum) {
+    for (const Path path : Paths()) {
+        for (const Coils& coils : kCoils) {
+            SCOPED_TRACE(PathName(path) + ", " + coils.name);
+            const Case c = Prepare(coils);
+            const float positionCm = Cm(0.5f);
+            MutualInductanceKernel whole(1, path);
+            const double M =
+                whole.Sum(c.primary, *store_, c.secondary, c.heightCm, c.turns, positionCm);
+            const std::vector<double> expected(whole.InnerSums().begin(), whole.InnerSums().end());
+            const int32_t blocks = MutualInductanceKernel::LaneBlocks(c.secondary.segmentCount);
+            for (const int32_t cut : {1, 3, blocks}) {
+                SCOPED_TRACE(std::to_string(cut) + " blocks a chunk");
+                MutualInductanceKernel apart(1, path);
+                std::vector<double> inner(expected.size(), -1.0);
+                // The last chunk first, so that the tables are not made in order.
+                for (int32_t end = blocks; end > 0; end -= cut) {
+                    const int32_t begin = std::max(end - cut, 0);
+                    apart.SumBlocks(c.primary, *store_, c.secondary, c.heightCm, c.turns,
+                                    positionCm, begin, end);
+                    const std::span<const double> sums = apart.InnerSums();
+                    ASSERT_EQ(sums.size(), expected.size());
+                    const auto from = std::ptrdiff_t{begin} * kLaneBlock;
+                    const auto to = std::min(std::ptrdiff_t{end} * kLaneBlock,
+                                             static_cast<std::ptrdiff_t>(sums.size()));
+                    std::copy(sums.begin() + from, sums.begin() + to, inner.begin() + from);
+                }
+                double sum = 0.0;
+                for (size_t j = 0; j < inner.size(); ++j) {
+                    ASSERT_TRUE(SameBits(inner[j], expected[j])) << "secondary piece " << j + 1;
+                    sum = sum + inner[j];
+                }
+                EXPECT_TRUE(SameBits(MutualInductanceKernel::Microhenries(sum), M));
+            }
         }
     }
 }

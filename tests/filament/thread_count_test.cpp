@@ -6,13 +6,17 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "filament/elevation_sweep.h"
 #include "filament/worker_pool.h"
+#include "support/coil_answers.h"
 
 namespace tavro::filament {
 namespace {
@@ -157,6 +161,76 @@ TEST_F(ProcessorsTest, UnboundPoolLeavesTheCallerAlone) {
     {
         WorkerPool single(1, original_);
         EXPECT_EQ(AllowedProcessors(), original_);
+    }
+}
+
+// The threads of this process now, the calling one included.
+int32_t ProcessThreads() {
+    const std::filesystem::path tasks("/proc/self/task");
+    return static_cast<int32_t>(std::distance(std::filesystem::directory_iterator(tasks), {}));
+}
+
+// By default the sweep counts the processors of its affinity mask, not those
+// of the machine: the worked spiral (8,800 x 400 pieces over 21 passes) has
+// work for many threads, but on two allowed processors it starts one worker.
+// The sweep is stopped as its first pass begins, before any summing.
+TEST_F(ProcessorsTest, ADefaultSweepStartsOneThreadPerAllowedProcessor) {
+    if (original_.size() < 2 || std::thread::hardware_concurrency() < 3) {
+        GTEST_SKIP() << "needs two allowed processors and a third in the machine";
+    }
+    ASSERT_TRUE(KeepThisThreadOn(std::vector<int>{original_[0], original_[1]}));
+    CoilInputs in = testing::CoilAnswers(kFlatSpiral, 6, 20, 0, 8, 0.25f, 4.5f, 20, 200);
+    in.lastElevation = 10;
+    const int32_t before = ProcessThreads();
+    struct Stopped {};
+    int32_t during = 0;
+    SweepOptions options;
+    options.observer = [&](int32_t, int32_t, double) {
+        during = ProcessThreads();
+        throw Stopped{};
+    };
+    const ElevationPlan plan = PlanElevations(in.firstElevation, in.lastElevation, 0.5f);
+    EXPECT_THROW(RunElevationSweep(in, plan, {}, {}, options), Stopped);
+    EXPECT_EQ(during - before, 1);
+}
+
+// An observer between chunks may stop a job by throwing (a Ctrl-C from
+// Python): no chunk begins after it, the exception reaches the caller once
+// the workers' chunks are done, and the pool takes the next job whole.
+TEST(WorkerPool, AThrowBetweenChunksStopsTheJobAndLeavesThePoolUsable) {
+    for (const int32_t threads : {1, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        WorkerPool pool(threads);
+        for (int round = 0; round < 20; ++round) {
+            std::vector<std::atomic<int>> runs(2000);
+            std::atomic<bool> stopped{false};
+            int own = 0;
+            const auto chunk = [&](int32_t c) {
+                EXPECT_FALSE(stopped.load());  // nothing runs once Run has left
+                runs[static_cast<size_t>(c)].fetch_add(1);
+                volatile double x = 1;
+                for (int i = 0; i < 20000; ++i) x = x * 1.0000001;
+            };
+            EXPECT_THROW(pool.Run(
+                             static_cast<int32_t>(runs.size()), chunk,
+                             [&](int32_t) {
+                                 if (++own == 1) throw std::runtime_error("stop");
+                             },
+                             [] { ADD_FAILURE() << "the job went on to its end"; }),
+                         std::runtime_error);
+            stopped = true;
+            int done = 0;
+            for (const std::atomic<int>& n : runs) {
+                EXPECT_LE(n.load(), 1);
+                done += n.load();
+            }
+            EXPECT_LT(done, static_cast<int>(runs.size()));
+            stopped = false;
+            std::vector<std::atomic<int>> whole(300);
+            pool.Run(static_cast<int32_t>(whole.size()),
+                     [&](int32_t c) { whole[static_cast<size_t>(c)].fetch_add(1); }, {}, {});
+            for (const std::atomic<int>& n : whole) EXPECT_EQ(n.load(), 1);
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-#include "inductance/complete_elliptic.h"
+#include "common/complete_elliptic.h"
 
 #include <gtest/gtest.h>
 

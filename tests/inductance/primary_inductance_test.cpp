@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "inductance/cone.h"
-#include "inductance/inductance_records.h"
 #include "inductance/solenoid.h"
 #include "inductance/spiral.h"
+#include "report/first_pass_records.h"
 #include "support/printed.h"
 
 namespace tavro::inductance {
@@ -61,7 +61,7 @@ TEST(PrimaryInductance, ConeSolenoidComponentReportsAnIllegalArgument) {
     OutOfRangeArguments outOfRange;
     PrimaryInductance(in, &outOfRange);
     ASSERT_EQ(outOfRange.size(), 1u);
-    EXPECT_EQ(IllegalValueRecord(outOfRange[0]).substr(0, 21), " Illegal value for x:");
+    EXPECT_EQ(report::IllegalValueRecord(outOfRange[0]).substr(0, 21), " Illegal value for x:");
 }
 
 TEST(PrimaryInductance, UnknownShapeGivesZero) {

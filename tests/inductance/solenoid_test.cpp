@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "inductance/inductance_records.h"
+#include "report/first_pass_records.h"
 #include "support/printed.h"
 
 namespace tavro::inductance {
@@ -111,7 +111,7 @@ TEST(SolenoidInductance, NegativeDiameterReportsTheIllegalArgumentOnce) {
     OutOfRangeArguments outOfRange;
     const float L = SolenoidInductance(-8.0f, 5.0f, 10.0f, &outOfRange);
     ASSERT_EQ(outOfRange.size(), 1u);
-    EXPECT_EQ(IllegalValueRecord(outOfRange[0]), " Illegal value for x:      2.56000000");
+    EXPECT_EQ(report::IllegalValueRecord(outOfRange[0]), " Illegal value for x:      2.56000000");
     EXPECT_NEAR(L, 62.2f, 0.05f);
 }
 
@@ -152,7 +152,7 @@ TEST(SolenoidRangeCheck, NotesTheArgumentAndStillEvaluates) {
         const float f1 = SolenoidF1(c.x, &outOfRange);
         const float f2 = SolenoidF2(c.x, &outOfRange);
         ASSERT_EQ(outOfRange.size(), 2u);
-        for (const float x : outOfRange) EXPECT_EQ(IllegalValueRecord(x), c.record);
+        for (const float x : outOfRange) EXPECT_EQ(report::IllegalValueRecord(x), c.record);
         if (!std::isnan(c.x)) {
             const double x = c.x;
             EXPECT_NEAR(f1, (1 + 0.383901 * x + 0.017108 * x * x) / (1 + 0.258952 * x), 1e-6);

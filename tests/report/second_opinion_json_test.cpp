@@ -49,6 +49,30 @@ TEST(SecondOpinionJson, SetsEachValueBesideTheReportsWithTheDifference) {
     EXPECT_EQ(c["knight_air_core"]["unloaded_resonance_kHz"].get<double>(), 1677.04);
     EXPECT_EQ(c["former_permittivity"].get<double>(), 2.5);
     EXPECT_EQ(c["knight_solid_former"]["medhurst_difference_percent"].get<double>(), 0.0);
+    // No helix here: Rosa's Ls alone, and no helix member in the rows.
+    EXPECT_EQ(j["exact_helix"]["helix_rows"].get<int>(), 0);
+    EXPECT_FALSE(j["exact_helix"].contains("lp_helix_uH"));
+    EXPECT_FALSE(j["exact_helix"].contains("lp_rosa_uH"));
+    EXPECT_FALSE(j["coupling"][0].contains("M_helix_uH"));
+
+    o.LpHelix = HelixLp{40.0, 39.0};
+    o.LpRosa = 50.1;
+    o.LsRosa = 1000.0;
+    o.helixRows = 1;
+    o.rows[0].MHelix = 12.5;
+    o.rows[0].KHelix = 0.3;
+    const std::optional<SecondOpinion> helix = o;
+    std::ostringstream withHelix;
+    WriteResultsJson(withHelix, {"3.1", entered, defaults, results, nullptr, &helix});
+    const Json h = Json::parse(withHelix.str())["second_opinion"];
+    EXPECT_EQ(h["exact_helix"]["lp_helix_uH"].get<double>(), 40.0);
+    EXPECT_EQ(h["exact_helix"]["lp_loops_against_helix_percent"].get<double>(), 0.0);
+    EXPECT_EQ(h["exact_helix"]["lp_helix_surface_current_uH"].get<double>(), 39.0);
+    EXPECT_NEAR(h["exact_helix"]["lp_rosa_difference_percent"].get<double>(), 0.0, 1e-5);
+    EXPECT_NEAR(h["exact_helix"]["ls_rosa_difference_percent"].get<double>(), -10.0, 1e-12);
+    EXPECT_EQ(h["coupling"][0]["M_helix_uH"].get<double>(), 12.5);
+    EXPECT_NEAR(h["coupling"][0]["M_helix_difference_percent"].get<double>(), -20.0, 1e-12);
+    EXPECT_FALSE(h["coupling"][1].contains("K_helix"));
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 // The data views of a run: CSV rows, the JSON document and the SVG plot.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
+#include <new>
 #include <nlohmann/json.hpp>
+#include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,7 +20,10 @@
 #include "common/precision.h"
 #include "report/csv_view.h"
 #include "report/json_view.h"
+#include "report/run_error.h"
+#include "report/shortest_decimal.h"
 #include "report/svg_plot.h"
+#include "report/view_file.h"
 #include "support/coil_answers.h"
 
 namespace tavro::report {
@@ -106,6 +116,59 @@ TEST(ResultsJson, StoredValuesReadBackToTheSameBitsAndUndefinedIsNull) {
     EXPECT_EQ(std::bit_cast<uint32_t>(floatOf(parsed["sweep"][1]["K"])),
               std::bit_cast<uint32_t>(0.0943f));
     EXPECT_EQ(parsed["sweep"][1]["M_uH"].get<double>(), 18.1234567890123);
+}
+
+// The texts of every `"name": ` member of a JSON document, in order.
+std::vector<std::string> MemberTexts(const std::string& json, const std::string& name) {
+    std::vector<std::string> texts;
+    const std::string key = "\"" + name + "\": ";
+    for (size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
+        const size_t start = at + key.size();
+        texts.push_back(json.substr(start, json.find_first_of(",\n", start) - start));
+    }
+    return texts;
+}
+
+// Every number of the JSON is the CSV's text for its width: the shortest that
+// reads back to the same bits, as found independently by trying printf's
+// precisions one by one. Random bits of every magnitude, and a K the JSON
+// library alone would write 0.09490203999999999.
+TEST(ResultsJson, EveryNumberIsTheShortestTextOfItsWidth) {
+    std::mt19937_64 random(17);
+    RunResults results;
+    results.rows.push_back({0.5f, 0.09490204, 0.09490204f});
+    while (results.rows.size() < 5000) {
+        const float position = std::bit_cast<float>(static_cast<uint32_t>(random()));
+        const double M = std::bit_cast<double>(random());
+        const float K = std::bit_cast<float>(static_cast<uint32_t>(random()));
+        if (std::isfinite(position) && std::isfinite(M) && std::isfinite(K)) {
+            results.rows.push_back({position, M, K});
+        }
+    }
+    const CoilInputs entered = SpiralInputs();
+    const RunDefaults defaults;
+    const std::string text = JsonText({"3.1", entered, defaults, results, nullptr});
+    const std::vector<std::string> positions = MemberTexts(text, "elevation_in");
+    const std::vector<std::string> Ms = MemberTexts(text, "M_uH");
+    const std::vector<std::string> Ks = MemberTexts(text, "K");
+    ASSERT_EQ(positions.size(), results.rows.size());
+    ASSERT_EQ(Ms.size(), results.rows.size());
+    ASSERT_EQ(Ks.size(), results.rows.size());
+    EXPECT_EQ(Ks[0], "0.09490204");
+    for (size_t i = 0; i < results.rows.size(); ++i) {
+        const CouplingRow& row = results.rows[i];
+        ASSERT_EQ(positions[i], detail::ShortestDecimalByPrintf(row.positionInches));
+        ASSERT_EQ(Ms[i], detail::ShortestDecimalByPrintf(row.M));
+        ASSERT_EQ(Ks[i], detail::ShortestDecimalByPrintf(row.K));
+        ASSERT_EQ(std::bit_cast<uint32_t>(std::strtof(Ks[i].c_str(), nullptr)),
+                  std::bit_cast<uint32_t>(row.K));
+        ASSERT_EQ(std::bit_cast<uint64_t>(std::strtod(Ms[i].c_str(), nullptr)),
+                  std::bit_cast<uint64_t>(row.M));
+    }
+    // The CSV has the same texts.
+    std::ostringstream csv;
+    WriteSweepCsv(csv, std::span(results.rows).first(1));
+    EXPECT_EQ(csv.str(), "elevation_in,M_uH,K\r\n0.5,0.09490204,0.09490204\r\n");
 }
 
 TEST(ResultsJson, NoPassHasNoFirstPassAndTheTargetSearchIsIncludedWhenAsked) {
@@ -213,6 +276,48 @@ TEST(PlotSvg, WithoutACouplingMIsDrawnAloneAndNoRowsStillDrawsTheAxes) {
     WritePlotSvg(empty, SpiralInputs(), none, nullptr);
     EXPECT_NE(empty.str().find("No elevation was swept"), std::string::npos);
     EXPECT_EQ(empty.str().find("nan"), std::string::npos);
+}
+
+// A string stream that cannot grow fails quietly and takes no more text; the
+// text of a view must be found incomplete before it replaces anything.
+TEST(ViewFile, TextCutShortIsAFailureThatKeepsTheEarlierFile) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("tavro-view-file-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string name = (folder / "plot.svg").string();
+    const std::string earlier = "<svg>an earlier run's plot</svg>\n";
+    const struct {
+        const char* fault;
+        std::function<void(std::ostream&)> writeText;
+    } kFaults[] = {{"a stream that failed",
+                    [](std::ostream& out) {
+                        out << "<svg>";
+                        out.setstate(std::ios::badbit);
+                        out << "the rest</svg>";
+                    }},
+                   {"memory that ran out", [](std::ostream& out) {
+                        out << "<svg>";
+                        throw std::bad_alloc();
+                    }}};
+    for (const auto& [fault, writeText] : kFaults) {
+        SCOPED_TRACE(fault);
+        std::ofstream(name, std::ios::binary) << earlier;
+        try {
+            ViewFile file(name, "the plot");
+            file.Open();
+            file.Write(writeText);
+            ADD_FAILURE() << "the cut text was written";
+        } catch (const RunTimeError& error) {
+            EXPECT_EQ(error.operation(), "writing the plot \"" + name + "\"");
+            EXPECT_EQ(error.reason(), "not enough memory to make the whole text");
+        }
+        std::ifstream in(name, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), earlier);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

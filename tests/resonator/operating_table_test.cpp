@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "calculation/calculation.h"
 #include "common/coil_inputs.h"
+#include "common/precision.h"
 #include "common/run_results.h"
-#include "driver/calculation.h"
+#include "report/operating_records.h"
 #include "support/coil_answers.h"
 #include "support/collected_outputs.h"
 #include "support/printed.h"
@@ -31,7 +34,7 @@ struct ReferenceRun {
     FirstPassResults first;
 
     explicit ReferenceRun(const CoilInputs& answers)
-        : coil(answers), first(driver::ComputeFirstPass(answers)) {}
+        : coil(answers), first(calculation::ComputeFirstPass(answers)) {}
 
     OperatingInputs Inputs(int32_t lambdaSwitch, float maxTopCapacitance = 35.0f) const {
         OperatingInputs in{};
@@ -114,7 +117,7 @@ TEST(ReferenceRuns, FirstPassValues) {
 
 TEST(OperatingTable, FlatSpiralReferenceRun) {
     Both both;
-    WriteOperatingTable(both.out, ComputeOperatingTable(SpiralRun().Inputs(0)));
+    report::WriteOperatingTable(both.out, ComputeOperatingTable(SpiralRun().Inputs(0)));
     const Records rows = {
         "",
         kDefaultCtoroid,
@@ -131,7 +134,7 @@ TEST(OperatingTable, FlatSpiralReferenceRun) {
 
 TEST(OperatingTable, SolenoidReferenceRun) {
     Both both;
-    WriteOperatingTable(both.out, ComputeOperatingTable(SolenoidRun().Inputs(0)));
+    report::WriteOperatingTable(both.out, ComputeOperatingTable(SolenoidRun().Inputs(0)));
     const Records rows = {
         "",
         kDefaultCtoroid,
@@ -150,7 +153,7 @@ TEST(OperatingTable, SolenoidReferenceRun) {
 // follows the Rac row.
 TEST(OperatingTable, InvertedConeReferenceRunWithLambda) {
     Both both;
-    WriteOperatingTable(both.out, ComputeOperatingTable(ConeRun().Inputs(1)));
+    report::WriteOperatingTable(both.out, ComputeOperatingTable(ConeRun().Inputs(1)));
     const Records rows = {
         " Lambda is the secondary wire 1/4 wavelength in feet",
         "",
@@ -171,7 +174,8 @@ TEST(OperatingTable, OnlyASwitchOfExactlyOneShowsLambda) {
     for (int32_t lambdaSwitch : {0, 2, -1, 65537}) {
         SCOPED_TRACE(lambdaSwitch);
         Both both;
-        WriteOperatingTable(both.out, ComputeOperatingTable(ConeRun().Inputs(lambdaSwitch)));
+        report::WriteOperatingTable(both.out,
+                                    ComputeOperatingTable(ConeRun().Inputs(lambdaSwitch)));
         ASSERT_EQ(both.file.records.size(), Header().size() + 8);
         EXPECT_EQ(both.file.records.back().substr(0, 11), " Rac (ohms)");
         for (const std::string& record : both.file.records) {
@@ -195,7 +199,7 @@ TEST(OperatingTable, EachRowGoesToTheConsoleThenTheFile) {
     Log console(log, "C");
     Log file(log, "F");
     report::Outputs out{console, file};
-    WriteOperatingTable(out, ComputeOperatingTable(SpiralRun().Inputs(1)));
+    report::WriteOperatingTable(out, ComputeOperatingTable(SpiralRun().Inputs(1)));
 
     // Each block, by the first five characters of its records.
     Records expected;
@@ -217,7 +221,7 @@ TEST(OperatingTable, EachRowGoesToTheConsoleThenTheFile) {
 
 TEST(OperatingTable, NoTopCapacitanceMakesEveryColumnAlike) {
     Both both;
-    WriteOperatingTable(both.out, ComputeOperatingTable(SpiralRun().Inputs(1, 0.0f)));
+    report::WriteOperatingTable(both.out, ComputeOperatingTable(SpiralRun().Inputs(1, 0.0f)));
     const Records& records = both.file.records;
     ASSERT_EQ(records.size(), Header().size() + 10);
     EXPECT_EQ(records[Header().size() + 2],
@@ -237,11 +241,52 @@ TEST(OperatingTable, ZeroFirstPassResultsStillGiveEveryRow) {
     for (size_t i = 0; i < in.Ctoroid.size(); ++i) in.Ctoroid[i] = 5.0 * static_cast<double>(i);
     in.lambdaSwitch = 1;
     Both both;
-    WriteOperatingTable(both.out, ComputeOperatingTable(in));
+    report::WriteOperatingTable(both.out, ComputeOperatingTable(in));
     const Records& records = both.file.records;
     ASSERT_EQ(records.size(), Header().size() + 10);
     EXPECT_EQ(records[Header().size() + 2], kDefaultCtoroid);
     EXPECT_EQ(records[Header().size() + 3], " Fres(kHz)" + std::string(64, '*'));
+}
+
+TEST(FillCtoroid, SevenEqualStepsUpToTheLargest) {
+    EXPECT_EQ(FillCtoroid(35.0f), (std::array<double, 8>{0, 5, 10, 15, 20, 25, 30, 35}));
+    EXPECT_EQ(FillCtoroid(70.0f), (std::array<double, 8>{0, 10, 20, 30, 40, 50, 60, 70}));
+    // The quotient is kept at 64 bits: 1/7 of a float is not rounded to 32.
+    EXPECT_EQ(FillCtoroid(1.0f)[1], 1.0 / 7.0);
+}
+
+// The tuning takes one column by itself: every column of every reference run,
+// with an added capacitance that is no round number, has the table's bits.
+TEST(OperatingColumn, EqualsTheTablesColumnBitForBit) {
+    for (const ReferenceRun* run : {&SpiralRun(), &SolenoidRun(), &ConeRun()}) {
+        const OperatingInputs in = run->Inputs(1, 37.3f);
+        const OperatingTable table = ComputeOperatingTable(in);
+        for (size_t i = 0; i < kOperatingColumns; ++i) {
+            SCOPED_TRACE(::testing::Message() << "coil " << run->coil.coilType << " column " << i);
+            const OperatingColumn column = ComputeOperatingColumn(in, in.Ctoroid[i]);
+            EXPECT_EQ(column.Ctoroid, table.Ctoroid[i]);
+            EXPECT_EQ(column.Ctot,
+                      Store32(double{run->first.secondary.selfCapacitancePf} + table.Ctoroid[i]));
+            EXPECT_EQ(column.Fres, table.Fres[i]);
+            EXPECT_EQ(column.Cpri, table.Cpri[i]);
+            EXPECT_EQ(column.Zpri, table.Zpri[i]);
+            EXPECT_EQ(column.Zsec, table.Zsec[i]);
+            EXPECT_EQ(column.Qsec, table.Qsec[i]);
+            EXPECT_EQ(column.Rac, table.Rac[i]);
+            EXPECT_EQ(column.Lambda, table.Lambda[i]);
+        }
+    }
+}
+
+// The tank capacitance and the inductance that tunes it are each other's
+// inverse at the table's angular frequency: the table's Cpri gives back Lp.
+TEST(OperatingColumn, ResonantInductanceInvertsTheRequiredCapacitance) {
+    const ReferenceRun& run = SpiralRun();
+    const OperatingTable table = ComputeOperatingTable(run.Inputs(0));
+    for (size_t i = 0; i < kOperatingColumns; ++i) {
+        EXPECT_EQ(PrimaryCapacitance(run.first.Lp, table.Fres[i]), table.Cpri[i]);
+        EXPECT_NEAR(ResonantInductance(table.Cpri[i], table.Fres[i]) / run.first.Lp, 1.0, 1e-6);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "report/toroid_records.h"
+
 namespace tavro::resonator {
 namespace {
 
@@ -74,7 +76,7 @@ const Records kExpectedTable = {
 
 TEST(ToroidTable, WholeTable) {
     report::RecordCollector file;
-    WriteToroidTable(file, ComputeToroidTable());
+    report::WriteToroidTable(file, ComputeToroidTable());
     EXPECT_EQ(file.records, kExpectedTable);
 }
 
@@ -82,7 +84,7 @@ TEST(ToroidTable, WholeTable) {
 // fat-torus fit applies: 0.37 OD + 0.23 d, in centimetres.
 TEST(ToroidTable, ExactQuartersTakeTheFatTorusFit) {
     report::RecordCollector file;
-    WriteToroidTable(file, ComputeToroidTable());
+    report::WriteToroidTable(file, ComputeToroidTable());
     const size_t firstRow = 9;
     ASSERT_EQ(file.records.size(), firstRow + 49);
     struct Case {

@@ -1,7 +1,9 @@
 // The typical run (10-turn flat spiral, 1,000-turn secondary, 21 elevations)
-// on the page's WebAssembly core in headless Chromium, as a ratio to the
-// native program on one thread, both measured in this same run. A benchmark,
-// not a test: it reports, it asserts nothing.
+// natively on one thread and on the default threads, and on the page's
+// WebAssembly core in headless Chromium with one worker, four and the
+// default workers (one per processor the browser reports, at most 16), each
+// as a ratio to the native one-thread run measured in this same run. A
+// benchmark, not a test: it reports, it asserts nothing.
 //
 //   node --no-experimental-fetch page_speed.js --site DIR --program tavro
 //        [--browser PATH] [--runs N]
@@ -22,9 +24,13 @@ const ANSWERS = ['3', '6', '20', '10', '0.25', '4.5', '20', '1000', '0.0179', '0
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-function nativeSeconds(program, work) {
+// The native program, on `threads` threads or, without, on its default.
+function nativeSeconds(program, work, threads) {
+  const args = threads ? ['--threads', String(threads), 'result.dat'] : ['result.dat'];
+  const env = { ...process.env };
+  delete env.TAVRO_THREADS;
   const start = process.hrtime.bigint();
-  const run = spawnSync(program, ['--threads', '1', 'result.dat'], { cwd: work, input: ANSWERS });
+  const run = spawnSync(program, args, { cwd: work, input: ANSWERS, env });
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
   if (run.status !== 0) throw new Error(`native run failed: ${run.stderr}`);
   return seconds;
@@ -36,47 +42,55 @@ async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'corvane-bench-'));
   const { server, url } = await serve(opt.site);
   const { browser, close } = await launch(opt.browser);
-  const native = [];
-  const page = [];
+  const times = {};
+  const add = (name, seconds) => { (times[name] = times[name] || []).push(seconds); };
+  let defaultWorkers = 0;
   try {
     const tab = await browser.newPage();
     await tab.goto(url, { waitUntil: 'load' });
-    await tab.evaluate(() => {
-      window.benchWorker = new Worker('worker.js');
-      window.benchReady = new Promise((resolve) => {
-        window.benchWorker.onmessage = (e) => { if (e.data.type === 'ready') resolve(); };
-      });
+    await tab.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+    // The page's own run code (workers.js), on pools of its own.
+    defaultWorkers = await tab.evaluate(async () => {
+      const counts = { one: 1, four: 4, default: defaultWorkers(navigator.hardwareConcurrency) };
+      window.benchPools = {};
+      for (const [name, n] of Object.entries(counts)) {
+        window.benchPools[name] = new RunWorkers(n, () => new Worker('worker.js'));
+        await window.benchPools[name].ready;
+      }
+      return counts.default;
     });
-    await tab.evaluate(() => window.benchReady);
-    const pageSeconds = () => tab.evaluate((design) => new Promise((resolve, reject) => {
+    const pageSeconds = (pool) => tab.evaluate(async (name, design) => {
       const start = performance.now();
-      window.benchWorker.onmessage = (e) => {
-        if (e.data.type !== 'done') return;
-        if (e.data.result.status !== 0) reject(new Error('page run failed'));
-        resolve((performance.now() - start) / 1000);
-      };
-      window.benchWorker.postMessage({ design, settings: {}, resultsName: 'result.dat' });
-    }), DESIGN);
+      const result = await window.benchPools[name].run({ design, settings: {}, resultsName: 'result.dat' });
+      if (result.status !== 0) throw new Error('page run failed');
+      return (performance.now() - start) / 1000;
+    }, pool, DESIGN);
+    const round = async (measure) => {
+      const each = async (name, seconds) => { const s = await seconds; if (measure) add(name, s); };
+      await each('native, one thread', nativeSeconds(opt.program, work, 1));
+      await each('native, default threads', nativeSeconds(opt.program, work, 0));
+      await each('page, one worker', pageSeconds('one'));
+      await each('page, four workers', pageSeconds('four'));
+      await each(`page, default workers (${defaultWorkers})`, pageSeconds('default'));
+    };
     // One of each first, unmeasured, to warm caches and compile the module;
-    // then turn about, so that a change in the machine's load hits both.
-    nativeSeconds(opt.program, work);
-    await pageSeconds();
-    for (let i = 0; i < runs; i++) {
-      native.push(nativeSeconds(opt.program, work));
-      page.push(await pageSeconds());
-    }
+    // then turn about, so that a change in the machine's load hits all.
+    await round(false);
+    for (let i = 0; i < runs; i++) await round(true);
   } finally {
     await close();
     server.close();
     fs.rmSync(work, { recursive: true, force: true });
   }
-  const n = median(native);
-  const p = median(page);
-  console.log(`typical run, median of ${runs}: native one thread ${n.toFixed(3)} s, ` +
-              `page in headless Chromium ${p.toFixed(3)} s, ratio ${(p / n).toFixed(2)}x ` +
-              `(target at most 2x)`);
-  console.log(`  native runs: ${native.map((x) => x.toFixed(3)).join(' ')}`);
-  console.log(`  page runs:   ${page.map((x) => x.toFixed(3)).join(' ')}`);
+  const base = median(times['native, one thread']);
+  const load = os.loadavg().map((x) => x.toFixed(1)).join(' ');
+  console.log(`typical run, median of ${runs}, on ${os.cpus().length} processors ` +
+              `(load average ${load}; goals: one worker at most 2x, four workers at most 0.6x):`);
+  for (const [name, list] of Object.entries(times)) {
+    const m = median(list);
+    console.log(`  ${name.padEnd(30)} ${m.toFixed(3)} s  ${(m / base).toFixed(2)}x   ` +
+                `(runs: ${list.map((x) => x.toFixed(3)).join(' ')})`);
+  }
 }
 
 main().catch((e) => { console.error(e); process.exit(1); });

@@ -20,37 +20,45 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
+#include "calculation/calculation.h"
+#include "calculation/second_opinion.h"
 #include "common/coil_inputs.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
-#include "common/second_opinion.h"
-#include "driver/calculation.h"
+#include "common/second_opinion_results.h"
 #include "driver/command_line.h"
+#include "driver/defaults_file.h"
 #include "driver/dialogue.h"
 #include "driver/program.h"
 #include "driver/questions.h"
-#include "driver/results_report.h"
-#include "driver/run_defaults.h"
-#include "driver/run_records.h"
-#include "driver/run_views.h"
-#include "driver/second_opinion.h"
-#include "driver/second_opinion_records.h"
-#include "filament/target_records.h"
+#include "driver/typed_answers.h"
+#include "filament/elevation_sweep.h"
+#include "filament/mutual_inductance_kernel.h"
+#include "filament/primary_chain.h"
+#include "filament/segment_store.h"
 #include "report/console.h"
 #include "report/console_input.h"
 #include "report/record.h"
 #include "report/results_file.h"
+#include "report/results_report.h"
 #include "report/run_error.h"
+#include "report/run_records.h"
+#include "report/second_opinion_records.h"
 #include "report/shortest_decimal.h"
+#include "report/target_records.h"
+#include "report/view_text.h"
 #include "resonator/wire_gauge.h"
 
 namespace tavro::web {
@@ -58,10 +66,7 @@ namespace {
 
 using emscripten::val;
 
-constexpr std::string_view kAnswerNeeded = "Enter a value.";
 constexpr std::string_view kShapeNeeded = "Choose the primary's shape.";
-constexpr std::string_view kStepZero =
-    "An elevation step of 0 cannot move the secondary: enter a step other than 0.";
 constexpr std::string_view kPermittivityRange =
     "The relative permittivity of a former is a number from 1 to 100: enter one (1 for air).";
 constexpr std::string_view kSwitchRange =
@@ -243,20 +248,9 @@ std::string ShownInches(float inches) {
 template <typename Number>
 std::optional<std::string> ReadAnswer(const std::string& line, Number& value,
                                       report::Console& console, std::string_view unit) {
-    if (IsBlank(line)) return std::string(kAnswerNeeded);
+    if (IsBlank(line)) return std::string(driver::kAnswerNeeded);
     if (auto refusal = NotOneNumber<Number>(line, unit)) return refusal;
-    std::istringstream in(line + "\n");
-    report::ConsoleReader reader(in, console);
-    try {
-        if constexpr (std::is_same_v<Number, float>) {
-            value = reader.ReadConsoleReal(value);
-        } else {
-            value = reader.ReadConsoleInteger(value);
-        }
-    } catch (const report::RunTimeError& error) {
-        return error.reason();
-    }
-    return std::nullopt;
+    return driver::ReadTypedAnswer(line, value, console);
 }
 
 // A console whose text nobody sees, for checking answers.
@@ -293,7 +287,7 @@ Settings ReadSettings(const val& settings) {
                 if (const auto refusal = ReadAnswer(text, value, discarded.console, setting.unit)) {
                     refuse(setting.name, *refusal);
                 } else if (setting.real == &RunDefaults::elevationStep && value == 0.0f) {
-                    refuse(setting.name, kStepZero);
+                    refuse(setting.name, driver::kStepZero);
                 }
             }
             // Nine significant digits give the float back exactly, with its
@@ -368,7 +362,7 @@ Design ReadDesign(const val& design, float elevationStep, bool stepAccepted,
     Design out;
     const LengthUnit& lengthUnit = LengthUnitOf(design);
     const std::string shape = Text(design, "coilType");
-    driver::WriteGreeting(console);
+    report::WriteGreeting(console);
     const bool read = !ReadAnswer(shape, out.inputs.coilType, console, "");
     if (!read || out.inputs.coilType < kSolenoid || out.inputs.coilType > kFlatSpiral) {
         SetStatus(out, "coilType", "refused", std::string(kShapeNeeded));
@@ -395,7 +389,8 @@ Design ReadDesign(const val& design, float elevationStep, bool stepAccepted,
             SetStatus(out, question.name, "refused", *refusal, true);
         } else if (waiting) {
             SetStatus(out, question.name, "waiting", "");
-        } else if ((refusal = driver::TakeAnswer(question, value, out.inputs, elevationStep))) {
+        } else if ((refusal = driver::TakeAnswer(question, value, out.inputs, elevationStep,
+                                                 driver::KeptRows{true, true, true}))) {
             SetStatus(out, question.name, "refused", WithoutControl(*refusal));
         } else {
             SetStatus(out, question.name, "accepted", "");
@@ -493,58 +488,64 @@ filament::SweepObserver ProgressOf(const val& onProgress) {
 // from: the JSON document, the sweep as CSV and the plot.
 val ViewsOf(const CoilInputs& inputs, const RunDefaults& settings, const RunResults& results,
             const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion) {
-    const auto text = [&](driver::View view) {
-        return driver::RunViewText(view, inputs, settings, results, target, secondOpinion);
+    const auto text = [&](report::View view) {
+        return report::RunViewText(view, inputs, settings, results, target, secondOpinion);
     };
     val views = val::object();
-    views.set("json", text(driver::View::kJson));
-    views.set("csv", text(driver::View::kCsv));
-    views.set("svg", text(driver::View::kPlot));
+    views.set("json", text(report::View::kJson));
+    views.set("csv", text(report::View::kCsv));
+    views.set("svg", text(report::View::kPlot));
     return views;
 }
 
 // The run of an accepted design, after its dialogue on `console`: the
 // report to the console and the results file `resultsName` as the console
-// program writes them, the calculation on one thread. Returns the exit
-// status, the error report's text, the results file {name, bytes} (null
-// when the run failed) and the views (null before the calculation is done).
+// program writes them, the calculation on one thread, or each pass's sum
+// taken from `passSum` when it is given. Returns the exit status, the error
+// report's text, the results file {name, bytes} (null when the run failed)
+// and the views (null before the calculation is done).
 val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Console& console,
-                const std::string& resultsName, const val& onProgress) {
+                const std::string& resultsName, const val& onProgress,
+                const filament::PassSum& passSum) {
     const RunFolder folder;
     std::istringstream noMoreInput;  // the name is given: nothing more is read
     report::ConsoleReader reader(noMoreInput, console);
-    report::ResultsFile file(resultsName, console, reader);
+    report::ResultsFile file(resultsName, console, reader, {});
     report::Outputs both{console, file};
     std::ostringstream err;
     val views = val::null();
     int status = 0;
     try {
-        driver::WriteFileNameAdvice(console);
-        driver::WriteBanner(file);
-        driver::WriteCalculationNotice(console);
-        driver::WritePrimaryTitle(both, inputs.coilType);
-        driver::ResultsReport report(both);
-        driver::CalculationOptions options;
+        report::WriteFileNameAdvice(console);
+        report::WriteBanner(file);
+        report::WriteCalculationNotice(console);
+        report::WritePrimaryTitle(both, inputs.coilType);
+        report::ResultsReport report(both);
+        calculation::CalculationOptions options;
         options.threads.count = 1;  // the page's core has one thread
         options.sweepObserver = ProgressOf(onProgress);
-        const RunResults results = driver::Calculate(inputs, settings.values, options, &report);
+        options.passSum = passSum;
+        const RunResults results =
+            calculation::Calculate(inputs, settings.values, options, &report);
         // Console only, after the M/K table, as the command line's --target-k.
-        const std::optional<TargetSearch> target = driver::SearchTarget(
-            driver::ViewRequests{{}, {}, {}, settings.options.targetK}, results, options.threads);
-        if (target) filament::WriteTargetSearch(console, *target);
+        const std::optional<TargetSearch> target =
+            settings.options.targetK ? std::optional(calculation::SearchTarget(
+                                           *settings.options.targetK, results, options.threads))
+                                     : std::nullopt;
+        if (target) report::WriteTargetSearch(console, *target);
         report.AfterSweep(results);
         const std::optional<SecondOpinion> opinion =
             settings.secondOpinion
-                ? driver::SecondOpinionOf(inputs, results, settings.options.formerPermittivity)
+                ? calculation::SecondOpinionOf(inputs, results, settings.options.formerPermittivity)
                 : std::nullopt;
         if (settings.secondOpinion) {
-            opinion ? driver::WriteSecondOpinion(console, *opinion)
-                    : driver::WriteNoSecondOpinion(console);
+            opinion ? report::WriteSecondOpinion(console, *opinion)
+                    : report::WriteNoSecondOpinion(console);
         }
         views = ViewsOf(inputs, settings.values, results, target ? &*target : nullptr,
                         settings.secondOpinion ? &opinion : nullptr);
         file.Close();
-        driver::WriteClosingMessage(console);
+        report::WriteClosingMessage(console);
         console.WriteStop();
         file.Commit();
     } catch (const report::RunTimeError& error) {
@@ -643,11 +644,12 @@ val CheckDesign(const val& design, const val& settings, const std::string& resul
 // Runs a design from the page: the answers, settings and name checked
 // first; when any is refused, nothing runs and `ran` is false. `resultsName`
 // names the results file as the command line's operand would; `onProgress`
-// as for ProgressOf. The result holds the Outcome, the run's (RunAccepted)
-// with the console's bytes, and `answers` and `settingsFile`, the standard
-// input and tavro.ini on which the console program gives the same run.
-val RunDesign(const val& design, const val& settings, const std::string& resultsName,
-              const val& onProgress) {
+// as for ProgressOf; the passes' sums taken from `passSum` when it is given.
+// The result holds the Outcome, the run's (RunAccepted) with the console's
+// bytes, and `answers` and `settingsFile`, the standard input and tavro.ini
+// on which the console program gives the same run.
+val RunDesignWith(const val& design, const val& settings, const std::string& resultsName,
+                  const val& onProgress, const filament::PassSum& passSum) {
     const Settings read = ReadSettings(settings);
     std::ostringstream consoleText;
     report::Console console(consoleText);
@@ -656,8 +658,9 @@ val RunDesign(const val& design, const val& settings, const std::string& results
     const ResultsName name = ReadResultsName(resultsName);
     const val outcome = Outcome(checked, read, name);
     const bool accepted = outcome["accepted"].as<bool>();
-    val result = accepted ? RunAccepted(checked.inputs, read, console, name.name, onProgress)
-                          : val::object();
+    val result = accepted
+                     ? RunAccepted(checked.inputs, read, console, name.name, onProgress, passSum)
+                     : val::object();
     if (accepted) result.set("console", Bytes(consoleText.str()));
     result.set("ran", accepted);
     for (const char* member : {"accepted", "messages", "fields", "resultsName"}) {
@@ -666,6 +669,128 @@ val RunDesign(const val& design, const val& settings, const std::string& results
     result.set("answers", checked.answers);
     result.set("settingsFile", read.fileText);
     return result;
+}
+
+val RunDesign(const val& design, const val& settings, const std::string& resultsName,
+              const val& onProgress) {
+    return RunDesignWith(design, settings, resultsName, onProgress, {});
+}
+
+// The page's run on several workers, each with an instance of this core:
+// one instance plans the sweep (PlanSweep), every instance sums lane blocks
+// of its passes (SumBlocks), the page adds each pass's sums up in the
+// secondary's order, and the planning instance writes the run with those
+// totals (FinishDesign). The totals are the ones a single instance forms, so
+// the run's bytes are too, for any number of workers.
+
+// A pass as handed to the workers: the answers' turns, the swept lengths in
+// inches as the passes before it left them, and its elevation.
+val PassToSum(const CoilInputs& inputs, const filament::SweptLengths& inches, float elevation) {
+    const filament::PassGeometry pass = filament::PlanPass(inches, elevation, inputs);
+    val lengths = val::array();
+    for (const float length :
+         {inches.primaryInnerDiameter, inches.primaryOuterDiameter, inches.primaryHeight,
+          inches.secondaryDiameter, inches.secondaryHeight}) {
+        lengths.call<void>("push", length);
+    }
+    val out = val::object();
+    out.set("primaryTurns", inputs.primaryTurns);
+    out.set("secondaryTurns", inputs.secondaryTurns);
+    out.set("lengths", lengths);
+    out.set("elevation", elevation);
+    out.set("blocks", filament::MutualInductanceKernel::LaneBlocks(pass.secondary.segmentCount));
+    out.set("primaryPieces", pass.primary.segmentCount);
+    return out;
+}
+
+// The passes a run of the design will sum, in order, each as PassToSum: the
+// run itself made with every sum taken as 0 and its report thrown away, so
+// that the passes are exactly the ones the run asks for (none when the
+// design is refused or the run fails before its sweep). The second opinion,
+// which sums no pass, and the target's search, which the finishing run makes
+// with passes of its own, are left out.
+val PlanSweep(const val& design, const val& settings, const std::string& resultsName) {
+    val passes = val::array();
+    Settings read = ReadSettings(settings);
+    Discarded discarded;
+    const Design checked =
+        ReadDesign(design, read.values.elevationStep, StepAccepted(read), discarded.console);
+    const ResultsName name = ReadResultsName(resultsName);
+    if (checked.accepted && read.accepted && name.message.empty()) {
+        read.secondOpinion = false;
+        read.options.targetK.reset();
+        RunAccepted(checked.inputs, read, discarded.console, name.name, val::undefined(),
+                    [&](const filament::SweptLengths& inches, float elevation) {
+                        passes.call<void>("push", PassToSum(checked.inputs, inches, elevation));
+                        return 0.0;
+                    });
+    }
+    return passes;
+}
+
+// The sums over the primary of the secondary's pieces in lane blocks
+// [blockBegin, blockEnd) of `pass` (as PassToSum), in order, as a
+// Float64Array; null when the memory for them cannot be had. The pass's
+// primary chain, the kernel and its tables of the secondary's angles are
+// kept for the next call, which is mostly of the same pass.
+val SumBlocks(const val& pass, int32_t blockBegin, int32_t blockEnd) {
+    struct Summer {
+        std::vector<float> key;  // the pass whose primary chain is in the store, if any
+        filament::PassGeometry geometry{};
+        float secondaryTurns = 0;
+        filament::SegmentStore store;
+        filament::MutualInductanceKernel kernel{1};
+    };
+    static std::unique_ptr<Summer> summer;
+    try {
+        const val lengths = pass["lengths"];
+        std::vector<float> key{pass["primaryTurns"].as<float>(), pass["secondaryTurns"].as<float>(),
+                               pass["elevation"].as<float>()};
+        for (unsigned i = 0; i < 5; ++i) key.push_back(lengths[i].as<float>());
+        if (!summer) summer = std::make_unique<Summer>();
+        // Compared bit for bit: a length of -0 is not the pass of a length of 0.
+        if (summer->key.size() != key.size() ||
+            std::memcmp(key.data(), summer->key.data(), key.size() * sizeof(float)) != 0) {
+            CoilInputs turns;
+            turns.primaryTurns = key[0];
+            turns.secondaryTurns = key[1];
+            const filament::SweptLengths inches{key[3], key[4], key[5], key[6], key[7]};
+            summer->geometry = filament::PlanPass(inches, key[2], turns);
+            summer->secondaryTurns = turns.secondaryTurns;
+            filament::BuildPrimaryChain(summer->geometry.primary, summer->store);
+            summer->key = key;
+        }
+        const filament::PassGeometry& geometry = summer->geometry;
+        summer->kernel.SumBlocks(geometry.primary, summer->store, geometry.secondary,
+                                 geometry.centimetres.secondaryHeight, summer->secondaryTurns,
+                                 geometry.positionCm, blockBegin, blockEnd);
+        const std::span<const double> inner = summer->kernel.InnerSums();
+        const auto lane = [&](int32_t block) {
+            return std::min(static_cast<size_t>(std::max(block, 0)) * filament::kLaneBlock,
+                            inner.size());
+        };
+        const size_t begin = lane(blockBegin);
+        const size_t end = std::max(begin, lane(blockEnd));
+        return val(emscripten::typed_memory_view(end - begin, inner.data() + begin))
+            .call<val>("slice");
+    } catch (const std::bad_alloc&) {
+        summer.reset();
+        return val::null();
+    }
+}
+
+// RunDesign with the passes' sums from the workers: `sums` holds each pass's
+// total in cm, in pass order, the page's addition of SumBlocks; a pass
+// without one (null) is a pass whose memory could not be had.
+val FinishDesign(const val& design, const val& settings, const std::string& resultsName,
+                 const val& sums) {
+    uint32_t next = 0;
+    return RunDesignWith(
+        design, settings, resultsName, val::undefined(), [&](const filament::SweptLengths&, float) {
+            const val sum = sums[next++];
+            if (!sum.isNumber()) throw std::bad_alloc();
+            return filament::MutualInductanceKernel::Microhenries(sum.as<double>());
+        });
 }
 
 // The whole console program, for comparing this build with the native one:
@@ -688,7 +813,7 @@ val RunConsole(const val& arguments, const std::string& answers, const val& file
     std::istringstream in(answers);
     std::ostringstream out;
     std::ostringstream err;
-    driver::RunEnvironment environment;
+    driver::RunOptions environment;
     environment.threadsSetting = "1";  // the core has one thread
     const int status = driver::RunProgram(args, in, out, err, environment);
 
@@ -829,4 +954,7 @@ EMSCRIPTEN_BINDINGS(corvane) {
     emscripten::function("checkResultsName", &tavro::web::CheckResultsName);
     emscripten::function("runDesign", &tavro::web::RunDesign);
     emscripten::function("runConsole", &tavro::web::RunConsole);
+    emscripten::function("planSweep", &tavro::web::PlanSweep);
+    emscripten::function("sumBlocks", &tavro::web::SumBlocks);
+    emscripten::function("finishDesign", &tavro::web::FinishDesign);
 }

@@ -4,7 +4,7 @@
 // cannot be reached does the kept copy answer.
 'use strict';
 const CACHE = 'corvane-site';
-const FILES = ['./', 'index.html', 'corvane.css', 'form.js', 'results.js', 'page.js', 'worker.js',
+const FILES = ['./', 'index.html', 'corvane.css', 'form.js', 'results.js', 'page.js', 'workers.js', 'worker.js',
   'icon.svg', 'corvane_core.js', 'corvane_core.wasm'];
 
 self.addEventListener('install', (event) => {

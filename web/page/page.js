@@ -1,6 +1,6 @@
 // The page's flow: the form checked on this thread by the core's answer
-// checks, runs in a Web Worker, progress, Cancel, and the link kept in the
-// address.
+// checks, runs on the Web Workers (workers.js), progress, Cancel, and the link
+// kept in the address.
 'use strict';
 
 const form = document.querySelector('#design');
@@ -15,8 +15,6 @@ const runHistory = new RunHistory(document.querySelector('#compare'));
 
 let checker = null;  // the core on this thread, for the answer checks
 let designForm = null;  // made from the core's tables once it is loaded
-let worker = null;
-let workerReady = null;
 let running = false;
 let shownValues = null;
 let runValues = null;  // the form's values of the run under way, and its design
@@ -26,25 +24,19 @@ let runDescription = '';  // the form's values the results on show were made fro
 
 let lastFields = {};  // the core's statuses of the fields, from the last check
 
+const workersSetting = new WorkersSetting(location.search, navigator.hardwareConcurrency);
+const runWorkers = new RunWorkers(workersSetting.count() || defaultWorkers(navigator.hardwareConcurrency),
+  () => new Worker('worker.js'));
+
 // The form's values as a run reads them: the link's and the file's name.
 function formValues() { return `${designForm.query(lastFields)}\n${designForm.name()}`; }
-
-function startWorker() {
-  worker = new Worker('worker.js');
-  workerReady = new Promise((resolve, reject) => {
-    worker.onmessage = (e) => {
-      if (e.data.type === 'ready') resolve();
-      else if (e.data.type === 'failed') reject(new Error(e.data.message));
-      else onWorkerMessage(e.data);
-    };
-  });
-}
 
 // Every edit is checked, for the inches of lengths typed in another unit
 // and for the messages of the fields already left.
 function onFormChange() {
   check();
-  history.replaceState(null, '', `${location.pathname}?${designForm.query(lastFields)}`);
+  const query = [designForm.query(lastFields), workersSetting.query()].filter((q) => q !== '').join('&');
+  history.replaceState(null, '', `${location.pathname}?${query}`);
   if (shownValues !== null) results.markStale(formValues() !== shownValues);
 }
 
@@ -65,30 +57,38 @@ function setRunning(on) {
   form.setAttribute('aria-busy', on ? 'true' : 'false');
 }
 
-async function onWorkerMessage(message) {
-  if (message.type === 'progress') {
-    progressBar.value = message.percent;
-    progressLabel.textContent =
-      `Summing mutual inductance: pass ${message.pass} of ${message.passes}, ${message.percent}% done`;
-  } else if (message.type === 'done') {
-    const r = message.result;
-    if (!r.ran) {
-      setRunning(false);
-      designForm.touchAll();
-      designForm.showMessages(r.messages);
-      status.textContent = 'Some answers were refused: see the messages beside the fields.';
-      return;
-    }
-    status.textContent = 'Drawing the results...';
-    cancelButton.disabled = true;
-    await results.show(r, r.resultsName, runEcho);
+// The progress of the sum, once per percent and at most ten times a second
+// otherwise, so that a sweep of millions of short passes does not keep the
+// page's thread busy.
+let lastPercent = -1;
+let lastProgressTime = 0;
+function showProgress(message) {
+  const now = performance.now();
+  if (message.percent === lastPercent && now - lastProgressTime < 100) return;
+  lastPercent = message.percent;
+  lastProgressTime = now;
+  progressBar.value = message.percent;
+  progressLabel.textContent =
+    `Summing mutual inductance: pass ${message.pass} of ${message.passes}, ${message.percent}% done`;
+}
+
+async function showOutcome(r) {
+  if (!r.ran) {
     setRunning(false);
-    if (r.curve) runHistory.add(r.curve, runLink, runDescription);
-    shownValues = runValues;
-    results.markStale(formValues() !== shownValues);
-    status.textContent = r.status === 0 ? 'Calculations completed.' : 'The run ended with an error.';
-    results.focusSummary();
+    designForm.touchAll();
+    designForm.showMessages(r.messages);
+    status.textContent = 'Some answers were refused: see the messages beside the fields.';
+    return;
   }
+  status.textContent = 'Drawing the results...';
+  cancelButton.disabled = true;
+  await results.show(r, r.resultsName, runEcho);
+  setRunning(false);
+  if (r.curve) runHistory.add(r.curve, runLink, runDescription);
+  shownValues = runValues;
+  results.markStale(formValues() !== shownValues);
+  status.textContent = r.status === 0 ? 'Calculations completed.' : 'The run ended with an error.';
+  results.focusSummary();
 }
 
 async function compute() {
@@ -96,8 +96,9 @@ async function compute() {
   designForm.touchAll();
   const outcome = check();
   if (!outcome) return;
-  if (!outcome.accepted) {
-    const first = designForm.firstRefused(outcome.messages);
+  const workersAccepted = workersSetting.check();
+  if (!outcome.accepted || !workersAccepted) {
+    const first = outcome.accepted ? workersSetting.field.input : designForm.firstRefused(outcome.messages);
     if (first && first.closest('details')) first.closest('details').open = true;
     if (first) first.focus();
     status.textContent = 'Some answers were refused: see the messages beside the fields.';
@@ -112,22 +113,28 @@ async function compute() {
   setRunning(true);
   progressBar.value = 0;
   progressLabel.textContent = 'Summing mutual inductance';
+  lastPercent = -1;
   status.textContent = 'Extensive calculations are underway...';
-  await workerReady;
-  worker.postMessage({
-    design: designForm.design(), settings: designForm.settings(), resultsName: designForm.name(),
-  });
+  if (workersSetting.count() !== runWorkers.count) runWorkers.restart(workersSetting.count());
+  const job = { design: designForm.design(), settings: designForm.settings(), resultsName: designForm.name() };
+  try {
+    await showOutcome(await runWorkers.run(job, showProgress));
+  } catch (error) {
+    if (!running) return;  // cancelled
+    setRunning(false);
+    runWorkers.restart();
+    status.textContent = `The calculator stopped: ${error.message}`;
+  }
 }
 
 form.addEventListener('submit', (e) => { e.preventDefault(); compute(); });
 
-// A sweep in progress cannot be interrupted from inside: its worker is ended
-// and a fresh one started for the next run.
+// A sweep in progress cannot be interrupted from inside: its workers are
+// ended and fresh ones started for the next run.
 cancelButton.addEventListener('click', () => {
   if (!running) return;
-  worker.terminate();
-  startWorker();
   setRunning(false);
+  runWorkers.restart(workersSetting.count() || runWorkers.count);
   status.textContent = 'Cancelled: nothing was computed.';
   computeButton.focus();
 });
@@ -138,10 +145,10 @@ if ('serviceWorker' in navigator && window.isSecureContext) {
   navigator.serviceWorker.register('offline.js').catch(() => {});
 }
 
-startWorker();
 createCorvaneCore().then((core) => {
   checker = core;
   designForm = new DesignForm(form, core.questions(), onFormChange);
+  workersSetting.show(form.querySelector('#group-settings'), makeField);
   document.body.dataset.ready = 'true';
   if (designForm.fillFrom(location.search)) compute();
 }, (error) => {

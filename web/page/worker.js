@@ -1,31 +1,22 @@
-// Runs the calculator's WebAssembly core off the page's thread, so the page
-// stays responsive during a long sweep. One message in, a run; progress and
-// the result out, ready to draw. Cancel ends this worker; the page starts a
-// fresh one.
+// One of the page's Web Workers (see workers.js), with its own instance of
+// the calculator's WebAssembly core, off the page's thread so that the page
+// stays responsive during a long sweep: each message in is answered by one
+// message out, a finished run's result ready to draw. Cancel ends every
+// worker; the page starts fresh ones.
 'use strict';
-importScripts('corvane_core.js', 'results.js');
+importScripts('corvane_core.js', 'results.js', 'workers.js');
 
 const core = createCorvaneCore();
 
 self.onmessage = async (event) => {
-  const { design, settings, resultsName } = event.data;
-  const corvane = await core;
-  // The core reports once per pass and whole percent of the sweep; the page
-  // hears of it once per percent and at most ten times a second otherwise,
-  // so that a sweep of millions of short passes does not flood its thread.
-  let lastPercent = -1;
-  let lastTime = 0;
-  const result = corvane.runDesign(design, settings, resultsName, (pass, passes, share) => {
-    const percent = Math.floor(((pass - 1 + share) / passes) * 100);
-    const now = performance.now();
-    if (percent === lastPercent && now - lastTime < 100) return;
-    lastPercent = percent;
-    lastTime = now;
-    self.postMessage({ type: 'progress', pass, passes, percent });
-  });
-  // What the page draws, prepared here (drawable), off the page's thread.
-  const { message, transfer } = drawable(result);
-  self.postMessage({ type: 'done', result: message }, transfer);
+  const { reply, transfer } = answerMessage(await core, event.data);
+  if (reply.type === 'done') {
+    // What the page draws, prepared here (drawable), off the page's thread.
+    const { message, transfer: moved } = drawable(reply.result);
+    self.postMessage({ type: 'done', result: message }, moved);
+    return;
+  }
+  self.postMessage(reply, transfer || []);
 };
 
 core.then(() => self.postMessage({ type: 'ready' }),

@@ -5,7 +5,10 @@
 // page could hold it, as the page's design (runDesign: the answers by field,
 // the settings as typed), whose console text, results file and JSON document
 // must be the native program's for the same answers and settings, and whose
-// refusals the console's own.
+// refusals the console's own. The e2e cases' designs and --worker-designs
+// (100) random designs that run are run once more as the page runs them on
+// 1, 2, 3 and 8 workers (web/page/workers.js), whose results must be byte for
+// byte the single core's.
 //
 //   node --no-experimental-fetch core_matches_native.js --core corvane_core.js
 //        --program tavro --cases DIR [--cases DIR ...] --work DIR
@@ -20,9 +23,10 @@ const path = require('path');
 const { spawnSync } = require('child_process');
 const { Dialogues } = require('./dialogues.js');
 const { fieldsOfShape } = require('../page/form.js');
+const { RunWorkers, answerMessage } = require('../page/workers.js');
 
 function options(argv) {
-  const out = { cases: [], fuzz: Number(process.env.TAVRO_WEB_FUZZ_CASES || 300),
+  const out = { cases: [], fuzz: Number(process.env.TAVRO_WEB_FUZZ_CASES || 300), 'worker-designs': 100,
                 seed: Number(process.env.TAVRO_WEB_FUZZ_SEED || 20261223) };
   for (let i = 2; i < argv.length; i += 2) {
     const key = argv[i].replace(/^--/, '');
@@ -146,6 +150,86 @@ function compareDesign(core, table, program, work, run, json) {
       : ['no design.json from native']));
   }
   return out;
+}
+
+// The page's run on several workers, each worker here a core instance of
+// this process answering its messages as worker.js does, through the same
+// copying of messages; the workers' answers come back in a random order, as
+// they may in the browser.
+const WORKER_COUNTS = [1, 2, 3, 8];
+
+class WorkerTurns {
+  constructor(seed) { this.random = new Dialogues(seed); this.waiting = []; }
+
+  // Queues `work` behind the worker's earlier messages.
+  add(worker, work) {
+    worker.queue.push(work);
+    if (worker.queue.length === 1) this.waiting.push(worker);
+    if (this.waiting.length === 1 && worker.queue.length === 1) setImmediate(() => this.step());
+  }
+
+  // One message of a worker picked at random.
+  step() {
+    const i = this.random.uniform(0, this.waiting.length - 1);
+    const worker = this.waiting[i];
+    const work = worker.queue.shift();
+    if (worker.queue.length === 0) this.waiting.splice(i, 1);
+    work();
+    if (this.waiting.length > 0) setImmediate(() => this.step());
+  }
+}
+
+class InProcessWorker {
+  constructor(core, turns) {
+    this.core = core;
+    this.turns = turns;
+    this.queue = [];
+    this.onmessage = null;
+    this.onerror = null;
+    setImmediate(() => this.onmessage && this.onmessage({ data: { type: 'ready' } }));
+  }
+
+  postMessage(message) {
+    const copy = structuredClone(message);
+    this.turns.add(this, () => {
+      const { reply, transfer } = answerMessage(this.core, copy);
+      const answer = structuredClone(reply, { transfer: transfer || [] });
+      if (this.onmessage) this.onmessage({ data: answer });
+    });
+  }
+
+  terminate() { this.onmessage = null; }
+}
+
+// A run's result as one text, byte arrays as hexadecimal.
+function resultText(r) {
+  return JSON.stringify(r, (key, value) => (value instanceof Uint8Array ? Buffer.from(value).toString('hex') : value));
+}
+
+// The design on every count of workers against the single core's run:
+// {ran, out}, whether the design ran and the differences. The first design
+// that runs with a pass is also finished as if a worker had found no memory
+// for its first pass: the run must end with the memory error, no file.
+let memoryChecked = false;
+
+async function compareWorkerCounts(pools, core, page) {
+  const single = core.runDesign(page.design, page.settings, page.name, undefined);
+  const expected = resultText(single);
+  const out = [];
+  if (!memoryChecked && single.ran && single.views && JSON.parse(single.views.json).sweep.length > 0) {
+    memoryChecked = true;
+    const r = core.finishDesign(page.design, page.settings, page.name, [null]);
+    if (r.status !== 1 || r.resultsFile !== null || !/allocating memory for the calculation/.test(r.error)) {
+      out.push(`a pass without memory: status ${r.status}, error ${JSON.stringify(r.error)}`);
+    }
+  }
+  for (const pool of pools) {
+    const r = await pool.run({ design: page.design, settings: page.settings, resultsName: page.name });
+    if (resultText(r) === expected) continue;
+    const members = Object.keys(single).filter((k) => resultText(single[k]) !== resultText(r[k]));
+    out.push(`${pool.count} workers: ${members.join(', ')} not the single core's`);
+  }
+  return { ran: single.ran, out };
 }
 
 // Every difference between two runs, as readable lines.
@@ -274,6 +358,23 @@ async function main() {
   const createCore = require(path.resolve(opt.core));
   const core = await createCore();
   const table = core.questions();
+  const workerCores = [];
+  for (let i = 0; i < Math.max(...WORKER_COUNTS); i++) workerCores.push(await createCore());
+  const turns = new WorkerTurns(opt.seed);
+  const pools = WORKER_COUNTS.map((n) => {
+    let next = 0;
+    return new RunWorkers(n, () => new InProcessWorker(workerCores[next++ % n], turns));
+  });
+  const workerRuns = { ran: 0, refused: 0 };
+  // Whether the design ran.
+  const onWorkers = async (label, run) => {
+    const page = designOf(table, run);
+    if (page === null) return false;
+    const { ran, out } = await compareWorkerCounts(pools, core, page);
+    workerRuns[ran ? 'ran' : 'refused']++;
+    check(`${label} on ${WORKER_COUNTS.join(', ')} workers`, run, out);
+    return ran;
+  };
   let passed = 0;
   const failed = [];
   const check = (label, run, diffs) => {
@@ -294,6 +395,7 @@ async function main() {
       check(`${root}/${name} (core vs native)`, run, differences(wasm, native, 'core', 'native'));
       check(`${root}/${name} (design vs native)`, run,
         compareDesign(core, table, opt.program, path.join(opt.work, 'native'), run, true));
+      await onWorkers(`${root}/${name}`, run);
       // An example's run once more with every value written: its JSON
       // document with the second opinion.
       if (fs.existsSync(path.join(dir, 'examples')) && !run.args.some((a) => a.startsWith('--json'))) {
@@ -323,8 +425,16 @@ async function main() {
     check(`random dialogue ${i} as a design (seed ${opt.seed})`, run,
       compareDesign(core, table, opt.program, path.join(opt.work, 'native'), run, false));
   }
+  // Random designs on several workers, as many as run (refused ones are
+  // checked too, but not counted).
+  const workerDialogues = new Dialogues(opt.seed + 1);
+  for (let i = 0, ran = 0; ran < Number(opt['worker-designs']); i++) {
+    if (await onWorkers(`random dialogue ${i} (seed ${opt.seed + 1})`, workerDialogues.next())) ran++;
+  }
+  if (!memoryChecked) check('a pass without memory', { answers: '', args: [], before: [] }, ['no design to check it on']);
 
-  console.log(`as designs: ${designs.ran} run, ${designs.refused} refused`);
+  console.log(`as designs: ${designs.ran} run, ${designs.refused} refused; on ` +
+              `${WORKER_COUNTS.join(', ')} workers: ${workerRuns.ran} run, ${workerRuns.refused} refused`);
   for (const f of failed) console.log(`FAILED ${f}`);
   console.log(`${passed} passed, ${failed.length} failed`);
   process.exit(failed.length === 0 ? 0 : 1);

@@ -5,7 +5,9 @@
 // field and computes nothing, and so does a results file's name with a folder;
 // the second opinion's check box shows its figures; a long run shows its
 // progress and can be cancelled; every control is labelled; nothing is
-// logged as an error to the browser's console.
+// logged as an error to the browser's console. The workers setting: a link's
+// count of workers is used and kept, gives the same results file, and a
+// count out of range is refused beside its field.
 //
 //   node --no-experimental-fetch page_in_browser.js --site DIR --cases DIR
 //        [--cases DIR ...] [--browser PATH]
@@ -293,8 +295,8 @@ async function main() {
         `second opinion: the console lacks the block (${JSON.stringify(shown.console.slice(-300))})`);
       const [lpRow, coupling, capacitance] = shown.opinion;
       f.expect(!shown.hidden && shown.opinion.length === 3 &&
-               JSON.stringify(lpRow) === JSON.stringify([['Lp (µH)', '66.40', '56.32', '17.91']]) &&
-               coupling.length === 9 && coupling[0].join() === '-2.000,381.887,383.185,-0.34,0.2223,0.2422' &&
+               JSON.stringify(lpRow) === JSON.stringify([['Lp (µH)', '75.00', '63.48', '18.16']]) &&
+               coupling.length === 9 && coupling[0].join() === '-2.000,371.941,372.327,-0.10,0.2037,0.2217' &&
                capacitance[2].join() === 'Knight, solid former of E 2.50,11.39,4.39,223.7',
       `second opinion: the page shows ${JSON.stringify(shown.opinion).slice(0, 400)}`);
       f.expect(shown.file === fs.readFileSync(path.join(caseDir, 'expected.result.dat'), 'latin1'),
@@ -302,7 +304,7 @@ async function main() {
       f.expect(!/Second opinion/.test(shown.messages), 'second opinion: its block was listed as messages');
       // The JSON download carries it too, the report's Lp with its float digits.
       const opinion = JSON.parse(shown.json).second_opinion;
-      f.expect(opinion && opinion.lp.report_uH === 66.40327 &&
+      f.expect(opinion && opinion.lp.report_uH === 75.002 &&
                opinion.self_capacitance.former_permittivity === 2.5 && opinion.coupling.length === 9,
       `second opinion: the JSON download holds ${JSON.stringify(opinion).slice(0, 200)}`);
       const params = new URLSearchParams(shown.address);
@@ -356,6 +358,39 @@ async function main() {
       const negative = await page.evaluate(() => [...document.querySelectorAll('[tabindex]')]
         .filter((el) => el.tabIndex < 0).map((el) => el.id));
       f.expect(negative.length === 0, `controls taken out of the keyboard order: ${negative}`);
+      await page.close();
+    }
+
+    // Three workers from a link, then one typed, give the worked example's
+    // file; 17 workers are refused.
+    {
+      const run = asDesign(opt.cases.map((c) => path.join(c, 'spiral-worked-example')).find((d) => fs.existsSync(d)));
+      const page = await openPage(browser, `${url}index.html?${new URLSearchParams({ ...run.design, workers: '3' })}`, logged);
+      await waitForOutcome(page);
+      checkRun(f, 'three workers from a link', run, await shownResults(page), 'result.dat');
+      const three = await page.evaluate(() => ({ field: document.querySelector('#f-workers').value, started: runWorkers.workers.length }));
+      f.expect(three.field === '3' && three.started === 3, `workers=3 in a link: ${JSON.stringify(three)}`);
+      await page.click('#settings-box > summary');
+      await page.click('#f-workers', { clickCount: 3 });
+      await page.type('#f-workers', '1');
+      await page.click('#compute');
+      await waitForOutcome(page);
+      checkRun(f, 'one worker typed', run, await shownResults(page), 'result.dat');
+      const one = await page.evaluate(() => ({ address: location.search, started: runWorkers.workers.length }));
+      f.expect(new URLSearchParams(one.address).get('workers') === '1' && one.started === 1,
+        `one worker typed: ${JSON.stringify(one)}`);
+      await page.click('#f-workers', { clickCount: 3 });
+      await page.type('#f-workers', '17');
+      await page.keyboard.press('Tab');
+      const left = await page.$eval('#m-workers', (m) => m.textContent);
+      await page.click('#compute');
+      await waitForOutcome(page);
+      const refused = await page.evaluate(() => ({
+        message: document.querySelector('#m-workers').textContent, focused: document.activeElement.id,
+        status: document.querySelector('#page-status').textContent,
+      }));
+      f.expect(left === refused.message && refused.message === 'Enter a whole number of workers from 1 to 16.' && refused.focused === 'f-workers' &&
+               /refused/.test(refused.status), `17 workers: ${JSON.stringify(refused)}`);
       await page.close();
     }
   } finally {

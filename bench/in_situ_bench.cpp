@@ -1,0 +1,60 @@
+// The in-situ capacitance of the typical resonator (a 4.5 x 20 in secondary
+// standing on the ground, a 24 x 6 in toroid seated on its top) on one core:
+//
+//   TypicalResonator   the whole calculation: the models with and without
+//                      the toroid, each doubled until it converges
+//   TypicalModel/F     one solve of the model with the toroid at F times
+//                      its coarsest panel count (counter "panels"): the
+//                      cost of each step of the doubling
+//
+//   tavro_in_situ_bench [--benchmark_filter=...]
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "resonator/axisymmetric_field.h"
+#include "resonator/in_situ_capacitance.h"
+
+namespace {
+
+using namespace tavro::resonator;
+
+constexpr double kLsMicrohenries = 30000;
+
+InSituResonator Typical() {
+    InSituResonator r;
+    r.secondaryDiameterInches = 4.5;
+    r.secondaryHeightInches = 20;
+    r.topload = InSituTopload{24, 6, 0};
+    return r;
+}
+
+void TypicalResonator(benchmark::State& state) {
+    const InSituResonator r = Typical();
+    int32_t panels = 0;
+    for (auto _ : state) {
+        const tavro::InSituCapacitance c = ComputeInSituCapacitance(r, kLsMicrohenries);
+        benchmark::DoNotOptimize(c);
+        panels = c.panels;
+    }
+    state.counters["panels"] = panels;
+}
+BENCHMARK(TypicalResonator)->Unit(benchmark::kMillisecond);
+
+void TypicalModel(benchmark::State& state) {
+    const std::vector<SurfaceCurve> curves = InSituModel(Typical(), true);
+    const auto factor = static_cast<int32_t>(state.range(0));
+    int32_t panels = 0;
+    for (auto _ : state) {
+        const FieldSolution s = SolveField(curves, true, factor);
+        benchmark::DoNotOptimize(s);
+        panels = s.panels;
+    }
+    state.counters["panels"] = panels;
+}
+BENCHMARK(TypicalModel)->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,191 @@
+"""Type hints of the module corvane (built from python/corvane.cpp)."""
+
+from typing import Callable, Literal, Optional, Protocol, Union
+
+import numpy as np
+import numpy.typing as npt
+
+Value = Union[float, int, str]
+Shape = Literal["flat_spiral", "inverted_cone", "solenoid"]
+
+class DesignRefused(ValueError):
+    """A design value the dialogue would refuse."""
+
+    field: str
+    """The keyword of the value refused."""
+    answer: str
+    """The value as it was read: its shortest decimal text, or the str given."""
+    refusal: str
+    """The dialogue's own words."""
+    def __init__(self, field: str, answer: str, refusal: str) -> None: ...
+
+class Design:
+    """The primary's shape and the answers to the dialogue's questions."""
+
+    shape: Shape
+    def __init__(
+        self,
+        shape: Shape,
+        *,
+        primary_inner_diameter_in: Value = ...,
+        primary_outer_diameter_in: Value = ...,
+        primary_height_in: Value = ...,
+        primary_turns: Value = ...,
+        primary_wire_diameter_in: Value = ...,
+        secondary_diameter_in: Value = ...,
+        secondary_height_in: Value = ...,
+        secondary_turns: Value = ...,
+        secondary_wire_diameter_in: Value = ...,
+        first_elevation_in: Value = ...,
+        last_elevation_in: Value = ...,
+    ) -> None: ...
+    def __getattr__(self, name: str) -> Value: ...
+
+class Settings:
+    """The run settings of tavro.ini."""
+
+    elevation_step_in: Value
+    max_top_capacitance_pF: Value
+    toroid_table: bool
+    lambda_row: bool
+    def __init__(
+        self,
+        *,
+        elevation_step_in: Value = 0.5,
+        max_top_capacitance_pF: Value = 35.0,
+        toroid_table: bool = False,
+        lambda_row: bool = False,
+    ) -> None: ...
+
+class Rows(Protocol):
+    """One entry per elevation."""
+
+    elevation_in: npt.NDArray[np.float32]
+    M_uH: npt.NDArray[np.float64]
+    K: npt.NDArray[np.float32]
+
+class Operating(Protocol):
+    """The operating table: one entry per added top capacitance."""
+
+    ctoroid_pF: npt.NDArray[np.float64]
+    fres_kHz: npt.NDArray[np.float32]
+    cpri_nF: npt.NDArray[np.float32]
+    zpri_ohm: npt.NDArray[np.float32]
+    zsec_ohm: npt.NDArray[np.float32]
+    qsec: npt.NDArray[np.float32]
+    rac_ohm: npt.NDArray[np.float32]
+    lambda_ft: Optional[npt.NDArray[np.float32]]
+
+class CheckRows(Protocol):
+    elevation_in: npt.NDArray[np.float32]
+    M_uH: npt.NDArray[np.float64]
+    M_loops_uH: npt.NDArray[np.float64]
+    K: npt.NDArray[np.float32]
+    K_loops: npt.NDArray[np.float64]
+
+class Capacitance(Protocol):
+    pF: float
+    unloaded_kHz: float
+
+class SecondOpinion(Protocol):
+    lp_uH: float
+    lp_loops_uH: float
+    ls_uH: float
+    rows: CheckRows
+    medhurst: Capacitance
+    knight_air: Capacitance
+    former_permittivity: float
+    knight_former: Capacitance
+
+class Tap(Protocol):
+    """A primary tap that tunes the tank capacitor, by one inductance model."""
+
+    turns: float
+    """From the primary's inner end (spiral, cone) or bottom end (solenoid)."""
+    diameter_in: float
+    height_in: float
+    lp_uH: float
+    crossings: int
+    monotonic: bool
+    at_step: bool
+
+class TankRange(Protocol):
+    """The tanks this primary can tune, when no tap tunes the one given."""
+
+    shortest_tap_turns: float
+    lp_shortest_tap_uH: float
+    lp_whole_uH: float
+    smallest_tank_nF: float
+    largest_tank_nF: float
+
+class Tuning(Protocol):
+    """The topload, the secondary's resonance with it and the primary tap."""
+
+    toroid: Optional[tuple[float, float]]
+    topload_formula_pF: float
+    topload_exact_pF: Optional[float]
+    ctot_pF: float
+    fres_kHz: float
+    cpri_nF: float
+    zpri_ohm: float
+    zsec_ohm: float
+    qsec: float
+    rac_ohm: float
+    lambda_ft: float
+    tank_nF: Optional[float]
+    lp_tuning_uH: Optional[float]
+    tap: Optional[Tap]
+    tap_loops: Optional[Tap]
+    cannot_tune: Optional[TankRange]
+    coupling_at_tap: Optional[Rows]
+    target_crossings_at_tap: Optional[Rows]
+
+class TuningWarning(Protocol):
+    kind: str
+    message: str
+
+class Message(Protocol):
+    source: Literal["primary_inductance", "secondary_inductance"]
+    x: float
+    text: str
+
+class Results:
+    """The results of one run."""
+
+    lp_uH: Optional[float]
+    ls_uH: Optional[float]
+    figure_of_merit: Optional[float]
+    primary_wire_length_cm: Optional[float]
+    secondary_wire_length_cm: Optional[float]
+    primary_wire_length_ft: Optional[float]
+    secondary_wire_length_ft: Optional[float]
+    secondary_wire_gauge_awg: Optional[int]
+    dc_resistance_ohm: Optional[float]
+    self_capacitance_pF: Optional[float]
+    elevation_step_used_in: float
+    passes: int
+    rows: Rows
+    operating: Operating
+    target_crossings: Optional[Rows]
+    second_opinion: Optional[SecondOpinion]
+    tuning: Optional[Tuning]
+    warnings: list[TuningWarning]
+    messages: list[Message]
+    def to_json(self) -> str: ...
+    def results_file_text(self) -> bytes: ...
+    def console_text(self, *, file_name_asked: bool = False) -> bytes: ...
+
+def calculate(
+    design: Design,
+    settings: Optional[Settings] = None,
+    *,
+    threads: Optional[int] = None,
+    target_k: Optional[float] = None,
+    second_opinion: bool = False,
+    former_permittivity: float = 1.0,
+    toroid: Optional[tuple[float, float]] = None,
+    top_capacitance_pF: Optional[float] = None,
+    tank_capacitance_nF: Optional[float] = None,
+    progress: Optional[Callable[[int, int, float], object]] = None,
+) -> Results:
+    """Runs the design: sweep, first pass, operating table, tuning (help() for more)."""

@@ -1,0 +1,56 @@
+#pragma once
+// Tuning the resonator from the first pass's results: the topload's
+// capacitance, the secondary's resonance with it, and the primary tap that
+// resonates with a given tank capacitor, by the report's formula for the
+// primary's shape and by the second opinion's coaxial loops.
+
+#include <optional>
+
+#include "calculation/calculation.h"
+#include "common/coil_inputs.h"
+#include "common/run_defaults.h"
+#include "common/run_results.h"
+#include "common/tuning_results.h"
+
+namespace tavro::calculation {
+
+struct TuningRequest {
+    Topload topload;
+    std::optional<double> tankCapacitanceNf;  // the primary capacitor; none: no tap
+};
+
+// `answers` as entered (the primary's entered copies are what is tapped);
+// `run` from the same answers, with its first pass. The resonance is the
+// operating table's column for the topload's formula capacitance; the tap is
+// searched from the shortest admitted tap to the whole primary. No sweep is
+// made (see SweepTap).
+TuningResults ComputeTuning(const CoilInputs& answers, const RunResults& run,
+                            const TuningRequest& request);
+
+// The part of the tuning that follows from the capacitance added at the top
+// terminal, however it was found: the resonance with `addedPf` picofarads,
+// and, with a tank capacitor of `tankNf` nanofarads, the inductance that
+// tunes it there, both taps, the range of tanks the primary can tune when the
+// classic tap is missing, and the warning of a tap inside the first turn.
+void TuneToTopCapacitance(TuningResults& tuning, const CoilInputs& answers, const RunResults& run,
+                          double addedPf, std::optional<double> tankNf);
+
+// The coupling at the classic tap: the tapped primary swept over the run's
+// elevations by the same exact sum as the run itself (its first pass, kernel
+// and threads), and, with `targetK`, the elevations where its K equals that.
+// Nothing when no tap tunes.
+void SweepTap(TuningResults& tuning, const RunDefaults& settings, const CalculationOptions& options,
+              std::optional<float> targetK);
+
+// The shortest tap admitted, in turns: the fewest that cut the tapped
+// primary's chain into the two pieces a modelled winding needs (0.04 turn at
+// the chord rule's 50 pieces per turn; the dialogue refuses a primary of one
+// piece, and one of none has no coupling). The whole primary when it is
+// shorter than that.
+float ShortestTap(const CoilInputs& answers);
+
+// The classic Lp in microhenries of the primary tapped after `turns` turns:
+// the first pass's own Lp of that shorter primary entered directly.
+float TappedPrimaryInductance(const CoilInputs& answers, float turns);
+
+}  // namespace tavro::calculation

@@ -1,0 +1,108 @@
+#pragma once
+// The complete elliptic integrals of the first and second kind, K(k) and
+// E(k), of modulus k (0 <= k < 1). The C++ library's special functions where
+// it has them; otherwise (the WebAssembly build's library) Carlson's
+// symmetric integrals, computed below.
+
+#include <cmath>
+#include <version>
+
+namespace tavro {
+
+// Carlson's symmetric integrals: K = R_F(0, 1 - k^2, 1) and
+// E = R_F(0, 1 - k^2, 1) - k^2 R_D(0, 1 - k^2, 1) / 3, each by duplication:
+// a step replaces (x, y, z) by ((x + l)/4, (y + l)/4, (z + l)/4) with
+// l = sqrt(x y) + sqrt(y z) + sqrt(z x), until the three lie so close to
+// their mean that a short series in their deviations from it gives the
+// integral to the last bits. With the stopping deviation eps^(1/6) for R_F,
+// K has the native build's bits (tests/inductance/complete_elliptic_test.cpp);
+// E is as accurate, but not always the same bits.
+namespace carlson {
+
+inline double Largest(double a, double b, double c) {
+    const double ab = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
+    return ab > std::fabs(c) ? ab : std::fabs(c);
+}
+
+// One duplication step, which keeps R_F and R_D's remainder; returns l.
+inline double Duplicate(double& x, double& y, double& z) {
+    const double rx = std::sqrt(x);
+    const double ry = std::sqrt(y);
+    const double rz = std::sqrt(z);
+    const double lambda = rx * (ry + rz) + ry * rz;
+    x = 0.25 * (x + lambda);
+    y = 0.25 * (y + lambda);
+    z = 0.25 * (z + lambda);
+    return lambda;
+}
+
+// R_F = (1 + (E2/24 - 1/10 - 3 E3/44) E2 + E3/14) / sqrt(m), m the mean,
+// X = 1 - x/m, ..., E2 = XY - Z^2, E3 = XYZ.
+inline double RF(double x, double y, double z) {
+    constexpr double kTolerance = 0.0024607833005759251;  // eps^(1/6)
+    double mean = 0, dx = 0, dy = 0, dz = 0;
+    for (;;) {
+        mean = (x + y + z) / 3.0;
+        dx = 2.0 - (mean + x) / mean;
+        dy = 2.0 - (mean + y) / mean;
+        dz = 2.0 - (mean + z) / mean;
+        if (Largest(dx, dy, dz) < kTolerance) {
+            break;
+        }
+        Duplicate(x, y, z);
+    }
+    const double e2 = dx * dy - dz * dz;
+    const double e3 = dx * dy * dz;
+    const double s = 1.0 + ((1.0 / 24.0) * e2 - 0.1 - (3.0 / 44.0) * e3) * e2 + (1.0 / 14.0) * e3;
+    return s / std::sqrt(mean);
+}
+
+// R_D(x, y, z) = R_J(x, y, z, z): the same duplication, the terms each step
+// sheds summed, and the series in the deviations from m = (x + y + 3z)/5.
+inline double RD(double x, double y, double z) {
+    constexpr double kTolerance = 0.0015;  // below (eps/8)^(1/6)
+    double mean = 0, dx = 0, dy = 0, dz = 0;
+    double shed = 0.0;
+    double power4 = 1.0;
+    for (;;) {
+        mean = (x + y + 3.0 * z) / 5.0;
+        dx = (mean - x) / mean;
+        dy = (mean - y) / mean;
+        dz = (mean - z) / mean;
+        if (Largest(dx, dy, dz) < kTolerance) {
+            break;
+        }
+        const double rootZ = std::sqrt(z);
+        const double zBefore = z;
+        const double lambda = Duplicate(x, y, z);
+        shed += power4 / (rootZ * (zBefore + lambda));
+        power4 *= 0.25;
+    }
+    const double ea = dx * dy;
+    const double eb = dz * dz;
+    const double ec = ea - eb;
+    const double ed = ea - 6.0 * eb;
+    const double ef = ed + ec + ec;
+    const double s1 =
+        ed * (-(3.0 / 14.0) + 0.25 * (9.0 / 22.0) * ed - 1.5 * (3.0 / 26.0) * dz * ef);
+    const double s2 = dz * ((1.0 / 6.0) * ef + dz * (-(9.0 / 22.0) * ec + dz * (3.0 / 26.0) * ea));
+    return 3.0 * shed + power4 * (1.0 + s1 + s2) / (mean * std::sqrt(mean));
+}
+
+inline double K(double k) { return RF(0.0, 1.0 - k * k, 1.0); }
+inline double E(double k) {
+    const double k2 = k * k;
+    return RF(0.0, 1.0 - k2, 1.0) - k2 * RD(0.0, 1.0 - k2, 1.0) / 3.0;
+}
+
+}  // namespace carlson
+
+#if defined(__cpp_lib_math_special_functions)
+inline double CompleteEllipticK(double k) { return std::comp_ellint_1(k); }
+inline double CompleteEllipticE(double k) { return std::comp_ellint_2(k); }
+#else
+inline double CompleteEllipticK(double k) { return carlson::K(k); }
+inline double CompleteEllipticE(double k) { return carlson::E(k); }
+#endif
+
+}  // namespace tavro

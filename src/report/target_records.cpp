@@ -1,0 +1,42 @@
+#include "report/target_records.h"
+
+#include <string>
+
+#include "report/format_fixed.h"
+
+namespace tavro::report {
+namespace {
+
+// The target with its leading zero: 0.1500.
+std::string TargetText(float targetK) {
+    std::string text = FormatFixed(V32(targetK), 6, 4);
+    if (text[0] == ' ') text[0] = '0';
+    return text;
+}
+
+}  // namespace
+
+void WriteTargetSearch(RecordSink& console, const TargetSearch& search) {
+    const std::string target = TargetText(search.targetK);
+    console.PutRecord("");
+    if (!search.crossings.empty()) {
+        const std::string label = " Elevation for K = " + target + ":";
+        const Item layout[] = {Text(label), Field(10, 3), Text(" in (M ="), Field(8, 3),
+                               Text(" uH)")};
+        for (const CouplingRow& row : search.crossings) {
+            WriteRecords(console, layout, {V32(row.positionInches), V64(row.M)});
+        }
+        return;
+    }
+    if (!search.lowestK || !search.highestK) {
+        const std::string record =
+            " K = " + target + " is not reached: no elevation swept gives a K.";
+        console.PutRecord(record);
+        return;
+    }
+    const std::string label = " K = " + target + " is not reached: the swept K runs from";
+    const Item layout[] = {Text(label), Field(7, 4), Text(" to"), Field(7, 4)};
+    WriteRecords(console, layout, {V32(*search.lowestK), V32(*search.highestK)});
+}
+
+}  // namespace tavro::report

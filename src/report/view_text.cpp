@@ -1,0 +1,42 @@
+#include "report/view_text.h"
+
+#include <sstream>
+
+#include "report/csv_view.h"
+#include "report/json_view.h"
+#include "report/svg_plot.h"
+#include "report/version.h"
+
+namespace tavro::report {
+
+void WriteRunView(std::ostream& text, View view, const CoilInputs& inputs,
+                  const RunDefaults& defaults, const RunResults& results,
+                  const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion,
+                  const std::optional<TuningResults>* tuning) {
+    switch (view) {
+        case View::kJson:
+            WriteResultsJson(
+                text, {TAVRO_VERSION, inputs, defaults, results, target, secondOpinion, tuning});
+            break;
+        case View::kCsv:
+            WriteSweepCsv(text, results.rows);
+            break;
+        case View::kPlot:
+            WritePlotSvg(text, inputs, results, target,
+                         tuning != nullptr && *tuning && (*tuning)->tapCoupling
+                             ? &(*tuning)->tapCoupling->rows
+                             : nullptr);
+            break;
+    }
+}
+
+std::string RunViewText(View view, const CoilInputs& inputs, const RunDefaults& defaults,
+                        const RunResults& results, const TargetSearch* target,
+                        const std::optional<SecondOpinion>* secondOpinion,
+                        const std::optional<TuningResults>* tuning) {
+    std::ostringstream text;
+    WriteRunView(text, view, inputs, defaults, results, target, secondOpinion, tuning);
+    return text.str();
+}
+
+}  // namespace tavro::report

@@ -1,0 +1,379 @@
+#include "resonator/axisymmetric_field.h"
+
+#include <Eigen/Dense>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+
+#include "common/complete_elliptic.h"
+#include "common/units.h"
+
+namespace tavro::resonator {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kEpsilon0Pc = kVacuumPermittivityFaradsPerMetre * 1e12;  // picofarads per metre
+// A panel nearer than its own length is halved, at most this many times.
+constexpr int32_t kMaxHalvings = 40;
+
+// Gauss-Legendre nodes and weights on [-1, 1], each node found by Newton's
+// method on the Legendre polynomial from Chebyshev's estimate.
+template <size_t N>
+struct GaussRule {
+    std::array<double, N> nodes{};
+    std::array<double, N> weights{};
+};
+
+template <size_t N>
+GaussRule<N> MakeGaussRule() {
+    GaussRule<N> rule;
+    const double n = static_cast<double>(N);
+    for (size_t i = 0; i < N; ++i) {
+        double x = std::cos(kPi * (static_cast<double>(i) + 0.75) / (n + 0.5));
+        double derivative = 0;
+        for (int32_t step = 0; step < 100; ++step) {
+            double p0 = 1.0;  // P_{j-1}
+            double p1 = x;    // P_j
+            for (size_t j = 1; j < N; ++j) {
+                const double jd = static_cast<double>(j);
+                const double p2 = ((2.0 * jd + 1.0) * x * p1 - jd * p0) / (jd + 1.0);
+                p0 = p1;
+                p1 = p2;
+            }
+            derivative = n * (x * p1 - p0) / (x * x - 1.0);
+            const double dx = p1 / derivative;
+            x -= dx;
+            if (std::fabs(dx) < 1e-16) {
+                break;
+            }
+        }
+        rule.nodes[i] = x;
+        rule.weights[i] = 2.0 / ((1.0 - x * x) * derivative * derivative);
+    }
+    return rule;
+}
+
+const GaussRule<2> kGauss2 = MakeGaussRule<2>();
+const GaussRule<4> kGauss4 = MakeGaussRule<4>();
+const GaussRule<8> kGauss8 = MakeGaussRule<8>();
+const GaussRule<16> kGauss16 = MakeGaussRule<16>();
+
+struct Point {
+    double r;
+    double z;
+};
+
+// The potential at (r0, z0), divided by 1 / e0, of a band of unit surface
+// density (1 C/m^2) and unit width along the curve at (r, z): r K(k) / (pi
+// rho+). K comes from Carlson's R_F(0, 1 - k^2, 1), with 1 - k^2 formed from
+// the distances themselves, so that it keeps its digits near the ring.
+double RingKernel(Point source, Point at) {
+    const double dz = source.z - at.z;
+    const double sum = source.r + at.r;
+    const double difference = source.r - at.r;
+    const double rhoPlus2 = sum * sum + dz * dz;
+    const double complement = (difference * difference + dz * dz) / rhoPlus2;
+    if (!(complement > 0.0 && complement <= 1.0)) {
+        // On the ring itself, or sizes beyond the range of double: no value
+        // (and R_F's iteration would never end on one).
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return source.r * carlson::RF(0.0, complement, 1.0) / (kPi * std::sqrt(rhoPlus2));
+}
+
+double CurveLength(const SurfaceCurve& c) {
+    if (c.arc) {
+        return c.radiusMetres * std::fabs(c.toRadians - c.fromRadians);
+    }
+    return std::hypot(c.endRMetres - c.rMetres, c.endZMetres - c.zMetres);
+}
+
+Point PointAt(const SurfaceCurve& c, double u) {
+    if (c.arc) {
+        const double angle = c.fromRadians + (c.toRadians - c.fromRadians) * u;
+        return {c.rMetres + c.radiusMetres * std::cos(angle),
+                c.zMetres + c.radiusMetres * std::sin(angle)};
+    }
+    return {c.rMetres + (c.endRMetres - c.rMetres) * u, c.zMetres + (c.endZMetres - c.zMetres) * u};
+}
+
+// The area 2 pi Integral(r ds) of the band the curve sweeps between u0 and u1.
+double BandArea(const SurfaceCurve& c, double u0, double u1) {
+    if (c.arc) {
+        const double a0 = c.fromRadians + (c.toRadians - c.fromRadians) * u0;
+        const double a1 = c.fromRadians + (c.toRadians - c.fromRadians) * u1;
+        const double integral =
+            c.radiusMetres *
+            std::fabs(c.rMetres * (a1 - a0) + c.radiusMetres * (std::sin(a1) - std::sin(a0)));
+        return 2.0 * kPi * integral;
+    }
+    const Point p0 = PointAt(c, u0);
+    const Point p1 = PointAt(c, u1);
+    return 2.0 * kPi * std::hypot(p1.r - p0.r, p1.z - p0.z) * 0.5 * (p0.r + p1.r);
+}
+
+// The fraction of the curve's length at the i-th of n panel ends.
+double PanelEnd(PanelSpacing spacing, int32_t i, int32_t n) {
+    const double t = static_cast<double>(i) / static_cast<double>(n);
+    switch (spacing) {
+        case PanelSpacing::kFinerAtBothEnds:
+            return 0.5 * (1.0 - std::cos(kPi * t));
+        case PanelSpacing::kFinerAtEnd:
+            return std::sin(0.5 * kPi * t);
+        case PanelSpacing::kUniform:
+            break;
+    }
+    return t;
+}
+
+double PotentialAt(const SurfaceCurve& c, double u) {
+    const double rise = c.profile == PotentialProfile::kQuarterWave ? std::sin(0.5 * kPi * u) : u;
+    return c.startVolts + (c.endVolts - c.startVolts) * rise;
+}
+
+struct Panel {
+    const SurfaceCurve* curve;
+    double curveLength;  // metres
+    double u0;
+    double u1;
+    double length;  // metres along the curve
+    Point middle;   // where its potential is set
+    double areaM2;
+    double volts;
+    int32_t conductor;
+    // The 2- and 4-point rules' nodes, and their weights times the length.
+    std::array<Point, 2> nodes2;
+    std::array<double, 2> weights2;
+    std::array<Point, 4> nodes4;
+    std::array<double, 4> weights4;
+};
+
+template <size_t N>
+void PlaceNodes(const Panel& p, const GaussRule<N>& rule, std::array<Point, N>& nodes,
+                std::array<double, N>& weights) {
+    const double middle = 0.5 * (p.u0 + p.u1);
+    const double half = 0.5 * (p.u1 - p.u0);
+    for (size_t k = 0; k < N; ++k) {
+        nodes[k] = PointAt(*p.curve, middle + half * rule.nodes[k]);
+        weights[k] = rule.weights[k] * 0.5 * p.length;
+    }
+}
+
+std::vector<Panel> CutIntoPanels(std::span<const SurfaceCurve> curves, int32_t panelFactor) {
+    std::vector<Panel> panels;
+    for (const SurfaceCurve& c : curves) {
+        const int32_t n = c.panels * panelFactor;
+        const double length = CurveLength(c);
+        for (int32_t i = 0; i < n; ++i) {
+            Panel p{};
+            p.curve = &c;
+            p.curveLength = length;
+            p.u0 = PanelEnd(c.spacing, i, n);
+            p.u1 = PanelEnd(c.spacing, i + 1, n);
+            p.length = length * (p.u1 - p.u0);
+            const double middle = 0.5 * (p.u0 + p.u1);
+            p.middle = PointAt(c, middle);
+            p.areaM2 = BandArea(c, p.u0, p.u1);
+            p.volts = PotentialAt(c, middle);
+            p.conductor = c.conductor;
+            PlaceNodes(p, kGauss2, p.nodes2, p.weights2);
+            PlaceNodes(p, kGauss4, p.nodes4, p.weights4);
+            panels.push_back(p);
+        }
+    }
+    return panels;
+}
+
+template <size_t N>
+double GaussSum(const SurfaceCurve& c, double curveLength, double u0, double u1,
+                const GaussRule<N>& rule, Point at) {
+    const double middle = 0.5 * (u0 + u1);
+    const double half = 0.5 * (u1 - u0);
+    double sum = 0;
+    for (size_t k = 0; k < N; ++k) {
+        sum += rule.weights[k] * RingKernel(PointAt(c, middle + half * rule.nodes[k]), at);
+    }
+    return sum * half * curveLength;
+}
+
+// How many points a part of a curve needs, from its distance (middle to the
+// point) over its length: a singularity that far off leaves the 2-, 4- and
+// 8-point rules an error of some 1e-6, 1e-7 and 1e-9 of the integral. 0: too
+// near, halve it.
+// A NaN distance (sizes beyond the range of double) takes 8 points rather
+// than halvings without end.
+int32_t PointsFor(double distance, double length) {
+    if (distance < length) return 0;
+    if (distance >= 6.0 * length) return 2;
+    if (distance >= 2.0 * length) return 4;
+    return 8;
+}
+
+double RangeIntegral(const SurfaceCurve& c, double curveLength, double u0, double u1, Point at,
+                     int32_t halvings) {
+    const double length = curveLength * (u1 - u0);
+    const Point m = PointAt(c, 0.5 * (u0 + u1));
+    const double distance = std::hypot(m.r - at.r, m.z - at.z);
+    switch (PointsFor(distance, length)) {
+        case 2:
+            return GaussSum(c, curveLength, u0, u1, kGauss2, at);
+        case 4:
+            return GaussSum(c, curveLength, u0, u1, kGauss4, at);
+        case 8:
+            return GaussSum(c, curveLength, u0, u1, kGauss8, at);
+        default:
+            break;
+    }
+    if (halvings >= kMaxHalvings) {
+        return GaussSum(c, curveLength, u0, u1, kGauss8, at);
+    }
+    const double middle = 0.5 * (u0 + u1);
+    return RangeIntegral(c, curveLength, u0, middle, at, halvings + 1) +
+           RangeIntegral(c, curveLength, middle, u1, at, halvings + 1);
+}
+
+// The integral of the kernel over a panel, seen from a point off it.
+double PanelIntegral(const Panel& p, Point at) {
+    const double distance = std::hypot(p.middle.r - at.r, p.middle.z - at.z);
+    switch (PointsFor(distance, p.length)) {
+        case 2:
+            return p.weights2[0] * RingKernel(p.nodes2[0], at) +
+                   p.weights2[1] * RingKernel(p.nodes2[1], at);
+        case 4: {
+            double sum = 0;
+            for (size_t k = 0; k < 4; ++k) {
+                sum += p.weights4[k] * RingKernel(p.nodes4[k], at);
+            }
+            return sum;
+        }
+        default:
+            return RangeIntegral(*p.curve, p.curveLength, p.u0, p.u1, at, 0);
+    }
+}
+
+// The integral over a panel seen from its own middle. Near the middle the
+// kernel is -ln|s| / (2 pi) plus a smooth rest, s the signed length along
+// the curve from the middle; the logarithm integrates to
+//   Integral(-L/2..L/2) ln|s| ds = L (ln(L/2) - 1),
+// and the rest by the 16-point rule on each half, where the odd part of its
+// mild s ln|s| term cancels between the two halves.
+double SelfIntegral(const Panel& p) {
+    const SurfaceCurve& c = *p.curve;
+    const double middle = 0.5 * (p.u0 + p.u1);
+    const double quarter = 0.25 * (p.u1 - p.u0);
+    double sum = 0;
+    for (const double centre : {middle - quarter, middle + quarter}) {
+        for (size_t k = 0; k < kGauss16.nodes.size(); ++k) {
+            const double u = centre + quarter * kGauss16.nodes[k];
+            const double s = p.curveLength * (u - middle);
+            sum += kGauss16.weights[k] *
+                   (RingKernel(PointAt(c, u), p.middle) + std::log(std::fabs(s)) / (2.0 * kPi));
+        }
+    }
+    const double rest = sum * quarter * p.curveLength;
+    return rest - p.length * (std::log(0.5 * p.length) - 1.0) / (2.0 * kPi);
+}
+
+size_t ConductorCount(std::span<const SurfaceCurve> curves) {
+    size_t count = 0;
+    for (const SurfaceCurve& c : curves) {
+        count = std::max(count, static_cast<size_t>(c.conductor) + 1);
+    }
+    return count;
+}
+
+}  // namespace
+
+SurfaceCurve Segment(double rMetres, double zMetres, double endRMetres, double endZMetres) {
+    SurfaceCurve c;
+    c.rMetres = rMetres;
+    c.zMetres = zMetres;
+    c.endRMetres = endRMetres;
+    c.endZMetres = endZMetres;
+    return c;
+}
+
+SurfaceCurve Arc(double centreRMetres, double centreZMetres, double radiusMetres,
+                 double fromRadians, double toRadians) {
+    SurfaceCurve c;
+    c.arc = true;
+    c.rMetres = centreRMetres;
+    c.zMetres = centreZMetres;
+    c.radiusMetres = radiusMetres;
+    c.fromRadians = fromRadians;
+    c.toRadians = toRadians;
+    return c;
+}
+
+FieldSolution SolveField(std::span<const SurfaceCurve> curves, bool groundPlane,
+                         int32_t panelFactor) {
+    const std::vector<Panel> panels = CutIntoPanels(curves, panelFactor);
+    const auto n = static_cast<Eigen::Index>(panels.size());
+    Eigen::MatrixXd influence(n, n);
+    Eigen::VectorXd volts(n);
+    for (Eigen::Index j = 0; j < n; ++j) {
+        const Panel& source = panels[static_cast<size_t>(j)];
+        for (Eigen::Index i = 0; i < n; ++i) {
+            const Point at = panels[static_cast<size_t>(i)].middle;
+            double value = i == j ? SelfIntegral(source) : PanelIntegral(source, at);
+            if (groundPlane) {
+                // The image ring at -z seen from (r0, z0) is the ring seen from (r0, -z0).
+                value -= PanelIntegral(source, Point{at.r, -at.z});
+            }
+            influence(i, j) = value;
+        }
+        volts(j) = source.volts;
+    }
+    const Eigen::VectorXd density = influence.partialPivLu().solve(volts);  // sigma / e0, V/m
+    if (!density.allFinite()) {
+        throw std::runtime_error("the field model has no finite solution for these dimensions");
+    }
+
+    FieldSolution solution;
+    solution.conductors.resize(ConductorCount(curves));
+    solution.panels = static_cast<int32_t>(n);
+    for (size_t j = 0; j < panels.size(); ++j) {
+        const Panel& p = panels[j];
+        const double charge = kEpsilon0Pc * density(static_cast<Eigen::Index>(j)) * p.areaM2;
+        ConductorCharge& total = solution.conductors[static_cast<size_t>(p.conductor)];
+        total.chargePc += charge;
+        total.chargeTimesPotentialPc += charge * p.volts;
+    }
+    return solution;
+}
+
+FieldSolution SolveConvergedField(std::span<const SurfaceCurve> curves, bool groundPlane,
+                                  double tolerance, int32_t panelLimit) {
+    std::vector<bool> live(ConductorCount(curves), false);
+    int32_t basePanels = 0;
+    for (const SurfaceCurve& c : curves) {
+        if (c.startVolts != 0 || c.endVolts != 0) {
+            live[static_cast<size_t>(c.conductor)] = true;
+        }
+        basePanels += c.panels;
+    }
+    FieldSolution previous = SolveField(curves, groundPlane, 1);
+    for (int32_t factor = 2; basePanels * factor <= panelLimit; factor *= 2) {
+        FieldSolution next = SolveField(curves, groundPlane, factor);
+        double change = 0;
+        for (size_t k = 0; k < live.size(); ++k) {
+            if (live[k]) {
+                const double now = next.conductors[k].chargeTimesPotentialPc;
+                const double before = previous.conductors[k].chargeTimesPotentialPc;
+                change = std::max(change, std::fabs(now - before) / std::fabs(now));
+            }
+        }
+        next.change = change;
+        next.converged = change < tolerance;
+        previous = std::move(next);
+        if (previous.converged) {
+            break;
+        }
+    }
+    return previous;
+}
+
+}  // namespace tavro::resonator

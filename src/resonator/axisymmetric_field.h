@@ -1,0 +1,110 @@
+#pragma once
+// The electrostatic field of conductors that are surfaces of revolution about
+// one vertical axis, by boundary elements.
+//
+// Each surface is drawn by its generating curve in the (r, z) half-plane (a
+// straight segment or a circular arc) and cut into panels, each of which is a
+// ring-shaped band carrying a uniform surface charge. A ring of charge q and
+// radius r at height z has, at (r0, z0), the potential
+//   q / (4 pi e0) (2 / pi) K(k) / rho+,   rho+^2 = (r + r0)^2 + (z - z0)^2,
+//   1 - k^2 = ((r - r0)^2 + (z - z0)^2) / rho+^2,
+// with K the complete elliptic integral of the first kind. The potential at
+// the middle of every panel is set to the surface's prescribed value, and one
+// dense solve gives the panels' charges (collocation).
+//
+// The integral over each panel runs by Gauss-Legendre quadrature, with more
+// points the nearer the panel lies to the point where the potential is taken
+// and the panel halved until it lies at least its own length away. On a
+// panel's own middle K grows as -ln(distance): there the logarithm is taken
+// out and integrated exactly, and the smooth rest by quadrature on the two
+// halves. A ground plane at z = 0 enters by images: each ring's mirror image
+// below the plane, with the opposite charge, keeps the plane at potential 0
+// exactly, however far it extends.
+//
+// Everything is double precision; lengths in metres, potentials in volts,
+// charges in picocoulombs (so a charge per volt is a capacitance in
+// picofarads), e0 = 8.8541878128e-12 F/m.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tavro::resonator {
+
+// How the panels of a curve are spaced along it. Where a surface ends in a
+// free edge (a disc's rim, the ends of an open tube) the charge density grows
+// without bound toward it, and panels that shrink toward the edge (cosine
+// spacing) keep the error of a uniform density per panel small.
+enum class PanelSpacing {
+    kUniform,
+    kFinerAtBothEnds,  // both ends are free edges
+    kFinerAtEnd,       // the end (not the start) is a free edge
+};
+
+// The potential along a curve, from `startVolts` at its start to `endVolts`
+// at its end, at the fraction u of its length: linear in u, or rising as
+// sin(pi u / 2) (a quarter wave standing on the curve).
+enum class PotentialProfile { kLinear, kQuarterWave };
+
+// One generating curve with its potential and the conductor it belongs to.
+// Build it with Segment or Arc below; r >= 0 throughout.
+struct SurfaceCurve {
+    bool arc = false;
+    // A segment runs from (r, z) to (endR, endZ); an arc is centred on (r, z)
+    // with the radius given, and runs from the first angle to the second
+    // (radians, counted from the outward r direction toward +z).
+    double rMetres = 0;
+    double zMetres = 0;
+    double endRMetres = 0;
+    double endZMetres = 0;
+    double radiusMetres = 0;
+    double fromRadians = 0;
+    double toRadians = 0;
+
+    int32_t panels = 1;  // before any doubling (see SolveField)
+    PanelSpacing spacing = PanelSpacing::kUniform;
+    double startVolts = 0;
+    double endVolts = 0;
+    PotentialProfile profile = PotentialProfile::kLinear;
+    int32_t conductor = 0;  // index into FieldSolution::conductors
+};
+
+SurfaceCurve Segment(double rMetres, double zMetres, double endRMetres, double endZMetres);
+SurfaceCurve Arc(double centreRMetres, double centreZMetres, double radiusMetres,
+                 double fromRadians, double toRadians);
+
+// What the field gives for one conductor (all of its curves).
+struct ConductorCharge {
+    double chargePc = 0;  // its whole charge
+    // Each panel's charge times its potential, summed: for potentials per
+    // volt of a reference, the conductor's share of 2 W / V^2 (W the field's
+    // energy), in picofarads. Equal to the charge on a conductor at 1 V.
+    double chargeTimesPotentialPc = 0;
+};
+
+struct FieldSolution {
+    std::vector<ConductorCharge> conductors;  // by conductor index
+    int32_t panels = 0;                       // of the last model solved
+    // SolveConvergedField: the largest relative change of any conductor's
+    // chargeTimesPotentialPc at the last doubling, and whether it fell below
+    // the tolerance before the panel limit.
+    double change = 0;
+    bool converged = false;
+};
+
+// The field with every curve cut into `panelFactor` times its own panel
+// count, above a grounded plane at z = 0 (every curve then lies at z >= 0)
+// or in free space. Curves must not cross or touch one another, except at a
+// shared end.
+FieldSolution SolveField(std::span<const SurfaceCurve> curves, bool groundPlane,
+                         int32_t panelFactor);
+
+// SolveField with the panel counts doubled (factor 1, 2, 4, ...) until no
+// conductor's chargeTimesPotentialPc moves by `tolerance` (relative) or more
+// from one model to the next, or the next model would exceed `panelLimit`
+// panels; the finest model's solution, with its change and whether it
+// converged. Conductors at potential 0 throughout take no part in the test.
+FieldSolution SolveConvergedField(std::span<const SurfaceCurve> curves, bool groundPlane,
+                                  double tolerance, int32_t panelLimit);
+
+}  // namespace tavro::resonator

@@ -1,0 +1,185 @@
+#include "resonator/in_situ_capacitance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+#include "common/units.h"
+#include "resonator/axisymmetric_field.h"
+#include "resonator/unloaded_resonance.h"
+
+namespace tavro::resonator {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr int32_t kWindingConductor = 0;
+constexpr int32_t kToploadConductor = 1;
+constexpr int32_t kStrikeRailConductor = 2;
+// The coarsest model: the longest curve in this many panels, every other in
+// panels of about the same mean length, and never fewer than the minimum.
+constexpr int32_t kLongestCurvePanels = 16;
+constexpr int32_t kFewestPanels = 8;
+
+double Metres(double inches) { return inches * kMetresPerInchExact; }
+
+// A torus's tube in the (r, z) half-plane, all in inches.
+struct Tube {
+    double centreR;
+    double centreZ;  // above the ground plane
+    double radius;
+};
+
+Tube ToploadTube(const InSituResonator& c) {
+    const InSituTopload& t = *c.topload;
+    const double top = c.groundBelowBaseInches + c.secondaryHeightInches;
+    return {0.5 * (t.outsideDiameterInches - t.tubeDiameterInches),
+            top + t.heightAboveTopInches + 0.5 * t.tubeDiameterInches, 0.5 * t.tubeDiameterInches};
+}
+
+Tube StrikeRailTube(const InSituResonator& c) {
+    const InSituStrikeRail& s = *c.strikeRail;
+    return {0.5 * s.diameterInches, c.groundBelowBaseInches + s.heightAboveBaseInches,
+            0.5 * s.tubeDiameterInches};
+}
+
+// From the tube's centre to the nearest point of the winding.
+double DistanceToWinding(const InSituResonator& c, const Tube& t) {
+    const double base = c.groundBelowBaseInches;
+    const double nearestZ = std::clamp(t.centreZ, base, base + c.secondaryHeightInches);
+    return std::hypot(t.centreR - 0.5 * c.secondaryDiameterInches, t.centreZ - nearestZ);
+}
+
+bool Positive(double x) { return std::isfinite(x) && x > 0; }
+
+// The tube's generating circle; where it reaches past the axis (a tube wider
+// than half the outside diameter) the surface is the part of it outside the
+// axis, the arc from one crossing round the outer side to the other.
+SurfaceCurve TubeCurve(const Tube& t) {
+    const double reach = t.centreR >= t.radius ? kPi : std::acos(-t.centreR / t.radius);
+    return Arc(Metres(t.centreR), Metres(t.centreZ), Metres(t.radius), -reach, reach);
+}
+
+double LengthMetres(const SurfaceCurve& c) {
+    return c.arc ? c.radiusMetres * std::fabs(c.toRadians - c.fromRadians)
+                 : std::fabs(c.endZMetres - c.zMetres);  // the winding, upright
+}
+
+double Share(const FieldSolution& s, int32_t conductor) {
+    return s.conductors[static_cast<size_t>(conductor)].chargeTimesPotentialPc;
+}
+
+}  // namespace
+
+std::vector<SurfaceCurve> InSituModel(const InSituResonator& c, bool withTopload) {
+    const double radius = Metres(0.5 * c.secondaryDiameterInches);
+    const double base = Metres(c.groundBelowBaseInches);
+    const double windingMetres = Metres(c.secondaryHeightInches);
+    std::vector<SurfaceCurve> curves;
+    SurfaceCurve winding = Segment(radius, base, radius, base + windingMetres);
+    winding.spacing = PanelSpacing::kFinerAtBothEnds;
+    winding.startVolts = 0;
+    winding.endVolts = 1;
+    winding.profile = c.potential == WindingPotential::kQuarterWave ? PotentialProfile::kQuarterWave
+                                                                    : PotentialProfile::kLinear;
+    winding.conductor = kWindingConductor;
+    curves.push_back(winding);
+    if (withTopload && c.topload) {
+        SurfaceCurve torus = TubeCurve(ToploadTube(c));
+        torus.startVolts = torus.endVolts = 1;
+        torus.conductor = kToploadConductor;
+        curves.push_back(torus);
+    }
+    if (c.strikeRail) {
+        SurfaceCurve rail = TubeCurve(StrikeRailTube(c));
+        rail.conductor = kStrikeRailConductor;
+        curves.push_back(rail);
+    }
+    double longest = 0;
+    for (const SurfaceCurve& curve : curves) {
+        longest = std::max(longest, LengthMetres(curve));
+    }
+    for (SurfaceCurve& curve : curves) {
+        const double share = std::ceil(kLongestCurvePanels * LengthMetres(curve) / longest);
+        curve.panels = std::max(kFewestPanels, static_cast<int32_t>(share));
+    }
+    return curves;
+}
+
+std::optional<std::string> InSituProblem(const InSituResonator& c, double lsMicrohenries) {
+    if (!Positive(c.secondaryDiameterInches)) return "the secondary's diameter must be positive";
+    if (!Positive(c.secondaryHeightInches)) return "the secondary's height must be positive";
+    if (!std::isfinite(c.groundBelowBaseInches) || c.groundBelowBaseInches < 0) {
+        return "the ground plane must lie at or below the secondary's base";
+    }
+    if (!Positive(lsMicrohenries)) return "the secondary's inductance must be positive";
+    if (c.topload) {
+        const InSituTopload& t = *c.topload;
+        if (!Positive(t.outsideDiameterInches) || !Positive(t.tubeDiameterInches)) {
+            return "the topload's diameters must be positive";
+        }
+        if (t.tubeDiameterInches >= t.outsideDiameterInches) {
+            return "the topload's tube must be narrower than its outside diameter";
+        }
+        if (!std::isfinite(t.heightAboveTopInches)) return "the topload's height must be a number";
+        const Tube tube = ToploadTube(c);
+        if (tube.centreZ - tube.radius <= 0) return "the topload must stay above the ground plane";
+        if (DistanceToWinding(c, tube) <= tube.radius) return "the topload touches the secondary";
+    }
+    if (c.strikeRail) {
+        const InSituStrikeRail& s = *c.strikeRail;
+        if (!Positive(s.diameterInches) || !Positive(s.tubeDiameterInches)) {
+            return "the strike rail's diameters must be positive";
+        }
+        if (s.tubeDiameterInches >= s.diameterInches) {
+            return "the strike rail's tube must be narrower than its diameter";
+        }
+        if (!std::isfinite(s.heightAboveBaseInches)) {
+            return "the strike rail's height must be a number";
+        }
+        const Tube rail = StrikeRailTube(c);
+        if (rail.centreZ - rail.radius <= 0)
+            return "the strike rail must stay above the ground plane";
+        if (DistanceToWinding(c, rail) <= rail.radius)
+            return "the strike rail touches the secondary";
+        if (c.topload) {
+            const Tube top = ToploadTube(c);
+            if (std::hypot(rail.centreR - top.centreR, rail.centreZ - top.centreZ) <=
+                rail.radius + top.radius) {
+                return "the strike rail touches the topload";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+InSituCapacitance ComputeInSituCapacitance(const InSituResonator& c, double lsMicrohenries) {
+    if (const std::optional<std::string> problem = InSituProblem(c, lsMicrohenries)) {
+        throw std::invalid_argument(*problem);
+    }
+    const std::vector<SurfaceCurve> alone = InSituModel(c, false);
+    const FieldSolution bare =
+        SolveConvergedField(alone, true, kInSituTolerance, kInSituPanelLimit);
+    InSituCapacitance result;
+    result.secondaryAlonePf = Share(bare, kWindingConductor);
+    result.secondaryPf = result.secondaryAlonePf;
+    result.panels = bare.panels;
+    result.change = bare.change;
+    result.converged = bare.converged;
+    if (c.topload) {
+        const std::vector<SurfaceCurve> loaded = InSituModel(c, true);
+        const FieldSolution full =
+            SolveConvergedField(loaded, true, kInSituTolerance, kInSituPanelLimit);
+        result.toploadPf = Share(full, kToploadConductor);
+        result.secondaryPf = Share(full, kWindingConductor);
+        result.panels = full.panels;
+        result.change = std::max(result.change, full.change);
+        result.converged = result.converged && full.converged;
+    }
+    result.totalPf = result.toploadPf + result.secondaryPf;
+    result.resonanceKilohertz = UnloadedResonantFrequency(lsMicrohenries, result.totalPf);
+    return result;
+}
+
+}  // namespace tavro::resonator

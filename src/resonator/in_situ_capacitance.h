@@ -1,0 +1,69 @@
+#pragma once
+// The topload's and the secondary's capacitances in place, by the
+// axisymmetric field model: the secondary as an open tube of its diameter and
+// height, its surface potential rising along the winding from 0 at the base
+// to the top terminal's; the topload a torus at the top terminal's
+// potential; a grounded plane below the base (by images); and optionally a
+// grounded strike rail, a thin torus around the coil.
+//
+// Lengths in inches, capacitances in picofarads (see common/in_situ_results.h
+// for what each capacitance means).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/in_situ_results.h"
+#include "resonator/axisymmetric_field.h"
+
+namespace tavro::resonator {
+
+// How the potential rises along the winding: in proportion to the height
+// (the static case, a uniform current), or as sin(pi z / 2H), the quarter
+// wave of the secondary's own resonance.
+enum class WindingPotential { kLinear, kQuarterWave };
+
+struct InSituTopload {
+    double outsideDiameterInches = 0;
+    double tubeDiameterInches = 0;
+    // From the top of the winding up to the underside of the tube; 0 seats
+    // the torus on the top. Negative lowers it around the coil.
+    double heightAboveTopInches = 0;
+};
+
+struct InSituStrikeRail {
+    double diameterInches = 0;         // of the circle through the tube's centre
+    double heightAboveBaseInches = 0;  // of that circle, above the winding's base
+    double tubeDiameterInches = 0.5;   // of the rail's tube or pipe
+};
+
+struct InSituResonator {
+    double secondaryDiameterInches = 0;
+    double secondaryHeightInches = 0;  // the winding's length
+    double groundBelowBaseInches = 0;  // from the ground plane up to the winding's base
+    std::optional<InSituTopload> topload;
+    std::optional<InSituStrikeRail> strikeRail;
+    WindingPotential potential = WindingPotential::kLinear;
+};
+
+// Each model's panels are doubled until its capacitances move less than this
+// (relative) from one doubling to the next, up to the panel limit.
+constexpr double kInSituTolerance = 0.001;
+constexpr int32_t kInSituPanelLimit = 2048;
+
+// What is wrong with the resonator or the inductance, as a sentence, or
+// nothing when both can be modelled: every size positive and finite, the
+// topload's tube narrower than its outside diameter, nothing below the ground
+// plane, and no two bodies touching or crossing.
+std::optional<std::string> InSituProblem(const InSituResonator& resonator, double lsMicrohenries);
+
+// The field model's curves, ground plane at z = 0: the winding (conductor
+// 0), the topload when asked for and present (1), the strike rail when
+// present (2), each at its coarsest panel count.
+std::vector<SurfaceCurve> InSituModel(const InSituResonator& resonator, bool withTopload);
+
+// The capacitances and the resonance with Ls (microhenries). Throws
+// std::invalid_argument with InSituProblem's sentence when there is one.
+InSituCapacitance ComputeInSituCapacitance(const InSituResonator& resonator, double lsMicrohenries);
+
+}  // namespace tavro::resonator

@@ -1,0 +1,91 @@
+#include "filament/worker_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace tavro::filament {
+namespace {
+
+// Ends the whole test program with a message when the rounds it is told of
+// stop coming: a pool that stalls hangs its owner in a join, where no
+// assertion can reach it.
+class Watchdog {
+public:
+    explicit Watchdog(std::chrono::seconds stall) : thread_([this, stall] { Watch(stall); }) {}
+    ~Watchdog() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+    void Round(int32_t threads, int32_t round) {
+        threads_.store(threads, std::memory_order_relaxed);
+        round_.store(round, std::memory_order_relaxed);
+        beats_.fetch_add(1, std::memory_order_relaxed);
+    }
+
+private:
+    void Watch(std::chrono::seconds stall) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        uint64_t last = beats_.load(std::memory_order_relaxed);
+        while (!wake_.wait_for(lock, stall, [this] { return done_; })) {
+            const uint64_t beats = beats_.load(std::memory_order_relaxed);
+            if (beats == last) {
+                std::fprintf(stderr,
+                             "worker pool stalled: %d threads, round %d, no progress for %lld s\n",
+                             threads_.load(), round_.load(), static_cast<long long>(stall.count()));
+                std::abort();
+            }
+            last = beats;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::atomic<int32_t> threads_{0};
+    std::atomic<int32_t> round_{0};
+    std::atomic<uint64_t> beats_{0};
+    std::thread thread_;  // last: starts once the rest is set up
+};
+
+// The calling thread takes the one chunk at once, so the workers wake for a
+// job that is already over, often only while the pool is being taken down:
+// each must still see that it is to stop, never wait for a job to come.
+// A thread takes several times as long to start under the address
+// sanitizer, so the sanitized build runs a quarter of the plain one's rounds.
+TEST(WorkerPool, BuildOneChunkJobDestroyNeverStalls) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int32_t kRounds = 2500;
+#else
+    constexpr int32_t kRounds = 10000;
+#endif
+    Watchdog watchdog(std::chrono::seconds(20));
+    for (const int32_t threads : {2, 4, 8}) {
+        int32_t ran = 0;
+        const std::function<void(int32_t)> chunk = [&ran](int32_t) { ++ran; };
+        for (int32_t round = 1; round <= kRounds; ++round) {
+            watchdog.Round(threads, round);
+            WorkerPool pool(threads);
+            pool.Run(1, chunk, {}, {});
+        }
+        EXPECT_EQ(ran, kRounds) << threads << " threads";
+    }
+}
+
+}  // namespace
+}  // namespace tavro::filament

@@ -1,0 +1,290 @@
+// The page's run on several Web Workers, each with its own instance of the
+// calculator's core, and the setting that says how many.
+//
+// Worker 0 plans the sweep: its core runs the design once with every sum
+// taken as 0, which gives the passes in order with the lengths each finds
+// (a length moves by its last bit on each pass's round trip through
+// centimetres, so the passes are worked out one after the other, in one
+// place). The passes' secondaries are then handed out in order, a run of
+// whole lane blocks at a time, to whichever worker is free, each returning
+// the sums over the primary of those pieces. A pass's total is formed here
+// by adding its pieces' sums one after the other in the secondary's order,
+// as the native program's calling thread adds its threads' chunks: each
+// piece's sum depends on that piece alone, so the total has the same bits
+// however many workers shared the pass, and however it was cut. Worker 0
+// then writes the run with those totals.
+//
+// Loaded by the page, by worker.js and by the Node tests, which run the same
+// code on core instances of their own.
+'use strict';
+
+const MAX_WORKERS = 16;
+// A message's share of the work, in pair terms: some milliseconds, so that
+// the message costs next to nothing beside it, but smaller towards the end
+// of the run, a quarter of what is left for each worker, down to a fraction
+// of a millisecond, so that the workers finish together. One message holds
+// the blocks of several passes when the passes are small.
+const MOST_TERMS = 1 << 22;
+const FEWEST_TERMS = 1 << 17;
+const SHARES_LEFT = 4;
+const MOST_PARTS = 256;
+// Messages a worker holds at once: the next one is there when it finishes one.
+const MESSAGES_HELD = 2;
+// Every worker that sums keeps tables of the whole secondary, about 36
+// bytes a piece: a secondary so long that all the workers' tables would
+// pass this is shared out over fewer of them.
+const TABLE_BYTES_PER_PIECE = 36;
+const TABLE_BYTES_OF_ALL_WORKERS = 2 ** 31;
+const LANES_PER_BLOCK = 16;
+
+// The number of workers when none is set: one per processor the browser
+// reports, from 1 to MAX_WORKERS.
+function defaultWorkers(processors) {
+  const n = Number.isInteger(processors) ? processors : 1;
+  return Math.min(Math.max(n, 1), MAX_WORKERS);
+}
+
+// The workers setting as typed: a whole number from 1 to MAX_WORKERS, else null.
+function readWorkers(text) {
+  const t = String(text).trim();
+  if (!/^[0-9]+$/.test(t)) return null;
+  const n = Number(t);
+  return n >= 1 && n <= MAX_WORKERS ? n : null;
+}
+
+// A pass's total in cm from the sums of its parts in the secondary's order;
+// null when a part's memory could not be had.
+function passTotal(partSums) {
+  let sum = 0;
+  for (const inner of partSums) {
+    if (inner === null) return null;
+    for (let j = 0; j < inner.length; j++) sum = sum + inner[j];
+  }
+  return sum;
+}
+
+// A worker's answer to one message, from its core: {reply, transfer}.
+function answerMessage(core, message) {
+  if (message.type === 'plan') {
+    return { reply: { type: 'plan', passes: core.planSweep(message.design, message.settings, message.resultsName) } };
+  }
+  if (message.type === 'sum') {
+    const parts = message.parts.map(({ index, slot, pass, begin, end }) => (
+      { index, slot, begin, end, inner: core.sumBlocks(pass, begin, end) }));
+    return { reply: { type: 'sums', run: message.run, parts },
+             transfer: parts.filter((p) => p.inner).map((p) => p.inner.buffer) };
+  }
+  if (message.type === 'finish') {
+    return { reply: { type: 'done', result: core.finishDesign(message.design, message.settings, message.resultsName, message.sums) } };
+  }
+  throw new Error(`unknown message ${message.type}`);
+}
+
+class RunWorkers {
+  // `start()` makes one worker (a Worker, or anything with postMessage,
+  // onmessage, onerror and terminate) that loads the core and says 'ready'.
+  constructor(count, start) {
+    this.start = start;
+    this.runs = 0;
+    this.begin(count);
+  }
+
+  begin(count) {
+    this.count = count;
+    this.current = null;
+    this.workers = [];
+    const loaded = [];
+    for (let i = 0; i < count; i++) {
+      const worker = this.start();
+      this.workers.push(worker);
+      loaded.push(new Promise((resolve, reject) => {
+        worker.onmessage = (e) => {
+          if (e.data.type === 'ready') resolve();
+          else if (e.data.type === 'failed') reject(new Error(e.data.message));
+          else if (this.current) this.current.message(i, e.data);
+        };
+        worker.onerror = (e) => {
+          const error = new Error(e.message || 'a worker stopped');
+          reject(error);
+          if (this.current) this.current.fail(error);
+        };
+      }));
+    }
+    this.ready = Promise.all(loaded);
+    this.ready.catch(() => {});
+  }
+
+  // Ends every worker, a run in progress with them, and starts `count`
+  // fresh ones (as many as before when not given).
+  restart(count = this.count) {
+    for (const worker of this.workers) {
+      worker.onmessage = null;
+      worker.onerror = null;
+      worker.terminate();
+    }
+    if (this.current) this.current.fail(new Error('cancelled'));
+    this.begin(count);
+  }
+
+  // Runs a design ({design, settings, resultsName}); resolves to the
+  // core's result, as runDesign gives it. `onProgress({pass, passes,
+  // percent})` is told when the pass being summed or the whole percent of the
+  // sweep changes.
+  async run(job, onProgress = () => {}) {
+    const workers = this.workers;
+    await this.ready;
+    if (workers !== this.workers) throw new Error('cancelled');
+    const run = ++this.runs;
+    const ask = (i, message, reply) => new Promise((resolve, reject) => {
+      this.current = {
+        message: (from, data) => { if (data.type === reply && from === i) resolve(data); },
+        fail: reject,
+      };
+      this.workers[i].postMessage(message);
+    });
+    const { passes } = await ask(0, { type: 'plan', ...job }, 'plan');
+    const totals = await this.sum(run, passes, onProgress);
+    const { result } = await ask(0, { type: 'finish', ...job, sums: totals }, 'done');
+    this.current = null;
+    return result;
+  }
+
+  // Every pass's total, the passes' blocks shared out in order.
+  sum(run, passes, onProgress) {
+    const termsPerBlock = passes.map((pass) => LANES_PER_BLOCK * Math.max(pass.primaryPieces, 1));
+    const parts = passes.map(() => []);
+    const blocksLeft = passes.map((pass) => pass.blocks);
+    // A secondary of no piece sums to 0 without a part.
+    const totals = passes.map((pass) => (pass.blocks > 0 ? undefined : passTotal([])));
+    let all = 0;
+    passes.forEach((pass, p) => { all += pass.blocks * termsPerBlock[p]; });
+    let handed = 0;  // terms
+    let done = 0;  // terms
+    let nextPass = 0;
+    let nextBlock = 0;
+    let passesDone = 0;
+    const passEnded = () => {
+      while (passesDone < passes.length && totals[passesDone] !== undefined) passesDone++;
+    };
+    passEnded();
+    let shown = '';
+    const held = this.workers.map(() => 0);
+    const pieces = passes.reduce((most, pass) => Math.max(most, LANES_PER_BLOCK * pass.blocks), LANES_PER_BLOCK);
+    const summing = Math.min(this.workers.length,
+      Math.max(1, Math.floor(TABLE_BYTES_OF_ALL_WORKERS / (TABLE_BYTES_PER_PIECE * pieces))));
+    // The next message's parts: the blocks that follow, in order.
+    const nextParts = () => {
+      const share = Math.min(MOST_TERMS, Math.max(FEWEST_TERMS, (all - handed) / (summing * SHARES_LEFT)));
+      const out = [];
+      let terms = 0;
+      while (nextPass < passes.length && terms < share && out.length < MOST_PARTS) {
+        const pass = passes[nextPass];
+        const blocks = Math.max(1, Math.ceil((share - terms) / termsPerBlock[nextPass]));
+        const end = Math.min(pass.blocks, nextBlock + blocks);
+        if (end > nextBlock) {
+          out.push({ index: nextPass, slot: parts[nextPass].length, pass, begin: nextBlock, end });
+          parts[nextPass].push(undefined);
+          terms += (end - nextBlock) * termsPerBlock[nextPass];
+        }
+        nextBlock = end;
+        if (nextBlock >= pass.blocks) {
+          nextPass++;
+          nextBlock = 0;
+        }
+      }
+      handed += terms;
+      return out;
+    };
+    return new Promise((resolve, reject) => {
+      const handOut = () => {
+        for (let i = 0; i < summing; i++) {
+          while (held[i] < MESSAGES_HELD && nextPass < passes.length) {
+            held[i]++;
+            this.workers[i].postMessage({ type: 'sum', run, parts: nextParts() });
+          }
+        }
+      };
+      const progress = () => {
+        const pass = Math.min(passesDone + 1, passes.length);
+        const percent = Math.floor((done / all) * 100);
+        if (`${pass} ${percent}` === shown) return;
+        shown = `${pass} ${percent}`;
+        onProgress({ pass, passes: passes.length, percent });
+      };
+      this.current = {
+        message: (from, data) => {
+          if (data.type !== 'sums' || data.run !== run) return;
+          held[from]--;
+          for (const part of data.parts) {
+            const blocks = part.end - part.begin;
+            done += blocks * termsPerBlock[part.index];
+            parts[part.index][part.slot] = part.inner;
+            blocksLeft[part.index] -= blocks;
+            if (blocksLeft[part.index] === 0) {
+              totals[part.index] = passTotal(parts[part.index]);
+              parts[part.index] = null;
+            }
+          }
+          passEnded();
+          if (passesDone === passes.length) {
+            resolve(totals);
+            return;
+          }
+          progress();
+          handOut();
+        },
+        fail: reject,
+      };
+      if (passesDone === passes.length) {
+        resolve(totals);
+        return;
+      }
+      progress();
+      handOut();
+    });
+  }
+}
+
+// The workers setting in the page's settings block, kept in the link as
+// `workers` when it is not this device's default.
+class WorkersSetting {
+  constructor(search, processors) {
+    this.builtIn = String(defaultWorkers(processors));
+    const asked = new URLSearchParams(search).get('workers');
+    this.text = asked === null ? this.builtIn : asked;
+    this.field = null;
+  }
+
+  // The count set, or null when the text is not one.
+  count() { return readWorkers(this.field ? this.field.input.value : this.text); }
+
+  // Adds the field (made as the form makes its fields) to `container`.
+  show(container, makeField) {
+    this.field = makeField(container, 'workers', '', this.text);
+    this.field.label.textContent = 'Workers';
+    this.field.hint.textContent = `Web Workers that share the sum, 1 to ${MAX_WORKERS} ` +
+      `(built-in: ${this.builtIn}, the processors this device reports)`;
+    this.field.input.addEventListener('focusout', () => this.check());
+  }
+
+  // The link's parameter, when the setting differs from the default.
+  query() {
+    const value = this.field ? this.field.input.value : this.text;
+    return value === this.builtIn ? '' : `workers=${encodeURIComponent(value)}`;
+  }
+
+  // Shows or clears the field's refusal; returns whether it is accepted.
+  check() {
+    const ok = this.count() !== null;
+    if (this.field) {
+      this.field.message.textContent = ok ? '' : `Enter a whole number of workers from 1 to ${MAX_WORKERS}.`;
+      this.field.input.setAttribute('aria-invalid', ok ? 'false' : 'true');
+      this.field.row.classList.toggle('refused', !ok);
+    }
+    return ok;
+  }
+}
+
+if (typeof module !== 'undefined') {
+  module.exports = { RunWorkers, WorkersSetting, answerMessage, passTotal, defaultWorkers, readWorkers, MAX_WORKERS };
+}
