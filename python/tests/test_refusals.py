@@ -22,7 +22,7 @@ CONE = dict(
 TINY_STEP = 1e-6  # inches: the last elevation below is too many steps away
 
 TOO_LARGE = "That value is too large to compute with: enter a smaller value."
-NOT_READ = 'not a number in the 32-bit real range: "{}"'
+NOT_READ = 'not a number: type a plain number such as 0.25 or 8, at most 3.4E38 in size: "{}"'
 
 # (design, keyword, value, the dialogue's words). The secondary's wire
 # diameter has no entry: no value the reader takes leaves its results

@@ -31,6 +31,14 @@ constexpr uint32_t ShapeBit(int32_t coilType) { return uint32_t{1} << coilType; 
 inline constexpr uint32_t kEveryShape =
     ShapeBit(kSolenoid) | ShapeBit(kInvertedCone) | ShapeBit(kFlatSpiral);
 
+// The answers whose checks read one another. A check reads the answers of
+// its own chain asked before it, and no answer of another chain: the
+// primary's questions read the primary's dimensions, the secondary's the
+// secondary's, the last elevation the first (and the elevation step). An
+// answer that is refused or not yet given holds up the checks after it in
+// its chain, never those of another.
+enum class AnswerChain { kPrimary, kSecondary, kElevations };
+
 // One question of the dialogue. An answer asked with different words for
 // different shapes (a solenoid's diameter is a cone's inner diameter) has one
 // question for each wording, under the same name.
@@ -42,6 +50,7 @@ struct AnswerQuestion {
     uint32_t shapes;             // ShapeBit of each shape that asks it
     float CoilInputs::*answer;   // where the answer goes
     report::RecordLayout words;  // the question as the console writes it
+    AnswerChain chain;           // the answers its check reads
 };
 
 namespace question_words {
@@ -80,33 +89,34 @@ inline constexpr Item kLastElevation[] = {
 // this order, are its dialogue.
 inline constexpr AnswerQuestion kQuestions[] = {
     {Question::kSolenoidDiameter, "primaryInnerDiameter", "Diameter", "inches", ShapeBit(kSolenoid),
-     &CoilInputs::primaryInnerDiameter, question_words::kSolenoidDiameter},
+     &CoilInputs::primaryInnerDiameter, question_words::kSolenoidDiameter, AnswerChain::kPrimary},
     {Question::kSolenoidHeight, "primaryHeight", "Height", "inches", ShapeBit(kSolenoid),
-     &CoilInputs::primaryHeight, question_words::kSolenoidHeight},
+     &CoilInputs::primaryHeight, question_words::kSolenoidHeight, AnswerChain::kPrimary},
     {Question::kInnerDiameter, "primaryInnerDiameter", "Inner diameter", "inches",
      ShapeBit(kInvertedCone) | ShapeBit(kFlatSpiral), &CoilInputs::primaryInnerDiameter,
-     question_words::kInnerDiameter},
+     question_words::kInnerDiameter, AnswerChain::kPrimary},
     {Question::kOuterDiameter, "primaryOuterDiameter", "Outer diameter", "inches",
      ShapeBit(kInvertedCone) | ShapeBit(kFlatSpiral), &CoilInputs::primaryOuterDiameter,
-     question_words::kOuterDiameter},
+     question_words::kOuterDiameter, AnswerChain::kPrimary},
     {Question::kPrimaryTurns, "primaryTurns", "Turns", "turns", kEveryShape,
-     &CoilInputs::primaryTurns, question_words::kPrimaryTurns},
+     &CoilInputs::primaryTurns, question_words::kPrimaryTurns, AnswerChain::kPrimary},
     {Question::kOuterTurnHeight, "primaryHeight", "Outer turn height", "inches",
-     ShapeBit(kInvertedCone), &CoilInputs::primaryHeight, question_words::kOuterTurnHeight},
+     ShapeBit(kInvertedCone), &CoilInputs::primaryHeight, question_words::kOuterTurnHeight,
+     AnswerChain::kPrimary},
     {Question::kPrimaryWire, "primaryWireDiameter", "Wire diameter", "inches", kEveryShape,
-     &CoilInputs::primaryWireDiameter, question_words::kPrimaryWire},
+     &CoilInputs::primaryWireDiameter, question_words::kPrimaryWire, AnswerChain::kPrimary},
     {Question::kSecondaryDiameter, "secondaryDiameter", "Diameter", "inches", kEveryShape,
-     &CoilInputs::secondaryDiameter, question_words::kSecondaryDiameter},
+     &CoilInputs::secondaryDiameter, question_words::kSecondaryDiameter, AnswerChain::kSecondary},
     {Question::kSecondaryHeight, "secondaryHeight", "Height", "inches", kEveryShape,
-     &CoilInputs::secondaryHeight, question_words::kSecondaryHeight},
+     &CoilInputs::secondaryHeight, question_words::kSecondaryHeight, AnswerChain::kSecondary},
     {Question::kSecondaryTurns, "secondaryTurns", "Turns", "turns", kEveryShape,
-     &CoilInputs::secondaryTurns, question_words::kSecondaryTurns},
+     &CoilInputs::secondaryTurns, question_words::kSecondaryTurns, AnswerChain::kSecondary},
     {Question::kSecondaryWire, "secondaryWireDiameter", "Wire diameter", "inches", kEveryShape,
-     &CoilInputs::secondaryWireDiameter, question_words::kSecondaryWire},
+     &CoilInputs::secondaryWireDiameter, question_words::kSecondaryWire, AnswerChain::kSecondary},
     {Question::kFirstElevation, "firstElevation", "First elevation", "inches", kEveryShape,
-     &CoilInputs::firstElevation, question_words::kFirstElevation},
+     &CoilInputs::firstElevation, question_words::kFirstElevation, AnswerChain::kElevations},
     {Question::kLastElevation, "lastElevation", "Last elevation", "inches", kEveryShape,
-     &CoilInputs::lastElevation, question_words::kLastElevation},
+     &CoilInputs::lastElevation, question_words::kLastElevation, AnswerChain::kElevations},
 };
 
 constexpr bool Asks(const AnswerQuestion& question, int32_t coilType) {

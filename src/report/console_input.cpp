@@ -13,6 +13,12 @@ namespace tavro::report {
 namespace {
 
 constexpr std::string_view kReadOperation = "reading from the console (standard input)";
+// The reasons for an answer that is not a number, in the user's words: what
+// to type instead, whatever the question (a length, turns or the shape).
+constexpr std::string_view kNotReal =
+    "not a number: type a plain number such as 0.25 or 8, at most 3.4E38 in size: ";
+constexpr std::string_view kNotWhole =
+    "not a whole number: type one such as 1, from -2147483648 to 2147483647: ";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool EndsItem(char c) { return IsBlank(c) || c == ',' || c == '/'; }
@@ -141,8 +147,7 @@ int32_t ConsoleReader::ReadConsoleInteger(int32_t current) {
     if (!item) return current;
     std::optional<int32_t> value = ParseIntegerItem(*item);
     if (!value) {
-        throw RunTimeError(std::string(kReadOperation),
-                           "not a whole number in the 32-bit range: " + QuotedText(*item));
+        throw RunTimeError(std::string(kReadOperation), std::string(kNotWhole) + QuotedText(*item));
     }
     return *value;
 }
@@ -152,8 +157,7 @@ float ConsoleReader::ReadConsoleReal(float current) {
     if (!item) return current;
     std::optional<float> value = ParseRealItem(*item);
     if (!value) {
-        throw RunTimeError(std::string(kReadOperation),
-                           "not a number in the 32-bit real range: " + QuotedText(*item));
+        throw RunTimeError(std::string(kReadOperation), std::string(kNotReal) + QuotedText(*item));
     }
     return *value;
 }

@@ -135,7 +135,8 @@ std::string ReasonFor(const std::string& input) {
 // The report quotes what was typed, but never sends control bytes to the
 // terminal or floods it with a long answer.
 TEST(ConsoleInput, ABadAnswerIsQuotedShortAndEscaped) {
-    const std::string prefix = "not a number in the 32-bit real range: ";
+    const std::string prefix =
+        "not a number: type a plain number such as 0.25 or 8, at most 3.4E38 in size: ";
     EXPECT_EQ(ReasonFor("1\x1b[2J\a\n"), prefix + "\"1\\x1b[2J\\x07\"");
     EXPECT_EQ(ReasonFor(std::string("4\0"
                                     "5\n",

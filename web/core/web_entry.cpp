@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -27,6 +28,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -55,7 +57,9 @@
 #include "report/run_records.h"
 #include "report/second_opinion_records.h"
 #include "report/shortest_decimal.h"
+#include "report/target_records.h"
 #include "report/view_text.h"
+#include "resonator/wire_gauge.h"
 
 namespace tavro::web {
 namespace {
@@ -68,9 +72,32 @@ constexpr std::string_view kPermittivityRange =
 constexpr std::string_view kSwitchRange =
     "The settings file holds this in five columns: enter a whole number from -9999 to 99999.";
 
-// The second opinion's one value beside its check box, read as the command
-// line reads --former-permittivity.
+constexpr std::string_view kTargetRange =
+    "The target K is a number greater than 0 and less than 1: enter one such as 0.2.";
+
+// The page's fields for the command line's options that take a number, each
+// read as the command line reads it: the second opinion's one value beside
+// its check box, and the target coupling. (The resonator's tuning options
+// join this table, under their link names, once the command line has them.)
+struct OptionField {
+    const char* name;          // the page's field and the link's
+    std::string option;        // "--option=", the value following
+    std::string_view refusal;  // the page's message when the command line refuses it
+    bool withSecondOpinion;    // read only when the second opinion is asked for
+    void (*take)(driver::CommandLine& to, const driver::CommandLine& from);
+};
+
 constexpr const char* kPermittivityName = "formerPermittivity";
+constexpr const char* kTargetKName = "targetK";
+
+const OptionField kOptionFields[] = {
+    {kPermittivityName, "--former-permittivity=", kPermittivityRange, true,
+     [](driver::CommandLine& to, const driver::CommandLine& from) {
+         to.formerPermittivity = from.formerPermittivity;
+     }},
+    {kTargetKName, "--target-k=", kTargetRange, false,
+     [](driver::CommandLine& to, const driver::CommandLine& from) { to.targetK = from.targetK; }},
+};
 
 // Records keep their first character for the console's line control.
 std::string WithoutControl(std::string_view record) {
@@ -87,6 +114,145 @@ std::string Text(const val& object, const char* name) {
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
+bool IsBlankCharacter(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+template <typename Number>
+bool IsItem(const std::string& text) {
+    if constexpr (std::is_same_v<Number, float>) {
+        return report::ParseRealItem(text).has_value();
+    } else {
+        return report::ParseIntegerItem(text).has_value();
+    }
+}
+
+std::string Example(std::string_view unit) {
+    if (unit == "inches") return "0.25";
+    if (unit == "turns") return "8";
+    if (unit == "pF") return "35";
+    return "1";
+}
+
+std::string InUnit(std::string_view unit) {
+    return unit.empty() ? std::string() : ", in " + std::string(unit);
+}
+
+// A field holds one number, typed as a person means it: the console reads
+// only the first item of a line (a comma, blank or slash ends it, "r*v" is v)
+// and would take "26,5" as 26 and "1.5+3" as 1500, so the page refuses such
+// texts with what to type instead. `unit` is the field's ("inches", "turns",
+// "pF", or "" for a switch).
+template <typename Number>
+std::optional<std::string> NotOneNumber(const std::string& line, std::string_view unit) {
+    const std::string text = Trimmed(line);
+    if (IsItem<Number>(text)) {
+        // The exponent without its letter: 1.5+3 is 1.5E+3.
+        const size_t sign = text.find_first_of("+-", 1);
+        const bool exponentLetter = text.find_first_of("EeDd") != std::string::npos;
+        if (std::is_same_v<Number, float> && sign != std::string::npos && !exponentLetter) {
+            return "This reads as " + text.substr(0, sign) + "E" + text.substr(sign) +
+                   ", a power of ten: enter the number itself, such as " + Example(unit) + ".";
+        }
+        return std::nullopt;
+    }
+    const size_t comma = text.find(',');
+    if (comma != std::string::npos && text.find(',', comma + 1) == std::string::npos) {
+        std::string pointed = text;
+        pointed[comma] = '.';
+        if (IsItem<float>(pointed)) {
+            return std::is_same_v<Number, float>
+                       ? "Use a point as the decimal separator: " + pointed
+                       : "Enter a whole number, such as " + Example(unit) + ".";
+        }
+    }
+    // A number followed by a unit or other letters: the number alone.
+    for (size_t end = text.size(); end > 0; --end) {
+        const std::string number = Trimmed(text.substr(0, end));
+        const std::string rest = text.substr(end);
+        if (number.empty() || !IsItem<Number>(number)) continue;
+        if (rest.find_first_of("0123456789,/*") != std::string::npos) break;
+        if (Trimmed(rest).empty() || rest[0] == '+' || rest[0] == '-') break;
+        return "Enter the number alone" + InUnit(unit) + ": " + number;
+    }
+    if (text.find_first_of(",/*") != std::string::npos ||
+        std::find_if(text.begin(), text.end(), IsBlankCharacter) != text.end()) {
+        return "Enter one number only" + InUnit(unit) + ", such as " + Example(unit) + ".";
+    }
+    if constexpr (std::is_same_v<Number, float>) {
+        // Digits the console reads as a number, but beyond the largest real.
+        std::string normal = text;
+        for (char& c : normal) c = (c == 'D' || c == 'd') ? 'e' : c;
+        char* end = nullptr;
+        std::strtod(normal.c_str(), &end);
+        if (!normal.empty() && end == normal.c_str() + normal.size()) {
+            return std::string("This number is too large: enter one below 3.4E38 in size.");
+        }
+        return "Not a number: type " + (unit.empty() ? std::string("it") : std::string(unit)) +
+               " as a plain number such as " + Example(unit) + ".";
+    }
+    return "Not a whole number: type one such as " + Example(unit) + ".";
+}
+
+// Lengths may be typed in millimetres or centimetres: the page gives the
+// console the inches, the typed value read in double and divided by the
+// millimetres or centimetres of an inch, as its shortest decimal, which the
+// console then reads as it reads any answer. The results stay in inches, and
+// so do the settings, which stand for the lines of tavro.ini.
+struct LengthUnit {
+    const char* value;  // the page's choice and the design's `lengthUnit`
+    const char* name;
+    double perInch;
+};
+
+constexpr LengthUnit kLengthUnits[] = {
+    {"in", "inches", 1.0}, {"mm", "millimetres", 25.4}, {"cm", "centimetres", 2.54}};
+
+const LengthUnit& LengthUnitOf(const val& texts) {
+    const std::string chosen = Text(texts, "lengthUnit");
+    for (const LengthUnit& unit : kLengthUnits) {
+        if (chosen == unit.value) return unit;
+    }
+    return kLengthUnits[0];
+}
+
+bool IsLength(std::string_view unit) { return unit == "inches"; }
+
+// The inches of a length `text` typed in `unit`, in its place; the refusal
+// when it is not one number.
+std::optional<std::string> ToInches(std::string& text, const LengthUnit& unit) {
+    if (unit.perInch == 1.0 || IsBlank(text)) return std::nullopt;
+    if (auto refusal = NotOneNumber<float>(text, unit.name)) return refusal;
+    std::string normal = Trimmed(text);
+    for (char& c : normal) c = (c == 'D' || c == 'd') ? 'e' : c;
+    text = report::ShortestDecimal(std::strtod(normal.c_str(), nullptr) / unit.perInch);
+    return std::nullopt;
+}
+
+// What a length typed in another unit gives, shown beside its field.
+std::string ShownInches(float inches) {
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "= %.4f in", double{inches});
+    return shown;
+}
+
+// Reads one answer line as the console reads it, a real or a whole number
+// by the type of `value` (which keeps its value for an empty item), telling
+// `console` of the read as the dialogue's reader does. Returns the refusal,
+// if any: a blank line, which the console would pass over, or a text that
+// is not one number as a person means it (NotOneNumber).
+template <typename Number>
+std::optional<std::string> ReadAnswer(const std::string& line, Number& value,
+                                      report::Console& console, std::string_view unit) {
+    if (IsBlank(line)) return std::string(driver::kAnswerNeeded);
+    if (auto refusal = NotOneNumber<Number>(line, unit)) return refusal;
+    return driver::ReadTypedAnswer(line, value, console);
+}
+
 // A console whose text nobody sees, for checking answers.
 struct Discarded {
     std::ostringstream text;
@@ -100,7 +266,7 @@ struct Settings {
     RunDefaults values;
     std::string fileText;  // tavro.ini holding these values, for the console program
     bool secondOpinion = false;
-    double formerPermittivity = driver::CommandLine{}.formerPermittivity;
+    driver::CommandLine options;  // the values of kOptionFields
     val messages = val::object();
     bool accepted = true;
 };
@@ -118,7 +284,7 @@ Settings ReadSettings(const val& settings) {
         if (setting.real != nullptr) {
             float& value = out.values.*setting.real;
             if (typed) {
-                if (const auto refusal = driver::ReadTypedAnswer(text, value, discarded.console)) {
+                if (const auto refusal = ReadAnswer(text, value, discarded.console, setting.unit)) {
                     refuse(setting.name, *refusal);
                 } else if (setting.real == &RunDefaults::elevationStep && value == 0.0f) {
                     refuse(setting.name, driver::kStepZero);
@@ -132,7 +298,7 @@ Settings ReadSettings(const val& settings) {
         } else {
             int32_t& value = out.values.*setting.whole;
             if (typed) {
-                if (const auto refusal = driver::ReadTypedAnswer(text, value, discarded.console)) {
+                if (const auto refusal = ReadAnswer(text, value, discarded.console, setting.unit)) {
                     refuse(setting.name, *refusal);
                 } else if (value < -9999 || value > 99999) {
                     refuse(setting.name, kSwitchRange);
@@ -141,16 +307,22 @@ Settings ReadSettings(const val& settings) {
             out.fileText += std::to_string(value) + "\r\n";
         }
     }
-    // The former's permittivity counts only when the box is ticked.
+    // The options beside the settings, each read as the command line reads
+    // it; the former's permittivity counts only when the box is ticked.
     out.secondOpinion = Text(settings, "secondOpinion") == "1";
-    const std::string permittivity = Text(settings, kPermittivityName);
-    if (out.secondOpinion && !IsBlank(permittivity)) {
-        const auto parsed = driver::ParseCommandLine(
-            std::vector<std::string>{"--former-permittivity=" + permittivity});
+    for (const OptionField& option : kOptionFields) {
+        const std::string text = Text(settings, option.name);
+        if (IsBlank(text) || (option.withSecondOpinion && !out.secondOpinion)) continue;
+        if (const auto refusal = NotOneNumber<float>(text, "")) {
+            refuse(option.name, *refusal);
+            continue;
+        }
+        const auto parsed =
+            driver::ParseCommandLine(std::vector<std::string>{option.option + Trimmed(text)});
         if (const auto* line = std::get_if<driver::CommandLine>(&parsed)) {
-            out.formerPermittivity = line->formerPermittivity;
+            option.take(out.options, *line);
         } else {
-            refuse(kPermittivityName, kPermittivityRange);
+            refuse(option.name, option.refusal);
         }
     }
     return out;
@@ -158,35 +330,76 @@ Settings ReadSettings(const val& settings) {
 
 // The design's answers read in the dialogue's order, each checked as the
 // console checks it, `console` told of each read as the dialogue's would be.
-// `answers` gets the text the console would be typed; `messages` the refusal
-// of each field that has one, a refused answer leaving its field as it was
-// for the checks of the answers after it.
+// `answers` gets the text the console would be typed. Each field gets its
+// status: "accepted"; "empty" or "refused" with its message; or "waiting"
+// when its check would read an earlier answer of its chain that is empty,
+// refused or itself waiting (or, for the last elevation, a refused step):
+// it is checked once those are accepted, as the console checks each answer
+// against the answers accepted before it. A text that is not one number is
+// refused whatever comes before it, its reading depending on nothing else
+// (`reading` is then true).
 struct Design {
     CoilInputs inputs;
     std::string answers;
     val messages = val::object();
+    val fields = val::object();
     bool accepted = true;
 };
 
-Design ReadDesign(const val& design, float elevationStep, report::Console& console) {
+void SetStatus(Design& out, const char* name, const char* status, const std::string& message,
+               bool reading = false) {
+    val field = val::object();
+    field.set("status", std::string(status));
+    field.set("message", message);
+    field.set("reading", reading);
+    out.fields.set(name, field);
+    if (!message.empty()) out.messages.set(name, message);
+    if (std::string_view(status) != "accepted") out.accepted = false;
+}
+
+Design ReadDesign(const val& design, float elevationStep, bool stepAccepted,
+                  report::Console& console) {
     Design out;
+    const LengthUnit& lengthUnit = LengthUnitOf(design);
     const std::string shape = Text(design, "coilType");
     report::WriteGreeting(console);
-    const bool read = !driver::ReadTypedAnswer(shape, out.inputs.coilType, console);
+    const bool read = !ReadAnswer(shape, out.inputs.coilType, console, "");
     if (!read || out.inputs.coilType < kSolenoid || out.inputs.coilType > kFlatSpiral) {
-        out.messages.set("coilType", std::string(kShapeNeeded));
-        out.accepted = false;
+        SetStatus(out, "coilType", "refused", std::string(kShapeNeeded));
         return out;
     }
+    SetStatus(out, "coilType", "accepted", "");
     out.answers = shape + "\n";
+    bool heldUp[3] = {false, false, false};  // by AnswerChain
     for (const driver::AnswerQuestion& question : driver::kQuestions) {
         if (!driver::Asks(question, out.inputs.coilType)) continue;
-        const std::string text = Text(design, question.name);
-        if (const std::optional<std::string> refusal =
-                driver::TakeTypedAnswer(question, text, out.inputs, elevationStep, console)) {
-            out.messages.set(question.name, *refusal);
-            out.accepted = false;
+        bool& chainHeldUp = heldUp[static_cast<int>(question.chain)];
+        std::string text = Text(design, question.name);
+        report::WriteRecords(console, question.words);
+        float value = out.inputs.*question.answer;
+        const bool converted = IsLength(question.unit) && lengthUnit.perInch != 1.0;
+        std::optional<std::string> refusal = converted ? ToInches(text, lengthUnit) : std::nullopt;
+        if (!refusal) refusal = ReadAnswer(text, value, console, question.unit);
+        // Of the settings, the last elevation's check alone reads the step.
+        const bool waiting =
+            chainHeldUp || (question.check == driver::Question::kLastElevation && !stepAccepted);
+        if (IsBlank(text)) {
+            SetStatus(out, question.name, "empty", *refusal);
+        } else if (refusal) {
+            SetStatus(out, question.name, "refused", *refusal, true);
+        } else if (waiting) {
+            SetStatus(out, question.name, "waiting", "");
+        } else if ((refusal = driver::TakeAnswer(question, value, out.inputs, elevationStep,
+                                                 driver::KeptRows{true, true, true}))) {
+            SetStatus(out, question.name, "refused", WithoutControl(*refusal));
+        } else {
+            SetStatus(out, question.name, "accepted", "");
         }
+        if (converted && !refusal) {
+            out.fields[question.name].set("inches", text);
+            out.fields[question.name].set("shown", ShownInches(value));
+        }
+        if (out.fields[question.name]["status"].as<std::string>() != "accepted") chainHeldUp = true;
         out.answers += text + "\n";
     }
     driver::TakeEnteredCopies(out.inputs);
@@ -274,9 +487,9 @@ filament::SweepObserver ProgressOf(const val& onProgress) {
 // The data views of a run, from the results value the report is written
 // from: the JSON document, the sweep as CSV and the plot.
 val ViewsOf(const CoilInputs& inputs, const RunDefaults& settings, const RunResults& results,
-            const std::optional<SecondOpinion>* secondOpinion) {
+            const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion) {
     const auto text = [&](report::View view) {
-        return report::RunViewText(view, inputs, settings, results, nullptr, secondOpinion);
+        return report::RunViewText(view, inputs, settings, results, target, secondOpinion);
     };
     val views = val::object();
     views.set("json", text(report::View::kJson));
@@ -314,17 +527,23 @@ val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Cons
         options.passSum = passSum;
         const RunResults results =
             calculation::Calculate(inputs, settings.values, options, &report);
+        // Console only, after the M/K table, as the command line's --target-k.
+        const std::optional<TargetSearch> target =
+            settings.options.targetK ? std::optional(calculation::SearchTarget(
+                                           *settings.options.targetK, results, options.threads))
+                                     : std::nullopt;
+        if (target) report::WriteTargetSearch(console, *target);
         report.AfterSweep(results);
         const std::optional<SecondOpinion> opinion =
             settings.secondOpinion
-                ? calculation::SecondOpinionOf(inputs, results, settings.formerPermittivity)
+                ? calculation::SecondOpinionOf(inputs, results, settings.options.formerPermittivity)
                 : std::nullopt;
         if (settings.secondOpinion) {
             opinion ? report::WriteSecondOpinion(console, *opinion)
                     : report::WriteNoSecondOpinion(console);
         }
-        views =
-            ViewsOf(inputs, settings.values, results, settings.secondOpinion ? &opinion : nullptr);
+        views = ViewsOf(inputs, settings.values, results, target ? &*target : nullptr,
+                        settings.secondOpinion ? &opinion : nullptr);
         file.Close();
         report::WriteClosingMessage(console);
         console.WriteStop();
@@ -350,49 +569,103 @@ val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Cons
     return result;
 }
 
-// {accepted, messages}: the messages of the answers and the settings by
-// field name, each the console's own refusal text.
-val Outcome(const Design& checked, const Settings& read) {
+// The results file's name as the page gives it to the program, as the
+// command line's operand: kept as the program keeps a name (without the
+// blanks around it; the recommended name when blank), and refused where the
+// program would cut it or where the run's file would not be the download:
+// a folder in the name, a name that is a folder, or the settings file's.
+constexpr size_t kOperandNameLimit = 80;  // bytes the program keeps of its operand
+constexpr const char* kRecommendedName = "result.dat";
+
+struct ResultsName {
+    std::string name;
+    std::string message;  // empty when accepted
+};
+
+ResultsName ReadResultsName(const std::string& typed) {
+    ResultsName out{Trimmed(typed), {}};
+    if (out.name.empty()) out.name = kRecommendedName;
+    if (out.name.find('\0') != std::string::npos) {
+        out.message = "A file name cannot hold a NUL byte: enter another name.";
+    } else if (out.name.size() > kOperandNameLimit) {
+        out.message = "The program keeps at most " + std::to_string(kOperandNameLimit) +
+                      " bytes of a file name: enter a shorter name.";
+    } else if (out.name.find('/') != std::string::npos || out.name == "." || out.name == "..") {
+        out.message = "Enter a file name alone, without a folder: the file is downloaded.";
+    } else if (out.name == driver::kDefaultsFileName) {
+        out.message = std::string(driver::kDefaultsFileName) +
+                      " is the settings file's name: enter another name.";
+    }
+    return out;
+}
+
+// {accepted, messages, fields, resultsName}: the messages of the answers,
+// the settings and the results file's name by field name (the console's own
+// refusal texts, or the page's for a text that is not one number), each
+// answer's status (ReadDesign) and the name the results file gets.
+val Outcome(const Design& checked, const Settings& read, const ResultsName& name) {
     val messages = checked.messages;
+    val fields = checked.fields;
     const val names = val::global("Object").call<val>("keys", read.messages);
     for (unsigned i = 0; i < names["length"].as<unsigned>(); ++i) {
         messages.set(names[i], read.messages[names[i]]);
     }
+    if (!name.message.empty()) messages.set("resultsName", name.message);
     val result = val::object();
-    result.set("accepted", checked.accepted && read.accepted);
+    result.set("accepted", checked.accepted && read.accepted && name.message.empty());
     result.set("messages", messages);
+    result.set("fields", fields);
+    result.set("resultsName", name.name);
     return result;
 }
 
-// Checks a design and its settings as the page holds them (every value a
-// text, by its field's name). Returns Outcome.
-val CheckDesign(const val& design, const val& settings) {
-    const Settings read = ReadSettings(settings);
-    Discarded discarded;
-    return Outcome(ReadDesign(design, read.values.elevationStep, discarded.console), read);
+// {name, message}: the results file's name alone, as ReadResultsName keeps
+// or refuses it, for the page's check on leaving the field.
+val CheckResultsName(const std::string& typed) {
+    const ResultsName name = ReadResultsName(typed);
+    val result = val::object();
+    result.set("name", name.name);
+    result.set("message", name.message);
+    return result;
 }
 
-// Runs a design from the page: the answers and settings checked first; when
-// any is refused, nothing runs and `ran` is false. `resultsName` names the
-// results file as the command line's operand would; `onProgress` as for
-// ProgressOf. The result holds the Outcome, the run's (RunAccepted) with
-// the console's bytes, and `answers` and `settingsFile`, the standard input
-// and tavro.ini on which the console program gives the same run.
+bool StepAccepted(const Settings& read) { return read.messages["elevationStep"].isUndefined(); }
+
+// Checks a design, its settings and the results file's name as the page
+// holds them (every value a text, by its field's name). Returns Outcome.
+val CheckDesign(const val& design, const val& settings, const std::string& resultsName) {
+    const Settings read = ReadSettings(settings);
+    Discarded discarded;
+    return Outcome(
+        ReadDesign(design, read.values.elevationStep, StepAccepted(read), discarded.console), read,
+        ReadResultsName(resultsName));
+}
+
+// Runs a design from the page: the answers, settings and name checked
+// first; when any is refused, nothing runs and `ran` is false. `resultsName`
+// names the results file as the command line's operand would; `onProgress`
+// as for ProgressOf; the passes' sums taken from `passSum` when it is given.
+// The result holds the Outcome, the run's (RunAccepted) with the console's
+// bytes, and `answers` and `settingsFile`, the standard input and tavro.ini
+// on which the console program gives the same run.
 val RunDesignWith(const val& design, const val& settings, const std::string& resultsName,
                   const val& onProgress, const filament::PassSum& passSum) {
     const Settings read = ReadSettings(settings);
     std::ostringstream consoleText;
     report::Console console(consoleText);
-    const Design checked = ReadDesign(design, read.values.elevationStep, console);
-    const val outcome = Outcome(checked, read);
+    const Design checked =
+        ReadDesign(design, read.values.elevationStep, StepAccepted(read), console);
+    const ResultsName name = ReadResultsName(resultsName);
+    const val outcome = Outcome(checked, read, name);
     const bool accepted = outcome["accepted"].as<bool>();
     val result = accepted
-                     ? RunAccepted(checked.inputs, read, console, resultsName, onProgress, passSum)
+                     ? RunAccepted(checked.inputs, read, console, name.name, onProgress, passSum)
                      : val::object();
     if (accepted) result.set("console", Bytes(consoleText.str()));
     result.set("ran", accepted);
-    result.set("accepted", accepted);
-    result.set("messages", outcome["messages"]);
+    for (const char* member : {"accepted", "messages", "fields", "resultsName"}) {
+        result.set(member, outcome[member]);
+    }
     result.set("answers", checked.answers);
     result.set("settingsFile", read.fileText);
     return result;
@@ -434,15 +707,19 @@ val PassToSum(const CoilInputs& inputs, const filament::SweptLengths& inches, fl
 // run itself made with every sum taken as 0 and its report thrown away, so
 // that the passes are exactly the ones the run asks for (none when the
 // design is refused or the run fails before its sweep). The second opinion,
-// which sums no pass, is left out.
+// which sums no pass, and the target's search, which the finishing run makes
+// with passes of its own, are left out.
 val PlanSweep(const val& design, const val& settings, const std::string& resultsName) {
     val passes = val::array();
     Settings read = ReadSettings(settings);
     Discarded discarded;
-    const Design checked = ReadDesign(design, read.values.elevationStep, discarded.console);
-    if (checked.accepted && read.accepted) {
+    const Design checked =
+        ReadDesign(design, read.values.elevationStep, StepAccepted(read), discarded.console);
+    const ResultsName name = ReadResultsName(resultsName);
+    if (checked.accepted && read.accepted && name.message.empty()) {
         read.secondOpinion = false;
-        RunAccepted(checked.inputs, read, discarded.console, resultsName, val::undefined(),
+        read.options.targetK.reset();
+        RunAccepted(checked.inputs, read, discarded.console, name.name, val::undefined(),
                     [&](const filament::SweptLengths& inches, float elevation) {
                         passes.call<void>("push", PassToSum(checked.inputs, inches, elevation));
                         return 0.0;
@@ -581,6 +858,35 @@ val Field(const char* name, const char* label, const char* unit, const std::stri
     return field;
 }
 
+// The wire gauges of the program's gauge model, thickest first, each with
+// its diameter as a text for each length unit: the shortest text that the
+// page, converting it to inches as it converts any length, gives the console
+// as the gauge's own 32-bit diameter.
+val Gauges() {
+    val gauges = val::array();
+    for (int32_t gauge = resonator::kThickestGauge; gauge <= resonator::kThinnestGauge; ++gauge) {
+        const float inches = resonator::GaugeDiameter(gauge);
+        val entry = val::object();
+        entry.set("gauge", gauge);
+        for (const LengthUnit& unit : kLengthUnits) {
+            std::string text = report::ShortestDecimal(inches);
+            for (int digits = 1; unit.perInch != 1.0 && digits <= 17; ++digits) {
+                char typed[40];
+                std::snprintf(typed, sizeof typed, "%.*g", digits, double{inches} * unit.perInch);
+                std::string converted = typed;
+                ToInches(converted, unit);
+                if (report::ParseRealItem(converted) == inches) {
+                    text = typed;
+                    break;
+                }
+            }
+            entry.set(unit.value, text);
+        }
+        gauges.call<void>("push", entry);
+    }
+    return gauges;
+}
+
 // The form's fields, from the dialogue's tables: the shapes in the
 // greeting's order; every question in the dialogue's order with the shapes
 // that ask it and its words as the hint; the settings with their built-in
@@ -617,7 +923,21 @@ val Questions() {
                              "Relative permittivity of the secondary's former, 1 to 100, for "
                              "Knight's formula (1: air or a thin-walled tube)");
     permittivity.set("builtIn", BuiltInText(driver::CommandLine{}.formerPermittivity, false));
+    val targetK = Field(kTargetKName, "Target K", "",
+                        "The coupling wanted, above 0 and below 1: the elevations where K equals "
+                        "it are found by new sums, shown in the summary and marked on the plot");
+    targetK.set("builtIn", std::string());
+    val units = val::array();
+    for (const LengthUnit& unit : kLengthUnits) {
+        val entry = val::object();
+        entry.set("value", std::string(unit.value));
+        entry.set("label", std::string(unit.name));
+        units.call<void>("push", entry);
+    }
     val table = val::object();
+    table.set("lengthUnits", units);
+    table.set("gauges", Gauges());
+    table.set("targetK", targetK);
     table.set("shapes", shapes);
     table.set("answers", answers);
     table.set("settings", settings);
@@ -631,6 +951,7 @@ val Questions() {
 EMSCRIPTEN_BINDINGS(corvane) {
     emscripten::function("questions", &tavro::web::Questions);
     emscripten::function("checkDesign", &tavro::web::CheckDesign);
+    emscripten::function("checkResultsName", &tavro::web::CheckResultsName);
     emscripten::function("runDesign", &tavro::web::RunDesign);
     emscripten::function("runConsole", &tavro::web::RunConsole);
     emscripten::function("planSweep", &tavro::web::PlanSweep);

@@ -57,10 +57,43 @@ function makeField(container, name, unit, builtIn) {
   input.setAttribute('aria-describedby', `h-${name} m-${name}`);
   const line = document.createElement('div');
   line.className = 'entry';
+  // A length typed in millimetres or centimetres: its inches, from the core.
+  const converted = document.createElement('p');
+  converted.className = 'converted';
+  converted.id = `c-${name}`;
   line.append(input, unitText);
-  row.append(label, line, hint, message);
+  row.append(label, line, converted, hint, message);
   container.append(row);
-  return { row, label, input, hint, message };
+  return { row, label, input, hint, message, unit, unitText, converted };
+}
+
+// A wire's gauge, chosen from the program's gauge model: it fills the
+// field with the gauge's diameter in the chosen length unit.
+function makeGaugeChoice(made, gauges, unitOf, onChosen) {
+  const select = document.createElement('select');
+  select.id = `g-${made.input.name}`;
+  select.className = 'gauge';
+  select.setAttribute('aria-label', 'Wire gauge (AWG)');
+  const none = document.createElement('option');
+  none.value = '';
+  none.textContent = 'AWG';
+  select.append(none);
+  for (const g of gauges) {
+    const option = document.createElement('option');
+    option.value = String(g.gauge);
+    option.textContent = `AWG ${g.gauge}`;
+    select.append(option);
+  }
+  select.addEventListener('change', () => {
+    const g = gauges.find((x) => String(x.gauge) === select.value);
+    if (!g) return;
+    made.input.value = g[unitOf()];
+    onChosen();
+  });
+  // Typed by hand, the diameter is no longer the gauge's.
+  made.input.addEventListener('input', () => { select.value = ''; });
+  made.unitText.after(select);
+  return select;
 }
 
 class DesignForm {
@@ -79,39 +112,78 @@ class DesignForm {
       option.textContent = `${s.value}: ${s.label}`;
       this.shapeSelect.append(option);
     }
+    this.unitSelect = form.querySelector('#f-lengthUnit');
+    for (const u of table.lengthUnits) {
+      const option = document.createElement('option');
+      option.value = u.value;
+      option.textContent = u.label;
+      this.unitSelect.append(option);
+    }
+    this.gauges = {};
     for (const q of table.answers) {
       if (this.fields[q.name]) continue;
       this.fields[q.name] = makeField(form.querySelector(`#group-${groupOf(q.name)}`), q.name, q.unit);
+      if (q.name.endsWith('WireDiameter')) {
+        this.gauges[q.name] = makeGaugeChoice(this.fields[q.name], table.gauges, () => this.lengthUnit(), () => {
+          this.touched.add(q.name);
+          this.onChange('left');
+        });
+      }
     }
     const valued = (group, f) => {
       const made = makeField(form.querySelector(group), f.name, f.unit, f.builtIn);
       made.label.textContent = f.label;
-      made.hint.textContent = `${f.hint} (built-in: ${f.builtIn})`;
+      made.hint.textContent = f.builtIn === '' ? f.hint : `${f.hint} (built-in: ${f.builtIn})`;
       this.fields[f.name] = made;
     };
     for (const f of table.settings) valued('#group-settings', f);
     this.secondOpinion = form.querySelector('#f-secondOpinion');
     valued('#group-second-opinion', table.permittivity);
+    valued('#group-target', table.targetK);
     this.resultsName = form.querySelector('#f-resultsName');
     this.resultsName.value = DEFAULT_RESULTS_NAME;
+    this.resultsNameMessage = form.querySelector('#m-resultsName');
     this.shapeSelect.addEventListener('change', () => { this.showShape(); this.onChange('shape'); });
+    this.unitSelect.addEventListener('change', () => { this.showUnits(); this.onChange('shape'); });
     form.addEventListener('input', () => this.onChange('input'));
     form.addEventListener('focusout', (e) => {
       // A field left empty is not yet answered: it is checked on Compute.
-      if (e.target.name && this.fields[e.target.name] && e.target.value.trim() !== '') {
-        this.touched.add(e.target.name);
-        this.onChange('left');
-      }
+      // The results file's name is checked on leaving it, empty or not.
+      if (e.target !== this.resultsName &&
+          !(e.target.name && this.fields[e.target.name] && e.target.value.trim() !== '')) return;
+      this.touched.add(e.target.name);
+      // Leaving for Compute, the message waits a moment: shown at once it
+      // would move the button from under a pointer before the click.
+      if (e.relatedTarget && e.relatedTarget.type === 'submit') setTimeout(() => this.onChange('left'), 300);
+      else this.onChange('left');
     });
     this.showShape();
   }
 
   shape() { return this.shapeSelect.value; }
 
+  lengthUnit() { return this.unitSelect.value; }
+
+  // The length fields' unit, as chosen.
+  showUnits() {
+    const unit = this.lengthUnit();
+    const label = unit === 'in' ? 'inches' : unit;
+    for (const made of Object.values(this.fields)) {
+      if (made.unit === 'inches' && this.answerNames().includes(made.input.name)) made.unitText.textContent = label;
+    }
+  }
+
+  // Beside each length typed in another unit, its inches (the core's).
+  showConverted(fields) {
+    for (const [name, made] of Object.entries(this.fields)) {
+      made.converted.textContent = fields[name] && fields[name].shown ? fields[name].shown : '';
+    }
+  }
+
   answerNames() { return [...new Set(this.table.answers.map((q) => q.name))]; }
 
-  // The settings' fields and the permittivity's, each with its built-in value.
-  valuedFields() { return [...this.table.settings, this.table.permittivity]; }
+  // The settings' fields and the options', each with its built-in value.
+  valuedFields() { return [...this.table.settings, this.table.permittivity, this.table.targetK]; }
 
   // Only the chosen shape's fields, in its dialogue order, with its wording.
   showShape() {
@@ -133,25 +205,53 @@ class DesignForm {
 
   // The design as texts by name: the shape and that shape's fields only.
   design() {
-    const design = { coilType: this.shape() };
+    const design = { coilType: this.shape(), lengthUnit: this.lengthUnit() };
     for (const name of fieldsOfShape(this.table, this.shape())) design[name] = this.fields[name].input.value;
     return design;
   }
 
   settings() {
-    const settings = {};
+    const settings = { lengthUnit: this.lengthUnit() };
     for (const f of this.valuedFields()) settings[f.name] = this.fields[f.name].input.value;
     settings.secondOpinion = this.secondOpinion.checked ? '1' : '';
     return settings;
   }
 
-  name() {
-    const name = this.resultsName.value.trim();
-    return name === '' ? DEFAULT_RESULTS_NAME : name;
-  }
+  // The results file's name as typed; the core keeps or refuses it.
+  name() { return this.resultsName.value; }
 
   touchAll() {
-    for (const name of ['coilType', ...Object.keys(this.fields)]) this.touched.add(name);
+    for (const name of ['coilType', 'resultsName', ...Object.keys(this.fields)]) this.touched.add(name);
+  }
+
+  // The design in a few words, for the comparison's legend: the shape and
+  // its first answers.
+  description() {
+    const option = this.shapeSelect.selectedOptions[0];
+    const shape = option ? option.textContent.replace(/^\d+: /, '').replace(/ \(.*\)$/, '') : '';
+    const answers = fieldsOfShape(this.table, this.shape()).map((n) => this.fields[n].input.value.trim());
+    return `${shape} ${answers.slice(0, 3).join(' / ')}, secondary ${answers.slice(-6, -2).join(' / ')}`;
+  }
+
+  // The design as [label, value] pairs for the results: the shape, its
+  // answers with their units, the settings and options that differ from
+  // their built-in values.
+  echo(fields = {}) {
+    const unitOf = (made) => `${made.unitText.textContent}${fields[made.input.name] && fields[made.input.name].shown ? ` (${fields[made.input.name].shown})` : ''}`;
+    const option = this.shapeSelect.selectedOptions[0];
+    const pairs = [['Shape', option ? option.textContent : '']];
+    for (const name of fieldsOfShape(this.table, this.shape())) {
+      const q = questionOf(this.table, name, this.shape());
+      const coil = { primary: 'Primary', secondary: 'Secondary', elevation: '' }[groupOf(name)];
+      pairs.push([coil ? `${coil} ${q.label.toLowerCase()}` : q.label,
+        `${this.fields[name].input.value.trim()} ${unitOf(this.fields[name])}`]);
+    }
+    for (const f of this.valuedFields()) {
+      if (f === this.table.permittivity && !this.secondOpinion.checked) continue;
+      const value = this.fields[f.name].input.value.trim();
+      if (value !== '' && value !== f.builtIn) pairs.push([f.label, `${value} ${unitOf(this.fields[f.name])}`.trim()]);
+    }
+    return pairs;
   }
 
   // Shows each message beside its field (for fields the user has left).
@@ -164,6 +264,10 @@ class DesignForm {
     }
     const shapeMessage = this.form.querySelector('#m-coilType');
     shapeMessage.textContent = this.touched.has('coilType') && messages.coilType ? messages.coilType : '';
+    const nameText = this.touched.has('resultsName') && messages.resultsName ? messages.resultsName : '';
+    this.resultsNameMessage.textContent = nameText;
+    this.resultsName.setAttribute('aria-invalid', nameText ? 'true' : 'false');
+    this.resultsName.closest('.field').classList.toggle('refused', nameText !== '');
   }
 
   firstRefused(messages) {
@@ -172,18 +276,20 @@ class DesignForm {
     for (const name of fieldsOfShape(this.table, this.shape()).concat(names)) {
       if (messages[name]) return this.fields[name].input;
     }
-    return null;
+    return messages.resultsName ? this.resultsName : null;
   }
 
   // The link's query string: the shape, its fields and the settings that
-  // differ from their built-in values.
-  query() {
+  // differ from their built-in values, lengths in inches (`fields` the
+  // core's statuses, with the inches of each length typed in another unit).
+  query(fields = {}) {
     const params = new URLSearchParams();
-    const design = this.design();
-    for (const [name, value] of Object.entries(design)) if (value !== '') params.set(name, value);
+    const inches = (name, value) => (fields[name] && fields[name].inches !== undefined ? fields[name].inches : value);
+    const { lengthUnit, ...design } = this.design();
+    for (const [name, value] of Object.entries(design)) if (value !== '') params.set(name, inches(name, value));
     const differing = (f) => {
       const value = this.fields[f.name].input.value;
-      if (value !== f.builtIn) params.set(f.name, value);
+      if (value !== f.builtIn) params.set(f.name, inches(f.name, value));
     };
     for (const f of this.table.settings) differing(f);
     if (this.secondOpinion.checked) {
@@ -210,6 +316,9 @@ class DesignForm {
       this.fields[f.name].input.value = params.has(f.name) ? params.get(f.name) : f.builtIn;
     }
     this.secondOpinion.checked = params.get('secondOpinion') === '1';
+    this.unitSelect.value = 'in';  // a link holds inches
+    this.showUnits();
+    for (const select of Object.values(this.gauges)) select.value = '';
     return true;
   }
 }

@@ -1,6 +1,6 @@
 // The page's flow: the form checked on this thread by the core's answer
-// checks, runs in a Web Worker, progress, Cancel, and the link kept in the
-// address.
+// checks, runs on the Web Workers (workers.js), progress, Cancel, and the link
+// kept in the address.
 'use strict';
 
 const form = document.querySelector('#design');
@@ -11,24 +11,41 @@ const progressBar = document.querySelector('#progress');
 const progressLabel = document.querySelector('#progress-label');
 const status = document.querySelector('#page-status');
 const results = new ResultsView(document.querySelector('#results'));
+const runHistory = new RunHistory(document.querySelector('#compare'));
 
 let checker = null;  // the core on this thread, for the answer checks
 let designForm = null;  // made from the core's tables once it is loaded
 let running = false;
+let shownValues = null;
+let runValues = null;  // the form's values of the run under way, and its design
+let runEcho = null;
+let runLink = '';
+let runDescription = '';  // the form's values the results on show were made from
+
+let lastFields = {};  // the core's statuses of the fields, from the last check
+
 const workersSetting = new WorkersSetting(location.search, navigator.hardwareConcurrency);
 const runWorkers = new RunWorkers(workersSetting.count() || defaultWorkers(navigator.hardwareConcurrency),
   () => new Worker('worker.js'));
 
-function onFormChange(why) {
-  const query = [designForm.query(), workersSetting.query()].filter((q) => q !== '').join('&');
+// The form's values as a run reads them: the link's and the file's name.
+function formValues() { return `${designForm.query(lastFields)}\n${designForm.name()}`; }
+
+// Every edit is checked, for the inches of lengths typed in another unit
+// and for the messages of the fields already left.
+function onFormChange() {
+  check();
+  const query = [designForm.query(lastFields), workersSetting.query()].filter((q) => q !== '').join('&');
   history.replaceState(null, '', `${location.pathname}?${query}`);
-  if (why === 'left' || why === 'shape') check();
+  if (shownValues !== null) results.markStale(formValues() !== shownValues);
 }
 
 function check() {
   if (!checker) return null;
-  const outcome = checker.checkDesign(designForm.design(), designForm.settings());
+  const outcome = checker.checkDesign(designForm.design(), designForm.settings(), designForm.name());
+  lastFields = outcome.fields;
   designForm.showMessages(outcome.messages);
+  designForm.showConverted(outcome.fields);
   return outcome;
 }
 
@@ -40,22 +57,38 @@ function setRunning(on) {
   form.setAttribute('aria-busy', on ? 'true' : 'false');
 }
 
+// The progress of the sum, once per percent and at most ten times a second
+// otherwise, so that a sweep of millions of short passes does not keep the
+// page's thread busy.
+let lastPercent = -1;
+let lastProgressTime = 0;
 function showProgress(message) {
+  const now = performance.now();
+  if (message.percent === lastPercent && now - lastProgressTime < 100) return;
+  lastPercent = message.percent;
+  lastProgressTime = now;
   progressBar.value = message.percent;
   progressLabel.textContent =
     `Summing mutual inductance: pass ${message.pass} of ${message.passes}, ${message.percent}% done`;
 }
 
-function showOutcome(r) {
-  setRunning(false);
+async function showOutcome(r) {
   if (!r.ran) {
+    setRunning(false);
     designForm.touchAll();
     designForm.showMessages(r.messages);
     status.textContent = 'Some answers were refused: see the messages beside the fields.';
     return;
   }
-  results.show(r, designForm.name());
+  status.textContent = 'Drawing the results...';
+  cancelButton.disabled = true;
+  await results.show(r, r.resultsName, runEcho);
+  setRunning(false);
+  if (r.curve) runHistory.add(r.curve, runLink, runDescription);
+  shownValues = runValues;
+  results.markStale(formValues() !== shownValues);
   status.textContent = r.status === 0 ? 'Calculations completed.' : 'The run ended with an error.';
+  results.focusSummary();
 }
 
 async function compute() {
@@ -72,14 +105,20 @@ async function compute() {
     return;
   }
   results.clear();
+  shownValues = null;
+  runValues = formValues();
+  runEcho = designForm.echo(lastFields);
+  runLink = designForm.query(lastFields);
+  runDescription = designForm.description();
   setRunning(true);
   progressBar.value = 0;
   progressLabel.textContent = 'Summing mutual inductance';
+  lastPercent = -1;
   status.textContent = 'Extensive calculations are underway...';
   if (workersSetting.count() !== runWorkers.count) runWorkers.restart(workersSetting.count());
   const job = { design: designForm.design(), settings: designForm.settings(), resultsName: designForm.name() };
   try {
-    showOutcome(await runWorkers.run(job, showProgress));
+    await showOutcome(await runWorkers.run(job, showProgress));
   } catch (error) {
     if (!running) return;  // cancelled
     setRunning(false);

@@ -9,7 +9,7 @@ const decoder = new TextDecoder('latin1');
 // A value of the document with the report's number of decimals; an
 // undefined value (null in the document) is never shown as a number.
 function fixed(x, decimals) {
-  return typeof x === 'number' ? x.toFixed(decimals) : 'undefined';
+  return typeof x === 'number' && !Number.isNaN(x) ? x.toFixed(decimals) : 'undefined';
 }
 
 // [label, member of first_pass, decimals], in the report's order.
@@ -28,8 +28,19 @@ function keyFigures(document) {
   return first ? KEY_FIGURES.map(([label, member, d]) => [label, fixed(first[member], d)]) : [];
 }
 
-function couplingRows(document) {
-  return document.sweep.map((r) => [fixed(r.elevation_in, 3), fixed(r.M_uH, 3), fixed(r.K, 4)]);
+// The M and K rows from the sweep's columns (drawable), each formatted only
+// when its page of the table is shown.
+function couplingRows(columns) {
+  const { elevation, M, K } = columns;
+  const row = (i) => [fixed(elevation[i], 3), fixed(M[i], 3), fixed(K[i], 4)];
+  return {
+    length: elevation.length,
+    slice: (from, to) => {
+      const out = [];
+      for (let i = from; i < Math.min(to, elevation.length); i++) out.push(row(i));
+      return out;
+    },
+  };
 }
 
 // [label, member of operating, decimals]; Lambda only when the run shows it.
@@ -49,6 +60,34 @@ function operatingRows(document) {
   const rows = OPERATING_ROWS.filter(([, member]) => t[member])
     .map(([label, member, d]) => [label, ...t[member].map((x) => fixed(x, d))]);
   return { head: t.ctoroid_pF.map((x) => fixed(x, 1)), rows };
+}
+
+// The short summary shown beside the results heading when a run completes:
+// Lp and Ls, K at the first and last elevation, the target K's elevations
+// when one was asked for, and Fres with no topload (the operating table's
+// first column, Ctoroid 0). Lines of text.
+function summaryLines(document) {
+  const lines = [];
+  const first = document.first_pass;
+  if (first) lines.push(`Lp = ${fixed(first.lp_uH, 2)} µH, Ls = ${fixed(first.ls_uH, 2)} µH`);
+  const sweep = document.sweep;
+  if (sweep.length > 0) {
+    const at = (r) => `K = ${fixed(r.K, 4)} at ${fixed(r.elevation_in, 3)} in`;
+    lines.push(sweep.length === 1 ? at(sweep.first) : `${at(sweep.first)}, ${at(sweep.last)}`);
+  } else {
+    lines.push('No elevation was swept.');
+  }
+  const target = document.target_k;
+  if (target) {
+    const found = target.crossings.map((c) => `${fixed(c.elevation_in, 3)} in`);
+    lines.push(found.length
+      ? `K = ${target.target_K} at ${found.join(', ')}`
+      : `K = ${target.target_K} is not reached: the sweep's K runs ${
+        target.swept_K_range ? `from ${fixed(target.swept_K_range.lowest_K, 4)} to ${fixed(target.swept_K_range.highest_K, 4)}` : 'undefined'}`);
+  }
+  const fres = document.operating.fres_kHz;
+  if (fres) lines.push(`Fres = ${fixed(fres[0], 1)} kHz with no topload`);
+  return lines;
 }
 
 // The run's messages: the formulas' range messages and notes, and, after a
@@ -85,6 +124,10 @@ function secondOpinionTables(opinion) {
   ];
 }
 
+// Rows shown at once in one table: a longer sweep is shown page by page, so
+// that drawing costs the same whatever the number of rows.
+const ROWS_PER_PAGE = 200;
+
 function table(head, rows, caption) {
   const t = document.createElement('table');
   const c = document.createElement('caption');
@@ -98,16 +141,108 @@ function table(head, rows, caption) {
     thead.append(th);
   }
   const body = t.createTBody();
-  for (const r of rows) {
-    const tr = body.insertRow();
-    r.forEach((cell, i) => {
-      const el = document.createElement(i === 0 && head[0] === '' ? 'th' : 'td');
-      if (el.tagName === 'TH') el.scope = 'row';
-      el.textContent = cell;
-      tr.append(el);
-    });
+  const showRows = (from) => {
+    body.replaceChildren();
+    for (const r of rows.slice(from, from + ROWS_PER_PAGE)) {
+      const tr = body.insertRow();
+      r.forEach((cell, i) => {
+        const el = document.createElement(i === 0 && head[0] === '' ? 'th' : 'td');
+        if (el.tagName === 'TH') el.scope = 'row';
+        el.textContent = cell;
+        tr.append(el);
+      });
+    }
+  };
+  showRows(0);
+  if (rows.length <= ROWS_PER_PAGE) return t;
+  // Previous and next pages, with where the shown rows stand.
+  const pager = document.createElement('div');
+  pager.className = 'pager';
+  const where = document.createElement('span');
+  where.setAttribute('aria-live', 'polite');
+  const button = (label, step) => {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = label;
+    b.addEventListener('click', () => go(from + step));
+    return b;
+  };
+  let from = 0;
+  const previous = button('Previous rows', -ROWS_PER_PAGE);
+  const next = button('Next rows', ROWS_PER_PAGE);
+  const go = (to) => {
+    from = Math.max(0, Math.min(to, rows.length - 1));
+    from -= from % ROWS_PER_PAGE;
+    showRows(from);
+    where.textContent = `rows ${from + 1} to ${Math.min(from + ROWS_PER_PAGE, rows.length)} of ${rows.length}`;
+    previous.disabled = from === 0;
+    next.disabled = from + ROWS_PER_PAGE >= rows.length;
+  };
+  go(0);
+  pager.append(previous, where, next);
+  const box = document.createElement('div');
+  box.className = 'paged';
+  box.append(t, pager);
+  return box;
+}
+
+// A sweep longer than this is drawn by the page: the core's plot, a mark at
+// every row, would take seconds to lay out; the page's holds at most a few
+// points per pixel column, every extreme kept. The SVG download stays whole.
+const LONG_SWEEP = 2000;
+// Of a long text (the results file, the console) the page shows the first
+// lines; the download holds it whole.
+const SHOWN_LINES = 500;
+
+function shownText(text) {
+  let end = -1;
+  for (let i = 0; i < SHOWN_LINES; i++) {
+    end = text.indexOf('\n', end + 1);
+    if (end === -1) return text;
   }
-  return t;
+  const more = text.slice(end + 1).split('\n').length;
+  return `${text.slice(0, end + 1)}... ${more} more lines: the download holds the whole text.\n`;
+}
+
+// What the page needs to draw a run, made from the core's runDesign result
+// in the worker, off the page's thread, so that the page's own work does not
+// grow with the rows: the long texts cut to their first lines, the JSON
+// document parsed with its sweep as columns of numbers (moved, not copied, to
+// the page) and `sweep` replaced by {length, first, last}, the K curve
+// thinned for plotting, the core's plot only for a sweep short enough to lay
+// out, and the downloads as Blobs. Returns {message, transfer}.
+function drawable(result) {
+  const out = {};
+  for (const key of ['ran', 'accepted', 'messages', 'fields', 'resultsName', 'status', 'error']) out[key] = result[key];
+  if (!result.ran) return { message: out, transfer: [] };
+  out.consoleText = shownText(decoder.decode(result.console) + result.error);
+  const file = result.resultsFile;
+  if (result.status !== 0 || !file || !result.views) return { message: out, transfer: [] };
+  const views = result.views;
+  out.fileText = shownText(decoder.decode(file.bytes));
+  const run = JSON.parse(views.json);
+  const n = run.sweep.length;
+  const columns = { elevation: new Float64Array(n), M: new Float64Array(n), K: new Float64Array(n) };
+  const number = (x) => (x === null ? NaN : x);
+  const curve = [];
+  run.sweep.forEach((r, i) => {
+    columns.elevation[i] = number(r.elevation_in);
+    columns.M[i] = number(r.M_uH);
+    columns.K[i] = number(r.K);
+    if (r.elevation_in !== null && r.K !== null) curve.push([r.elevation_in, r.K]);
+  });
+  out.curve = thinned(curve, PLOT_WIDTH);
+  out.rows = columns;
+  run.sweep = { length: n, first: run.sweep[0], last: run.sweep[n - 1] };
+  out.document = run;
+  out.svg = n > LONG_SWEEP ? null : views.svg;
+  out.downloads = {
+    file: new Blob([file.bytes], { type: 'application/octet-stream' }),
+    json: new Blob([views.json], { type: 'application/json' }),
+    csv: new Blob([views.csv], { type: 'text/csv' }),
+    svg: new Blob([views.svg], { type: 'image/svg+xml' }),
+  };
+  return { message: out, transfer: [columns.elevation.buffer, columns.M.buffer, columns.K.buffer] };
 }
 
 // The core's plot, as a node of this page.
@@ -120,14 +255,172 @@ function plotNode(svgText) {
   return document.importNode(svg, true);
 }
 
-function download(container, label, name, bytes, type) {
+// A pause for the browser between the steps of drawing a long run's
+// results, so that none holds the page for long.
+function nextTask() { return new Promise((resolve) => { setTimeout(resolve, 0); }); }
+
+// `blob` made by the worker, which does the encoding off this thread.
+function download(container, label, name, blob) {
   const a = document.createElement('a');
-  a.href = URL.createObjectURL(new Blob([bytes], { type }));
+  a.href = URL.createObjectURL(blob);
   a.download = name;
   a.textContent = label;
   a.className = 'download';
   a.dataset.kind = label;
   container.append(a);
+}
+
+// At most `buckets` points of a curve for drawing, in its order: of each
+// run of points that fall into one bucket of x, the first, the lowest, the
+// highest and the last, so that every extreme is drawn. Linear in the points.
+function thinned(points, buckets) {
+  if (points.length <= 4 * buckets) return points;
+  const x0 = points[0][0];
+  const span = points[points.length - 1][0] - x0 || 1;
+  const kept = [];
+  let start = 0;
+  // The points from `start` up to `end` share a bucket.
+  const keep = (end) => {
+    let low = start;
+    let high = start;
+    for (let i = start; i < end; i++) {
+      if (points[i][1] < points[low][1]) low = i;
+      if (points[i][1] > points[high][1]) high = i;
+    }
+    for (const i of [start, Math.min(low, high), Math.max(low, high), end - 1]) {
+      if (kept[kept.length - 1] !== i) kept.push(i);
+    }
+  };
+  const bucketOf = (p) => Math.min(buckets - 1, Math.floor(Math.abs((p[0] - x0) / span) * buckets));
+  for (let i = 1; i < points.length; i++) {
+    if (bucketOf(points[i]) !== bucketOf(points[start])) {
+      keep(i);
+      start = i;
+    }
+  }
+  keep(points.length);
+  return kept.map((i) => points[i]);
+}
+
+const SVG_NS = 'http://www.w3.org/2000/svg';
+// The page's plot: its width and the drawing area's left and right edges.
+const PLOT_WIDTH = 800;
+const PLOT_LEFT = 70;
+const PLOT_RIGHT = 780;
+const CURVE_COLOURS = ['#1d4e89', '#c2410c', '#15803d', '#7e22ce', '#a16207'];
+
+function svgElement(name, attributes, text) {
+  const el = document.createElementNS(SVG_NS, name);
+  for (const [key, value] of Object.entries(attributes)) el.setAttribute(key, value);
+  if (text !== undefined) el.textContent = text;
+  return el;
+}
+
+// K against elevation for several runs in one plot, with a legend: `runs`
+// as {label, curve: [[elevation, K], ...]}. Each curve thinned to the plot's
+// width.
+function overlayPlot(runs) {
+  const width = PLOT_WIDTH;
+  const left = PLOT_LEFT;
+  const right = PLOT_RIGHT;
+  const top = 20;
+  const bottom = 300;
+  const curves = runs.map((r) => thinned(r.curve.filter((p) => Number.isFinite(p[1])), right - left));
+  const svg = svgElement('svg', { viewBox: `0 0 ${width} ${bottom + 50}`, width, height: bottom + 50, 'font-size': 13,
+    role: 'img', 'aria-label': 'K against elevation of the runs compared' });
+  let [xMin, xMax, yMin, yMax] = [Infinity, -Infinity, 0, -Infinity];
+  for (const curve of curves) {
+    for (const [px, py] of curve) {
+      xMin = Math.min(xMin, px);
+      xMax = Math.max(xMax, px);
+      yMin = Math.min(yMin, py);
+      yMax = Math.max(yMax, py);
+    }
+  }
+  if (xMin === Infinity) return svg;
+  if (xMax === xMin) { xMin -= 1; xMax += 1; }
+  if (yMax === yMin) yMax = yMin + 1;
+  const x = (v) => left + ((v - xMin) / (xMax - xMin)) * (right - left);
+  const y = (v) => bottom - ((v - yMin) / (yMax - yMin)) * (bottom - top);
+  svg.append(svgElement('rect', { x: left, y: top, width: right - left, height: bottom - top, fill: 'none', stroke: '#000' }));
+  for (let i = 0; i <= 4; i++) {
+    const xv = xMin + ((xMax - xMin) * i) / 4;
+    const yv = yMin + ((yMax - yMin) * i) / 4;
+    svg.append(svgElement('text', { x: x(xv), y: bottom + 18, 'text-anchor': 'middle' }, xv.toFixed(2)));
+    svg.append(svgElement('text', { x: left - 6, y: y(yv) + 4, 'text-anchor': 'end' }, yv.toFixed(3)));
+  }
+  svg.append(svgElement('text', { x: (left + right) / 2, y: bottom + 38, 'text-anchor': 'middle' },
+    'Elevation of the secondary\'s bottom wire (in)'));
+  runs.forEach((run, i) => {
+    const colour = CURVE_COLOURS[i % CURVE_COLOURS.length];
+    const points = curves[i];
+    svg.append(svgElement('polyline', { fill: 'none', stroke: colour, 'stroke-width': 2,
+      points: points.map((p) => `${x(p[0]).toFixed(1)},${y(p[1]).toFixed(1)}`).join(' ') }));
+    const ly = bottom + 60 + i * 18;
+    const lx = left;
+    svg.append(svgElement('line', { x1: lx, y1: ly - 4, x2: lx + 24, y2: ly - 4, stroke: colour, 'stroke-width': 3 }));
+    svg.append(svgElement('text', { x: lx + 30, y: ly }, run.label));
+  });
+  svg.append(svgElement('text', { x: left, y: top - 6, 'text-anchor': 'middle' }, 'K'));
+  const full = bottom + 50 + runs.length * 18;
+  svg.setAttribute('height', full);
+  svg.setAttribute('viewBox', `0 0 ${width} ${full}`);
+  return svg;
+}
+
+// The last runs of this session, up to five, each with its link; pinned runs
+// are kept when newer ones come, the checked ones overlaid in one plot.
+const KEPT_RUNS = 5;
+
+class RunHistory {
+  constructor(root) {
+    this.root = root;
+    this.list = root.querySelector('#compare-list');
+    this.plot = root.querySelector('#compare-plot');
+    this.runs = [];
+    this.count = 0;
+  }
+
+  // A completed run: its K curve (drawable), its link and a short description.
+  add(curve, link, description) {
+    this.count += 1;
+    const run = { label: `Run ${this.count}: ${description}`, link, pinned: false, shown: true, curve };
+    this.runs.push(run);
+    while (this.runs.length > KEPT_RUNS) {
+      const oldest = this.runs.findIndex((r) => !r.pinned);
+      this.runs.splice(oldest === -1 ? 0 : oldest, 1);
+    }
+    this.draw();
+  }
+
+  draw() {
+    this.root.hidden = this.runs.length < 2;
+    this.list.replaceChildren();
+    for (const run of this.runs) {
+      const li = document.createElement('li');
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.checked = run.shown;
+      box.id = `compare-${this.runs.indexOf(run)}`;
+      box.addEventListener('change', () => { run.shown = box.checked; this.draw(); });
+      const label = document.createElement('label');
+      label.htmlFor = box.id;
+      label.textContent = run.label;
+      const open = document.createElement('a');
+      open.href = `?${run.link}`;
+      open.textContent = 'link';
+      const pin = document.createElement('button');
+      pin.type = 'button';
+      pin.className = 'pin';
+      pin.textContent = run.pinned ? 'Unpin' : 'Pin';
+      pin.setAttribute('aria-pressed', run.pinned ? 'true' : 'false');
+      pin.setAttribute('aria-label', `${run.pinned ? 'Unpin' : 'Pin'} ${run.label}`);
+      pin.addEventListener('click', () => { run.pinned = !run.pinned; this.draw(); });
+      li.append(box, label, ' ', open, ' ', pin);
+      this.list.append(li);
+    }
+    this.plot.replaceChildren(overlayPlot(this.runs.filter((r) => r.shown)));
+  }
 }
 
 class ResultsView {
@@ -141,6 +434,8 @@ class ResultsView {
     this.messageList = root.querySelector('#run-messages');
     this.downloads = root.querySelector('#downloads');
     this.summary = root.querySelector('#run-summary');
+    this.design = root.querySelector('#run-design');
+    this.staleNote = root.querySelector('#stale-note');
     this.secondOpinionBox = root.querySelector('#second-opinion-box');
     this.secondOpinion = root.querySelector('#second-opinion');
   }
@@ -148,33 +443,57 @@ class ResultsView {
   clear() {
     for (const a of this.downloads.querySelectorAll('a')) URL.revokeObjectURL(a.href);
     for (const el of [this.figures, this.plot, this.tables, this.messageList, this.downloads,
-      this.secondOpinion]) {
+      this.secondOpinion, this.summary, this.design]) {
       el.replaceChildren();
     }
     this.fileText.textContent = '';
     this.consoleText.textContent = '';
-    this.summary.textContent = '';
+    this.markStale(false);
     this.secondOpinionBox.hidden = true;
     this.root.hidden = true;
   }
 
+  // Results made from other values than those now in the form are marked
+  // and dimmed until the next run.
+  markStale(stale) {
+    this.root.classList.toggle('stale', stale);
+    this.staleNote.hidden = !stale;
+  }
+
+  // Brings the summary into view and gives it the keyboard's focus.
+  focusSummary() {
+    this.root.scrollIntoView({ block: 'start' });
+    this.summary.focus({ preventScroll: true });
+  }
+
   // `result` as the core's runDesign returns it; `name` the results file's
-  // name as the form holds it.
-  show(result, name) {
+  // name; `design` the design's [label, value] pairs as the form held them.
+  async show(result, name, design) {
     this.clear();
     this.root.hidden = false;
-    this.consoleText.textContent = decoder.decode(result.console) + result.error;
-    const file = result.resultsFile;
-    if (result.status !== 0 || !file || !result.views) {
-      this.summary.textContent = 'The run ended with an error: see the console below.';
+    for (const [label, value] of design) {
+      const dt = document.createElement('dt');
+      dt.textContent = label;
+      const dd = document.createElement('dd');
+      dd.textContent = value;
+      this.design.append(dt, dd);
+    }
+    this.consoleText.textContent = result.consoleText;
+    const line = (text) => {
+      const p = document.createElement('p');
+      p.textContent = text;
+      this.summary.append(p);
+    };
+    if (!result.document) {
+      line('The run ended with an error: see the console below.');
       this.summary.className = 'error';
       return;
     }
-    this.summary.textContent = '';
     this.summary.className = '';
-    this.fileText.textContent = decoder.decode(file.bytes);
-    const views = result.views;
-    const run = JSON.parse(views.json);
+    this.fileText.textContent = result.fileText;
+    const run = result.document;
+    for (const text of summaryLines(run)) line(text);
+    await nextTask();
 
     for (const [label, value] of keyFigures(run)) {
       const dt = document.createElement('dt');
@@ -183,9 +502,13 @@ class ResultsView {
       dd.textContent = value;
       this.figures.append(dt, dd);
     }
-    const svg = plotNode(views.svg);
+    const svg = result.svg === null
+      ? overlayPlot([{ label: `K at ${run.sweep.length} elevations, drawn to the plot's width with every extreme; the SVG download has every row`,
+        curve: result.curve }])
+      : plotNode(result.svg);
     if (svg) this.plot.append(svg);
-    const coupling = couplingRows(run);
+    await nextTask();
+    const coupling = couplingRows(result.rows);
     if (coupling.length) {
       this.tables.append(table(['Position (in)', 'M (µH)', 'K'], coupling, 'Mutual inductance and coupling'));
     }
@@ -208,15 +531,15 @@ class ResultsView {
       li.textContent = m;
       this.messageList.append(li);
     }
-    download(this.downloads, 'Results file', name, file.bytes, 'application/octet-stream');
+    const blobs = result.downloads;
+    download(this.downloads, 'Results file', name, blobs.file);
     const stem = name.replace(/\.[^.]*$/, '');
-    const utf8 = (text) => new TextEncoder().encode(text);
-    download(this.downloads, 'JSON', `${stem}.json`, utf8(views.json), 'application/json');
-    download(this.downloads, 'CSV', `${stem}.csv`, utf8(views.csv), 'text/csv');
-    download(this.downloads, 'SVG', `${stem}.svg`, utf8(views.svg), 'image/svg+xml');
+    download(this.downloads, 'JSON', `${stem}.json`, blobs.json);
+    download(this.downloads, 'CSV', `${stem}.csv`, blobs.csv);
+    download(this.downloads, 'SVG', `${stem}.svg`, blobs.svg);
   }
 }
 
 if (typeof module !== 'undefined') {
-  module.exports = { keyFigures, couplingRows, operatingRows, messages, secondOpinionTables };
+  module.exports = { keyFigures, couplingRows, operatingRows, messages, secondOpinionTables, summaryLines, thinned, drawable };
 }

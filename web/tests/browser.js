@@ -75,4 +75,30 @@ function options(argv, lists = []) {
   return out;
 }
 
-module.exports = { serve, launch, options };
+// The browser tests' tally: each expectation met or its failure described.
+class Failures {
+  constructor() { this.list = []; this.passed = 0; }
+  expect(ok, what) { if (ok) this.passed++; else this.list.push(what); }
+}
+
+// A page of the site, ready: every error the browser logs goes to `logged`.
+async function openPage(browser, url, logged) {
+  const page = await browser.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') logged.push(`console error: ${m.text()}`); });
+  page.on('pageerror', (e) => logged.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => logged.push(`request failed: ${r.url()}`));
+  page.on('response', (r) => { if (r.status() >= 400) logged.push(`HTTP ${r.status()}: ${r.url()}`); });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+  return page;
+}
+
+// Waits until the page's status line says a run has ended one way or another.
+async function waitForOutcome(page) {
+  await page.waitForFunction(() => {
+    const s = document.querySelector('#page-status').textContent;
+    return /completed|error|refused|Cancelled/.test(s);
+  }, { timeout: 120000 });
+}
+
+module.exports = { serve, launch, options, Failures, openPage, waitForOutcome };

@@ -73,10 +73,20 @@ const SETTING_NAMES = ['elevationStep', 'maxTopCapacitance', 'toroidTableSwitch'
 function designOf(table, run) {
   const options = { secondOpinion: '' };
   let name = null;
-  for (const a of run.args) {
-    if (a === '--second-opinion') options.secondOpinion = '1';
+  let operands = false;
+  for (let i = 0; i < run.args.length; i++) {
+    const a = run.args[i];
+    const value = (option) => (a.startsWith(`${option}=`) ? a.slice(option.length + 1) : run.args[++i]);
+    if (operands || !a.startsWith('-')) {
+      if (name !== null) return null;
+      name = a;
+    } else if (a === '--') operands = true;
+    else if (a === '--second-opinion') options.secondOpinion = '1';
     else if (a.startsWith('--former-permittivity=')) options.formerPermittivity = a.slice(22);
-    else if (!a.startsWith('-') && name === null) name = a;
+    else if (a.startsWith('--target-k')) options.targetK = value('--target-k');
+    // The page offers every view for download: the files the command line
+    // names are not part of the design.
+    else if (/^--(json|csv|plot)(=|$)/.test(a)) value(a.replace(/=.*/, ''));
     else return null;
   }
   const lines = run.answers.split('\n').map((l) => l.replace(/\r$/, ''));
@@ -97,7 +107,7 @@ function designOf(table, run) {
 // console with the same message, a record of the console (an answer check)
 // or the reason of the error report (an answer that is no number): the first
 // refused answer in the dialogue's order (a blank one aside, which the
-// console passes over).
+// console passes over, and a text the page refuses as not one number).
 const designs = { ran: 0, refused: 0 };
 
 function compareDesign(core, table, program, work, run, json) {
@@ -110,6 +120,7 @@ function compareDesign(core, table, program, work, run, json) {
   if (page.settings.formerPermittivity !== undefined) {
     args.push(`--former-permittivity=${page.settings.formerPermittivity}`);
   }
+  if (page.settings.targetK !== undefined) args.push(`--target-k=${page.settings.targetK}`);
   const native = (extra) => runNative(program, work, {
     args: [...extra, ...args, '--', page.name], answers: d.answers,
     before: [{ name: 'tavro.ini', text: d.settingsFile }],
@@ -118,7 +129,10 @@ function compareDesign(core, table, program, work, run, json) {
     const names = fieldsOfShape(table, page.design.coilType);
     const first = names.find((n) => d.messages[n]);
     const settingsRefused = Object.keys(d.messages).some((n) => !names.includes(n));
-    if (!first || settingsRefused || d.messages[first] === 'Enter a value.') return [];
+    // A text that is not one number as a person means it is refused on
+    // the page, where the console reads its first item or ends the run.
+    if (!first || settingsRefused || d.messages[first] === 'Enter a value.' ||
+        d.fields[first].reading) return [];
     const n = native([]);
     const message = d.messages[first];
     return n.console.toString('latin1').includes(`\r\n${message}\r\n`) ||

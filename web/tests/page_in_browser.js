@@ -2,7 +2,7 @@
 // the form and opened as links give their results files byte for byte, and
 // their figures and tables are the file's; a sweep without a pass shows no
 // number for what is unknown; a refused answer shows its message beside its
-// field and computes nothing; a run-time error shows in the console element;
+// field and computes nothing, and so does a results file's name with a folder;
 // the second opinion's check box shows its figures; a long run shows its
 // progress and can be cancelled; every control is labelled; nothing is
 // logged as an error to the browser's console. The workers setting: a link's
@@ -15,7 +15,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { serve, launch, options } = require('./browser.js');
+const { serve, launch, options, Failures, openPage, waitForOutcome } = require('./browser.js');
 const { fieldsOfShape: fieldsOfShapeIn } = require('../page/form.js');
 
 // The dialogue's tables, as the page gets them from the core.
@@ -43,30 +43,6 @@ function asDesign(dir) {
   const expectedName = `expected.${resultsName}`;
   const expected = fs.existsSync(path.join(dir, expectedName)) ? fs.readFileSync(path.join(dir, expectedName)) : null;
   return { design, settings, resultsName, expected };
-}
-
-class Failures {
-  constructor() { this.list = []; this.passed = 0; }
-  expect(ok, what) { if (ok) this.passed++; else this.list.push(what); }
-}
-
-async function openPage(browser, url, logged) {
-  const page = await browser.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') logged.push(`console error: ${m.text()}`); });
-  page.on('pageerror', (e) => logged.push(`page error: ${e.message}`));
-  page.on('requestfailed', (r) => logged.push(`request failed: ${r.url()}`));
-  page.on('response', (r) => { if (r.status() >= 400) logged.push(`HTTP ${r.status()}: ${r.url()}`); });
-  await page.goto(url, { waitUntil: 'load' });
-  await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
-  return page;
-}
-
-// Waits until the page's status line says a run has ended one way or another.
-async function waitForOutcome(page) {
-  await page.waitForFunction(() => {
-    const s = document.querySelector('#page-status').textContent;
-    return /completed|error|refused|Cancelled/.test(s);
-  }, { timeout: 120000 });
 }
 
 async function fillForm(page, { design, settings, resultsName }) {
@@ -145,7 +121,7 @@ function checkRun(f, label, run, shown, expectedName) {
       `${label}: no SVG plot shown or downloaded`);
   } else {
     f.expect(shown.text === '' && shown.bytes === null, `${label}: a results file was shown for a refused answer`);
-    f.expect(/not a number/.test(shown.messages.primaryOuterDiameter || ''),
+    f.expect(/^Enter the number alone, in inches: 15$/.test(shown.messages.primaryOuterDiameter || ''),
       `${label}: no read message beside the refused field (${JSON.stringify(shown.messages)})`);
   }
 }
@@ -254,17 +230,22 @@ async function main() {
       await page.close();
     }
 
-    // A run-time error: a results file that cannot be created.
+    // A results file's name that the run could not give its file: refused
+    // beside its own field before anything is computed, and the focus there.
     {
       const page = await openPage(browser, url, logged);
       const run = asDesign(opt.cases.map((c) => path.join(c, 'spiral-worked-example')).find((d) => fs.existsSync(d)));
       await fillForm(page, { ...run, resultsName: 'no-such-folder/out.dat' });
       await page.click('#compute');
       await waitForOutcome(page);
-      const shown = await shownResults(page);
-      f.expect(/run-time error opening the results file "no-such-folder\/out.dat"\n- /.test(shown.console),
-        `run-time error: #console shows ${JSON.stringify(shown.console.slice(-200))}`);
-      f.expect(shown.text === '' && shown.bytes === null, 'run-time error: a results file was shown');
+      const state = await page.evaluate(() => ({
+        hidden: document.querySelector('#results').hidden,
+        messages: [...document.querySelectorAll('.message')].filter((m) => m.textContent).map((m) => [m.id, m.textContent]),
+        focused: document.activeElement.id,
+      }));
+      f.expect(state.hidden && state.focused === 'f-resultsName' && state.messages.length === 1 &&
+               state.messages[0][0] === 'm-resultsName' && /without a folder/.test(state.messages[0][1]),
+      `a name with a folder: ${JSON.stringify(state)}`);
       await page.close();
     }
 
