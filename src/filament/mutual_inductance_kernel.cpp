@@ -377,14 +377,26 @@ void MutualInductanceKernel::SumPasses(int32_t passes, const std::function<PassT
             if (running > 0 && lanes > kOverlapLanes) {
                 return;
             }
-            PassSlot& slot = running == 0 || underWay[0] != &slots_[0] ? slots_[0] : slots_[1];
-            if (!slot.store) {
-                slot.store.reset(new SegmentStore);  // left unset: the chain fills what is read
+            if (running > 0 && overlapRefused_) {
+                return;
             }
-            BuildPrimaryChain(ahead->primary, *slot.store);
-            StartPass(slot, ahead->primary, *slot.store,
-                      HelixPass{ahead->secondary.startRadiusCm, ahead->heightCm, ahead->turns,
-                                ahead->positionCm});
+            PassSlot& slot = running == 0 || underWay[0] != &slots_[0] ? slots_[0] : slots_[1];
+            try {
+                if (!slot.store) {
+                    slot.store.reset(new SegmentStore);  // left unset: the chain fills what is read
+                }
+                BuildPrimaryChain(ahead->primary, *slot.store);
+                StartPass(slot, ahead->primary, *slot.store,
+                          HelixPass{ahead->secondary.startRadiusCm, ahead->heightCm, ahead->turns,
+                                    ahead->positionCm});
+            } catch (const std::bad_alloc&) {
+                // A second pass under way needs buffers of its own; when the
+                // memory is not there, the passes go one after the other, in
+                // the first pass's buffers, as they did before.
+                if (running == 0) throw;
+                overlapRefused_ = true;
+                return;
+            }
             underWay[static_cast<std::size_t>(running++)] = &slot;
             ahead.reset();
             ++started;

@@ -198,6 +198,9 @@ private:
     // The passes under way take turns in these; lastSlot_ is the slot of the
     // pass finished last.
     std::array<PassSlot, 2> slots_;
+    // Set once memory has refused a second pass's buffers: passes then run
+    // one after the other.
+    bool overlapRefused_ = false;
     const PassSlot* lastSlot_ = nullptr;
 };
 
