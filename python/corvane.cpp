@@ -24,8 +24,9 @@
 #include <vector>
 
 #include "calculation/calculation.h"
-#include "calculation/second_opinion.h"
+#include "calculation/run_additions.h"
 #include "common/coil_inputs.h"
+#include "common/run_additions.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
 #include "common/second_opinion_results.h"
@@ -35,7 +36,7 @@
 #include "driver/defaults_file.h"
 #include "driver/dialogue.h"
 #include "driver/questions.h"
-#include "driver/run_tuning.h"
+#include "driver/run_requests.h"
 #include "driver/typed_answers.h"
 #include "filament/thread_count.h"
 #include "report/console.h"
@@ -43,10 +44,9 @@
 #include "report/record.h"
 #include "report/results_file.h"
 #include "report/results_report.h"
+#include "report/run_end_records.h"
 #include "report/run_records.h"
-#include "report/second_opinion_records.h"
 #include "report/shortest_decimal.h"
-#include "report/target_records.h"
 #include "report/tuning_records.h"
 #include "report/view_text.h"
 
@@ -268,11 +268,7 @@ struct Results {
     bool settingsGiven = false;  // false: as a run without tavro.ini
     std::string dialogue;        // the console up to the last answer
     RunResults results;
-    std::optional<TargetSearch> target;
-    bool secondOpinionAsked = false;
-    std::optional<SecondOpinion> secondOpinion;
-    bool tuningAsked = false;
-    std::optional<TuningResults> tuning;  // none when the sweep made no pass
+    RunAdditions additions;  // the target's search, second opinion and tuning, when asked
 };
 
 // The results file's records as the file holds them: each whole, with CR LF.
@@ -298,16 +294,9 @@ void WriteRun(const Results& r, report::Console& console, report::RecordSink& fi
     report::ResultsReport report(both);
     if (r.results.firstPass) report.FirstPass(*r.results.firstPass, r.results.messages);
     for (const CouplingRow& row : r.results.rows) report.Row(row);
-    if (r.target) report::WriteTargetSearch(console, *r.target);
-    report.AfterSweep(r.results);
-    if (r.secondOpinionAsked) {
-        r.secondOpinion ? report::WriteSecondOpinion(console, *r.secondOpinion)
-                        : report::WriteNoSecondOpinion(console);
-    }
-    if (r.tuningAsked) {
-        r.tuning ? report::WriteTuning(console, *r.tuning, r.inputs.coilType)
-                 : report::WriteNoTuning(console);
-    }
+    // The tuning's warnings are Results.warnings.
+    std::ostringstream warnings;
+    report::WriteRunEnd(report, console, warnings, r.inputs.coilType, r.results, r.additions);
     report::WriteClosingMessage(console);
     console.WriteStop();
 }
@@ -331,10 +320,7 @@ std::string ResultsFileText(const Results& r) {
 }
 
 std::string JsonText(const Results& r) {
-    const std::optional<SecondOpinion>* opinion = r.secondOpinionAsked ? &r.secondOpinion : nullptr;
-    return report::RunViewText(report::View::kJson, r.inputs, r.settings, r.results,
-                               r.target ? &*r.target : nullptr, opinion,
-                               r.tuningAsked ? &r.tuning : nullptr);
+    return report::RunViewText(report::View::kJson, r.inputs, r.settings, r.results, r.additions);
 }
 
 // Watches the sweep on its own thread: hands its progress to Python's
@@ -426,12 +412,9 @@ driver::CommandLine ReadOptions(const Options& given) {
 Results Calculate(const Design& design, const std::optional<Settings>& settings,
                   const Options& given, const py::object& progress) {
     const driver::CommandLine line = ReadOptions(given);
-    const std::optional<calculation::TuningRequest> tuning = driver::TuningRequestOf(line);
     Results r;
     r.settingsGiven = settings.has_value();
     r.settings = settings ? ReadSettings(*settings) : RunDefaults{};
-    r.secondOpinionAsked = line.secondOpinion;
-    r.tuningAsked = tuning.has_value();
 
     std::ostringstream dialogue;
     report::Console console(dialogue);
@@ -448,17 +431,8 @@ Results Calculate(const Design& design, const std::optional<Settings>& settings,
     try {
         py::gil_scoped_release released;
         r.results = calculation::Calculate(r.inputs, r.settings, options);
-        if (line.targetK) {
-            r.target = calculation::SearchTarget(*line.targetK, r.results, options.threads);
-        }
-        if (line.secondOpinion) {
-            r.secondOpinion =
-                calculation::SecondOpinionOf(r.inputs, r.results, line.formerPermittivity);
-        }
-        if (tuning) {
-            r.tuning =
-                driver::TuneRun(r.inputs, r.settings, r.results, options, *tuning, line.targetK);
-        }
+        r.additions = calculation::ComputeAdditions(r.inputs, r.settings, r.results, options,
+                                                    driver::AdditionRequestsOf(line));
     } catch (const SweepWatch::Stopped&) {
     }
     watch.RaiseIfStopped();
@@ -834,29 +808,35 @@ class DesignRefused(ValueError):
         .def_property_readonly("rows", [](const Results& r) { return RowsOf(r.results.rows); })
         .def_property_readonly("operating",
                                [](const Results& r) { return OperatingOf(r.results.operating); })
-        .def_property_readonly(
-            "target_crossings",
-            [](const Results& r) { return r.target ? RowsOf(r.target->crossings) : py::none(); })
+        .def_property_readonly("target_crossings",
+                               [](const Results& r) {
+                                   return r.additions.target ? RowsOf(r.additions.target->crossings)
+                                                             : py::none();
+                               })
         .def_property_readonly("second_opinion",
                                [](const Results& r) {
-                                   return r.secondOpinion ? SecondOpinionOf(*r.secondOpinion)
-                                                          : py::none();
+                                   return r.additions.secondOpinion
+                                              ? SecondOpinionOf(*r.additions.secondOpinion)
+                                              : py::none();
                                })
-        .def_property_readonly(
-            "tuning", [](const Results& r) { return r.tuning ? TuningOf(*r.tuning) : py::none(); })
-        .def_property_readonly(
-            "warnings",
-            [](const Results& r) {
-                py::list warnings;
-                if (!r.tuning) return warnings;
-                for (const report::TuningWarning& warning : report::TuningWarningsOf(*r.tuning)) {
-                    py::kwargs fields;
-                    fields["kind"] = std::string(warning.kind);
-                    fields["message"] = warning.text;
-                    warnings.append(Namespace(fields));
-                }
-                return warnings;
-            })
+        .def_property_readonly("tuning",
+                               [](const Results& r) {
+                                   return r.additions.tuning ? TuningOf(*r.additions.tuning)
+                                                             : py::none();
+                               })
+        .def_property_readonly("warnings",
+                               [](const Results& r) {
+                                   py::list warnings;
+                                   if (!r.additions.tuning) return warnings;
+                                   for (const report::TuningWarning& warning :
+                                        report::TuningWarningsOf(*r.additions.tuning)) {
+                                       py::kwargs fields;
+                                       fields["kind"] = std::string(warning.kind);
+                                       fields["message"] = warning.text;
+                                       warnings.append(Namespace(fields));
+                                   }
+                                   return warnings;
+                               })
         .def_property_readonly("messages",
                                [](const Results& r) {
                                    py::list messages;

@@ -133,6 +133,7 @@ void SweepTap(TuningResults& tuning, const RunDefaults& settings, const Calculat
     tapSettings.toroidTableSwitch = 0;
     CalculationOptions tapOptions = options;
     tapOptions.progress = nullptr;
+    tapOptions.keepRows = true;  // they are the tuning's table, whatever the run keeps
     RunResults tapRun = Calculate(tuning.classic.tappedPrimary, tapSettings, tapOptions);
     TapCoupling coupling;
     if (targetK) coupling.target = SearchTarget(*targetK, tapRun, options.threads);

@@ -152,7 +152,7 @@ Refusal CheckLastElevation(const CoilInputs& in, float elevationStep, const Kept
     const filament::ElevationPlan plan =
         filament::PlanElevations(in.firstElevation, in.lastElevation, elevationStep);
     if (!plan.countable) return kTooManyElevations;
-    if (plan.passes <= 0 || !kept.Any()) return std::nullopt;
+    if (plan.passes <= 0 || kept.BytesPerRow() == 0) return std::nullopt;
     const int64_t needed = int64_t{plan.passes} * kept.BytesPerRow();
     const int64_t available = PhysicalMemoryBytes();
     if (available == 0 || needed <= available) return std::nullopt;
@@ -184,8 +184,10 @@ Refusal CheckSecondaryMemory(const CoilInputs& in) {
 // second opinion's row). The views are made one after another, so their sum
 // is an upper bound: 1,068 bytes for all three, 728 measured over 4,000,000.
 int64_t KeptRows::BytesPerRow() const {
-    if (!Any()) return 0;
-    return 48 + (json ? 400 : 0) + (csv ? 120 : 0) + (plot ? 500 : 0) + (secondOpinion ? 48 : 0);
+    const int64_t tapRow = tapCoupling ? 48 : 0;
+    if (!Any()) return tapRow;
+    return 48 + (json ? 400 : 0) + (csv ? 120 : 0) + (plot ? 500 : 0) + (secondOpinion ? 48 : 0) +
+           tapRow;
 }
 
 Refusal CheckAnswer(Question question, const CoilInputs& in, float elevationStep,

@@ -38,7 +38,9 @@ struct KeptRows {
     bool plot = false;
     bool targetK = false;
     bool secondOpinion = false;
+    bool tapCoupling = false;  // the tuning's sweep at the tap keeps its own rows
 
+    // Whether the sweep's own rows are kept.
     bool Any() const { return json || csv || plot || targetK || secondOpinion; }
     // Bytes for each row at the run's peak; 0 when no row is kept.
     int64_t BytesPerRow() const;

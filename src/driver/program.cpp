@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "driver/command_line.h"
-#include "driver/run_tuning.h"
+#include "driver/run_requests.h"
 #include "report/run_error.h"
 
 namespace tavro::driver {
@@ -29,18 +29,8 @@ int RunProgram(std::span<const std::string> arguments, std::istream& in, std::os
         return 0;
     }
     if (line.threadsSetting) options.threadsSetting = line.threadsSetting;
-    options.secondOpinion = line.secondOpinion;
-    options.formerPermittivity = line.formerPermittivity;
-    options.tuning = TuningRequestOf(line);
-    if (line.inSitu) {
-        InSituPlacement placement;
-        placement.toroidHeightInches = line.toroidHeightInches.value_or(0.0f);
-        placement.groundHeightInches = line.groundHeightInches.value_or(0.0f);
-        placement.strikeRail = line.strikeRail;
-        placement.quarterWave = line.quarterWave.value_or(false);
-        options.inSitu = calculation::InSituRequest{line.toroid, placement, line.tankCapacitanceNf};
-    }
-    options.views = ViewRequests{line.jsonFile, line.csvFile, line.plotFile, line.targetK};
+    options.additions = AdditionRequestsOf(line);
+    options.views = ViewRequests{line.jsonFile, line.csvFile, line.plotFile};
     return RunDriver(line.resultsFileName, in, out, err, options);
 }
 

@@ -6,25 +6,21 @@
 #include <vector>
 
 #include "calculation/calculation.h"
-#include "calculation/in_situ.h"
-#include "calculation/second_opinion.h"
+#include "calculation/run_additions.h"
 #include "common/coil_inputs.h"
+#include "common/run_additions.h"
 #include "common/run_results.h"
 #include "driver/defaults_file.h"
 #include "driver/dialogue.h"
-#include "driver/run_tuning.h"
 #include "driver/run_views.h"
 #include "filament/thread_count.h"
 #include "report/console.h"
 #include "report/console_input.h"
-#include "report/in_situ_records.h"
 #include "report/results_file.h"
 #include "report/results_report.h"
+#include "report/run_end_records.h"
 #include "report/run_error.h"
 #include "report/run_records.h"
-#include "report/second_opinion_records.h"
-#include "report/target_records.h"
-#include "report/tuning_records.h"
 
 namespace tavro::driver {
 namespace {
@@ -54,13 +50,14 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
         RunDefaults defaults;
         LoadRunDefaults(defaults, console);
 
-        // The views asked for keep every row; so does an observer of the
-        // whole results (the page makes all three views from them).
+        // The views asked for keep every row.
         const ViewRequests& requests = options.views;
-        const bool all = static_cast<bool>(options.resultsObserver);
-        const KeptRows kept{all || requests.jsonFile, all || requests.csvFile,
-                            all || requests.plotFile, requests.targetK.has_value(),
-                            options.secondOpinion};
+        const calculation::AdditionRequests& additionRequests = options.additions;
+        const KeptRows kept{
+            requests.jsonFile.has_value(),        requests.csvFile.has_value(),
+            requests.plotFile.has_value(),        additionRequests.targetK.has_value(),
+            additionRequests.secondOpinion,
+            additionRequests.tuning && additionRequests.tuning->tankCapacitanceNf.has_value()};
         const CoilInputs inputs = AskCoilInputs(reader, console, defaults.elevationStep, kept);
 
         report::WriteFileNameAdvice(console);
@@ -78,63 +75,16 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
             options.sweepObserver, kept.Any(), &err};
         const RunResults results =
             calculation::Calculate(inputs, defaults, calculationOptions, &report);
-        // Console only, after the M/K table.
-        const std::optional<TargetSearch> target =
-            options.views.targetK
-                ? std::optional(calculation::SearchTarget(*options.views.targetK, results,
-                                                          calculationOptions.threads))
-                : std::nullopt;
-        if (target) report::WriteTargetSearch(console, *target);
-        report.AfterSweep(results);
-        // Console only, after the report's last block; and in the JSON.
-        const std::optional<SecondOpinion> opinion =
-            options.secondOpinion
-                ? calculation::SecondOpinionOf(inputs, results, options.formerPermittivity)
-                : std::nullopt;
-        if (options.secondOpinion) {
-            opinion ? report::WriteSecondOpinion(console, *opinion)
-                    : report::WriteNoSecondOpinion(console);
-        }
-        // Console only, after the second opinion; and in the JSON and the
-        // plot. Its warnings on standard error too.
-        const std::optional<TuningResults> tuning =
-            options.tuning ? TuneRun(inputs, defaults, results, calculationOptions, *options.tuning,
-                                     options.views.targetK)
-                           : std::nullopt;
-        if (options.tuning) {
-            tuning ? report::WriteTuning(console, *tuning, inputs.coilType)
-                   : report::WriteNoTuning(console);
-            if (tuning) {
-                console.Flush();
-                for (const report::TuningWarning& warning : report::TuningWarningsOf(*tuning)) {
-                    err << "tavro: warning: " << warning.text << '\n';
-                }
-                err.flush();
-            }
-        }
-        const std::optional<TuningResults>* tuningView = options.tuning ? &tuning : nullptr;
-        // Console only, after the tuning; and in the JSON.
-        std::optional<InSituResults> inSitu;
-        if (options.inSitu && results.firstPass) {
-            inSitu = calculation::ComputeInSitu(inputs, results, *options.inSitu);
-        }
-        if (options.inSitu) {
-            inSitu ? report::WriteInSitu(console, *inSitu, tuning ? &*tuning : nullptr)
-                   : report::WriteNoInSitu(console);
-        }
-        const std::optional<InSituResults>* inSituView = options.inSitu ? &inSitu : nullptr;
-        if (options.resultsObserver) {
-            options.resultsObserver(inputs, defaults, results,
-                                    options.secondOpinion ? &opinion : nullptr, tuningView,
-                                    inSituView);
-        }
+        // The additions asked for, then what follows the sweep in the report.
+        const RunAdditions additions = calculation::ComputeAdditions(
+            inputs, defaults, results, calculationOptions, additionRequests);
+        report::WriteRunEnd(report, console, err, inputs.coilType, results, additions);
 
         // Every record and every view on disk, whole, before the run says it
         // is complete; the files take their names, all of them together, only
         // once the console, too, has all its text.
         file.Close();
-        views.Write(inputs, defaults, results, target ? &*target : nullptr,
-                    options.secondOpinion ? &opinion : nullptr, tuningView, inSituView);
+        views.Write(inputs, defaults, results, additions);
         report::WriteClosingMessage(console);
         console.WriteStop();
         std::vector<const report::ReplacingFile*> files = {&file.File()};

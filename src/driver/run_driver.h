@@ -1,57 +1,36 @@
 #pragma once
 // The program's main line: one run from the first question to the stop.
 
-#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
-#include "calculation/in_situ.h"
-#include "calculation/tuning.h"
-#include "common/coil_inputs.h"
-#include "common/in_situ_results.h"
-#include "common/run_defaults.h"
-#include "common/run_results.h"
-#include "common/second_opinion_results.h"
+#include "calculation/run_additions.h"
 #include "filament/elevation_sweep.h"
 
 namespace tavro::driver {
 
-// What the command line asks for beyond the report: views of the completed
-// run, each written whole to its own file, and the elevations for a target K.
+// The views of the completed run the command line asks for, each written
+// whole to its own file.
 struct ViewRequests {
     std::optional<std::string> jsonFile;
     std::optional<std::string> csvFile;
     std::optional<std::string> plotFile;
-    std::optional<float> targetK;  // 0 < K < 1
 };
 
 // How the run is made and what it adds to its report: from the process's
 // environment (threads, binding, a terminal for progress) and the command
-// line, with callbacks for a caller that watches the run.
+// line, with a callback for a caller that watches the sweep.
 struct RunOptions {
     std::optional<std::string> threadsSetting;   // TAVRO_THREADS, when set
     bool errorIsTerminal = false;                // standard error shows progress
     std::optional<std::string> bindSetting;      // TAVRO_BIND, when set
     filament::SweepObserver sweepObserver = {};  // told of the sweep's progress; may be empty
-    // Asked for on the command line: the second-opinion block after the
-    // report, and the former's permittivity it uses.
-    bool secondOpinion = false;
-    double formerPermittivity = 1.0;
-    // Given the whole results value once the calculation is done (for views
-    // of the run besides the report), with the second opinion, the tuning and
-    // the resonator in place when asked for (null otherwise); may be empty.
-    std::function<void(const CoilInputs& entered, const RunDefaults& settings,
-                       const RunResults& results, const std::optional<SecondOpinion>* secondOpinion,
-                       const std::optional<TuningResults>* tuning,
-                       const std::optional<InSituResults>* inSitu)>
-        resultsObserver = {};
-    // The tuning block after the report (and after the second opinion),
-    // when a topload or a tank capacitor was given.
-    std::optional<calculation::TuningRequest> tuning = {};
-    // The block of the resonator in place, after the tuning's.
-    std::optional<calculation::InSituRequest> inSitu = {};
-    ViewRequests views = {};  // from the command line
+    // Asked for on the command line: the target K's elevations, the second
+    // opinion, the tuning and the resonator in place, each a block after the
+    // report and a member of the JSON.
+    calculation::AdditionRequests additions = {};
+    ViewRequests views = {};
 };
 
 // `resultsFileName`: the command line's file operand; without it the name is

@@ -31,15 +31,11 @@ void ViewFiles::Open() {
 }
 
 void ViewFiles::Write(const CoilInputs& inputs, const RunDefaults& defaults,
-                      const RunResults& results, const TargetSearch* target,
-                      const std::optional<SecondOpinion>* secondOpinion,
-                      const std::optional<TuningResults>* tuning,
-                      const std::optional<InSituResults>* inSitu) {
+                      const RunResults& results, const RunAdditions& additions) {
     for (size_t i = 0; i < files_.size(); ++i) {
         if (!files_[i]) continue;
         files_[i]->Write([&](std::ostream& out) {
-            report::WriteRunView(out, static_cast<View>(i), inputs, defaults, results, target,
-                                 secondOpinion, tuning, inSitu);
+            report::WriteRunView(out, static_cast<View>(i), inputs, defaults, results, additions);
         });
     }
 }

@@ -8,12 +8,9 @@
 #include <vector>
 
 #include "common/coil_inputs.h"
-#include "common/in_situ_results.h"
+#include "common/run_additions.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
-#include "common/second_opinion_results.h"
-#include "common/target_search.h"
-#include "common/tuning_results.h"
 #include "driver/run_driver.h"
 #include "report/view_file.h"
 
@@ -31,14 +28,9 @@ public:
     // Each view's temporary file: once the results file is open, before the
     // sweep.
     void Open();
-    // Each view's text, written out whole. `secondOpinion`: null when not
-    // asked for; when asked, the JSON gets its `second_opinion` member (null
-    // when the sweep made no pass). `tuning` and `inSitu` likewise, for
-    // `tuning` and `in_situ`.
+    // Each view's text, written out whole, with the run's additions.
     void Write(const CoilInputs& inputs, const RunDefaults& defaults, const RunResults& results,
-               const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion,
-               const std::optional<TuningResults>* tuning,
-               const std::optional<InSituResults>* inSitu);
+               const RunAdditions& additions);
     // Each written view takes its name, under the run's CommitLock.
     void Commit();
     void AddTo(std::vector<const report::ReplacingFile*>& files) const;

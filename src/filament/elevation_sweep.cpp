@@ -124,7 +124,7 @@ SweptLengths RunElevationSweep(const CoilInputs& inputs, const ElevationPlan& pl
             const SweptLengths before = lengths;
             const float elevation = currentElevation;
             nextPass();
-            passDone(options.passSum(before, elevation));
+            passDone(options.passSum(inputs, before, elevation));
         }
         return lengths;
     }

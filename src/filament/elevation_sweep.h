@@ -41,9 +41,11 @@ using SweepObserver = std::function<void(int32_t pass, int32_t passes, double pa
 struct SweptLengths;
 // A pass's M in uH from outside the sweep, in place of its own sum, for a
 // caller that shares the passes out to calculators of its own: the pass is
-// the one PlanPass(lengthsInches, elevationInches, answers) plans. Called in
-// pass order; may throw std::bad_alloc, as the sweep's own sum may.
-using PassSum = std::function<double(const SweptLengths& lengthsInches, float elevationInches)>;
+// the one PlanPass(lengthsInches, elevationInches, answers) plans, `answers`
+// being the sweep's. Called in pass order; may throw std::bad_alloc, as the
+// sweep's own sum may.
+using PassSum = std::function<double(const CoilInputs& answers, const SweptLengths& lengthsInches,
+                                     float elevationInches)>;
 
 struct SweepOptions {
     ThreadSetting threads;             // for the double sum

@@ -11,33 +11,28 @@ namespace tavro::report {
 
 void WriteRunView(std::ostream& text, View view, const CoilInputs& inputs,
                   const RunDefaults& defaults, const RunResults& results,
-                  const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion,
-                  const std::optional<TuningResults>* tuning,
-                  const std::optional<InSituResults>* inSitu) {
+                  const RunAdditions& additions) {
+    const std::optional<TuningResults>& tuning = additions.tuning;
     switch (view) {
         case View::kJson:
-            WriteResultsJson(text, {TAVRO_VERSION, inputs, defaults, results, target, secondOpinion,
-                                    tuning, inSitu});
+            WriteResultsJson(text, {TAVRO_VERSION, inputs, defaults, results, additions.Target(),
+                                    additions.SecondOpinionAsked(), additions.TuningAsked(),
+                                    additions.InSituAsked()});
             break;
         case View::kCsv:
             WriteSweepCsv(text, results.rows);
             break;
         case View::kPlot:
-            WritePlotSvg(text, inputs, results, target,
-                         tuning != nullptr && *tuning && (*tuning)->tapCoupling
-                             ? &(*tuning)->tapCoupling->rows
-                             : nullptr);
+            WritePlotSvg(text, inputs, results, additions.Target(),
+                         tuning && tuning->tapCoupling ? &tuning->tapCoupling->rows : nullptr);
             break;
     }
 }
 
 std::string RunViewText(View view, const CoilInputs& inputs, const RunDefaults& defaults,
-                        const RunResults& results, const TargetSearch* target,
-                        const std::optional<SecondOpinion>* secondOpinion,
-                        const std::optional<TuningResults>* tuning,
-                        const std::optional<InSituResults>* inSitu) {
+                        const RunResults& results, const RunAdditions& additions) {
     std::ostringstream text;
-    WriteRunView(text, view, inputs, defaults, results, target, secondOpinion, tuning, inSitu);
+    WriteRunView(text, view, inputs, defaults, results, additions);
     return text.str();
 }
 

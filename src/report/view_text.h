@@ -8,31 +8,22 @@
 #include <string>
 
 #include "common/coil_inputs.h"
-#include "common/in_situ_results.h"
+#include "common/run_additions.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
-#include "common/second_opinion_results.h"
-#include "common/target_search.h"
-#include "common/tuning_results.h"
 
 namespace tavro::report {
 
 // The text of one view. The JSON document (docs/results.schema.json) holds
 // the results, the target search when given, and the `second_opinion` member
-// when one was asked for (`secondOpinion` not null; null in the document when
-// the sweep made no pass), and likewise `tuning` with its `warnings` and
-// `in_situ`; the plot
-// marks the target's crossings and draws K at the tap as a second curve.
+// when one was asked for (null in the document when the sweep made no pass),
+// and likewise `tuning` with its `warnings` and `in_situ`; the plot marks the
+// target's crossings and draws K at the tap as a second curve.
 enum class View { kJson, kCsv, kPlot };
 void WriteRunView(std::ostream& out, View view, const CoilInputs& inputs,
                   const RunDefaults& defaults, const RunResults& results,
-                  const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion,
-                  const std::optional<TuningResults>* tuning = nullptr,
-                  const std::optional<InSituResults>* inSitu = nullptr);
+                  const RunAdditions& additions);
 std::string RunViewText(View view, const CoilInputs& inputs, const RunDefaults& defaults,
-                        const RunResults& results, const TargetSearch* target,
-                        const std::optional<SecondOpinion>* secondOpinion,
-                        const std::optional<TuningResults>* tuning = nullptr,
-                        const std::optional<InSituResults>* inSitu = nullptr);
+                        const RunResults& results, const RunAdditions& additions);
 
 }  // namespace tavro::report

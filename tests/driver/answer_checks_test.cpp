@@ -69,6 +69,12 @@ TEST(CheckAnswer, ALastElevationWhoseKeptRowsCannotFitIsRefused) {
                   " GB: enter a last elevation nearer the first.");
     // The worked example's 21 elevations are far from it.
     EXPECT_EQ(CheckAnswer(Question::kLastElevation, Spiral(), 0.5f, csv), std::nullopt);
+    // The sweep at a tuning's tap keeps its rows whatever views are asked.
+    KeptRows tap;
+    tap.tapCoupling = true;
+    EXPECT_EQ(tap.BytesPerRow(), 48);
+    ExpectRefusal(CheckAnswer(Question::kLastElevation, in, 0.5f, tap),
+                  " The 2,147,483,647 elevations would need 103.1 GB of memory", " GB: enter a");
 }
 
 // 4e7 turns of 44 pieces: 1,760,000,000 pieces of 36 bytes, 63.4 GB.

@@ -278,9 +278,11 @@ TEST(ElevationSweep, PassSumFromOutsideTakesThePlaceOfItsSum) {
     MutualInductanceKernel kernel(1);
     std::vector<float> elevations;
     SweepOptions options;
-    options.passSum = [&](const SweptLengths& inches, float elevation) {
+    options.passSum = [&](const CoilInputs& answers, const SweptLengths& inches, float elevation) {
+        EXPECT_EQ(&answers, &inputs);
         elevations.push_back(elevation);
-        return SumPass(PlanPass(inches, elevation, inputs), inputs.secondaryTurns, *store, kernel);
+        return SumPass(PlanPass(inches, elevation, answers), answers.secondaryTurns, *store,
+                       kernel);
     };
     RunElevationSweep(
         inputs, plan, {}, [&](const CouplingRow& row) { outside.push_back(row); }, options);

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -33,16 +34,17 @@
 #include <vector>
 
 #include "calculation/calculation.h"
-#include "calculation/second_opinion.h"
+#include "calculation/run_additions.h"
 #include "common/coil_inputs.h"
+#include "common/run_additions.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
-#include "common/second_opinion_results.h"
 #include "driver/command_line.h"
 #include "driver/defaults_file.h"
 #include "driver/dialogue.h"
 #include "driver/program.h"
 #include "driver/questions.h"
+#include "driver/run_requests.h"
 #include "driver/typed_answers.h"
 #include "filament/elevation_sweep.h"
 #include "filament/mutual_inductance_kernel.h"
@@ -53,11 +55,10 @@
 #include "report/record.h"
 #include "report/results_file.h"
 #include "report/results_report.h"
+#include "report/run_end_records.h"
 #include "report/run_error.h"
 #include "report/run_records.h"
-#include "report/second_opinion_records.h"
 #include "report/shortest_decimal.h"
-#include "report/target_records.h"
 #include "report/view_text.h"
 #include "resonator/wire_gauge.h"
 
@@ -74,11 +75,21 @@ constexpr std::string_view kSwitchRange =
 
 constexpr std::string_view kTargetRange =
     "The target K is a number greater than 0 and less than 1: enter one such as 0.2.";
+constexpr std::string_view kTopRange =
+    "The top capacitance is a number greater than 0, in pF: enter one such as 35.";
+constexpr std::string_view kTankRange =
+    "The tank capacitance is a number greater than 0, in nF: enter one such as 2.2.";
+constexpr std::string_view kOneTopload =
+    "The toroid gives the topload already: clear this field or the toroid's diameters.";
+constexpr std::string_view kToroidSize =
+    "The toroid's diameters are numbers greater than 0: enter one such as 24 (inches).";
+constexpr std::string_view kTubeSize =
+    "The tube diameter must be less than the outside diameter: enter a smaller one.";
 
 // The page's fields for the command line's options that take a number, each
 // read as the command line reads it: the second opinion's one value beside
-// its check box, and the target coupling. (The resonator's tuning options
-// join this table, under their link names, once the command line has them.)
+// its check box, the target coupling, and the tuning's capacitances. (The
+// toroid's two diameters make one option: see ReadToroid.)
 struct OptionField {
     const char* name;          // the page's field and the link's
     std::string option;        // "--option=", the value following
@@ -89,6 +100,10 @@ struct OptionField {
 
 constexpr const char* kPermittivityName = "formerPermittivity";
 constexpr const char* kTargetKName = "targetK";
+constexpr const char* kToroidOutsideName = "toroidOutsideDiameter";
+constexpr const char* kToroidTubeName = "toroidTubeDiameter";
+constexpr const char* kTopCapacitanceName = "topCapacitance";
+constexpr const char* kTankCapacitanceName = "tankCapacitance";
 
 const OptionField kOptionFields[] = {
     {kPermittivityName, "--former-permittivity=", kPermittivityRange, true,
@@ -97,6 +112,14 @@ const OptionField kOptionFields[] = {
      }},
     {kTargetKName, "--target-k=", kTargetRange, false,
      [](driver::CommandLine& to, const driver::CommandLine& from) { to.targetK = from.targetK; }},
+    {kTopCapacitanceName, "--top-capacitance=", kTopRange, false,
+     [](driver::CommandLine& to, const driver::CommandLine& from) {
+         to.topCapacitancePf = from.topCapacitancePf;
+     }},
+    {kTankCapacitanceName, "--tank-capacitance=", kTankRange, false,
+     [](driver::CommandLine& to, const driver::CommandLine& from) {
+         to.tankCapacitanceNf = from.tankCapacitanceNf;
+     }},
 };
 
 // Records keep their first character for the console's line control.
@@ -264,12 +287,61 @@ struct Discarded {
 // built-in value.
 struct Settings {
     RunDefaults values;
-    std::string fileText;  // tavro.ini holding these values, for the console program
-    bool secondOpinion = false;
-    driver::CommandLine options;  // the values of kOptionFields
+    std::string fileText;         // tavro.ini holding these values, for the console program
+    driver::CommandLine options;  // the second opinion's box, kOptionFields and the toroid
     val messages = val::object();
+    val fields = val::object();  // the toroid's diameters typed in another unit: their inches
     bool accepted = true;
 };
+
+// The toroid's outside and tube diameters, lengths in the form's unit, as
+// the command line's one --toroid=OD,d in inches; both or neither.
+void ReadToroid(const val& settings, Settings& out,
+                const std::function<void(const char*, std::string_view)>& refuse) {
+    const LengthUnit& unit = LengthUnitOf(settings);
+    const char* names[2] = {kToroidOutsideName, kToroidTubeName};
+    std::string texts[2] = {Text(settings, names[0]), Text(settings, names[1])};
+    if (IsBlank(texts[0]) && IsBlank(texts[1])) return;
+    for (int i = 0; i < 2; ++i) {
+        if (IsBlank(texts[i])) {
+            refuse(names[i], i == 0 ? "Enter the toroid's outside diameter too, or clear its "
+                                      "tube diameter."
+                                    : "Enter the toroid's tube diameter too, or clear its "
+                                      "outside diameter.");
+            return;
+        }
+    }
+    float inches[2] = {0, 0};
+    bool read = true;
+    for (int i = 0; i < 2; ++i) {
+        std::optional<std::string> refusal = ToInches(texts[i], unit);
+        if (!refusal) refusal = NotOneNumber<float>(texts[i], "inches");
+        const std::optional<float> value = report::ParseRealItem(Trimmed(texts[i]));
+        if (!refusal && !(value && *value > 0)) refusal = std::string(kToroidSize);
+        if (refusal) {
+            refuse(names[i], *refusal);
+            read = false;
+            continue;
+        }
+        inches[i] = *value;
+        if (unit.perInch != 1.0) {
+            val field = val::object();
+            field.set("inches", texts[i]);
+            field.set("shown", ShownInches(*value));
+            out.fields.set(names[i], field);
+        }
+    }
+    if (!read) return;
+    const auto parsed = driver::ParseCommandLine(
+        std::vector<std::string>{"--toroid=" + Trimmed(texts[0]) + "," + Trimmed(texts[1])});
+    if (const auto* line = std::get_if<driver::CommandLine>(&parsed)) {
+        out.options.toroid = line->toroid;
+    } else if (inches[1] >= inches[0]) {
+        refuse(names[1], kTubeSize);
+    } else {
+        refuse(names[0], kToroidSize);
+    }
+}
 
 Settings ReadSettings(const val& settings) {
     Settings out;
@@ -309,10 +381,11 @@ Settings ReadSettings(const val& settings) {
     }
     // The options beside the settings, each read as the command line reads
     // it; the former's permittivity counts only when the box is ticked.
-    out.secondOpinion = Text(settings, "secondOpinion") == "1";
+    out.options.secondOpinion = Text(settings, "secondOpinion") == "1";
+    ReadToroid(settings, out, refuse);
     for (const OptionField& option : kOptionFields) {
         const std::string text = Text(settings, option.name);
-        if (IsBlank(text) || (option.withSecondOpinion && !out.secondOpinion)) continue;
+        if (IsBlank(text) || (option.withSecondOpinion && !out.options.secondOpinion)) continue;
         if (const auto refusal = NotOneNumber<float>(text, "")) {
             refuse(option.name, *refusal);
             continue;
@@ -324,6 +397,10 @@ Settings ReadSettings(const val& settings) {
         } else {
             refuse(option.name, option.refusal);
         }
+    }
+    // One topload, as on the command line.
+    if (out.options.topCapacitancePf && out.options.toroid) {
+        refuse(kTopCapacitanceName, kOneTopload);
     }
     return out;
 }
@@ -487,9 +564,9 @@ filament::SweepObserver ProgressOf(const val& onProgress) {
 // The data views of a run, from the results value the report is written
 // from: the JSON document, the sweep as CSV and the plot.
 val ViewsOf(const CoilInputs& inputs, const RunDefaults& settings, const RunResults& results,
-            const TargetSearch* target, const std::optional<SecondOpinion>* secondOpinion) {
+            const RunAdditions& additions) {
     const auto text = [&](report::View view) {
-        return report::RunViewText(view, inputs, settings, results, target, secondOpinion);
+        return report::RunViewText(view, inputs, settings, results, additions);
     };
     val views = val::object();
     views.set("json", text(report::View::kJson));
@@ -501,9 +578,10 @@ val ViewsOf(const CoilInputs& inputs, const RunDefaults& settings, const RunResu
 // The run of an accepted design, after its dialogue on `console`: the
 // report to the console and the results file `resultsName` as the console
 // program writes them, the calculation on one thread, or each pass's sum
-// taken from `passSum` when it is given. Returns the exit status, the error
-// report's text, the results file {name, bytes} (null when the run failed)
-// and the views (null before the calculation is done).
+// taken from `passSum` when it is given. Returns the exit status, the text of
+// standard error (the tuning's warnings, the error report), the results file
+// {name, bytes} (null when the run failed) and the views (null before the
+// calculation is done).
 val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Console& console,
                 const std::string& resultsName, const val& onProgress,
                 const filament::PassSum& passSum) {
@@ -527,23 +605,13 @@ val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Cons
         options.passSum = passSum;
         const RunResults results =
             calculation::Calculate(inputs, settings.values, options, &report);
-        // Console only, after the M/K table, as the command line's --target-k.
-        const std::optional<TargetSearch> target =
-            settings.options.targetK ? std::optional(calculation::SearchTarget(
-                                           *settings.options.targetK, results, options.threads))
-                                     : std::nullopt;
-        if (target) report::WriteTargetSearch(console, *target);
-        report.AfterSweep(results);
-        const std::optional<SecondOpinion> opinion =
-            settings.secondOpinion
-                ? calculation::SecondOpinionOf(inputs, results, settings.options.formerPermittivity)
-                : std::nullopt;
-        if (settings.secondOpinion) {
-            opinion ? report::WriteSecondOpinion(console, *opinion)
-                    : report::WriteNoSecondOpinion(console);
-        }
-        views = ViewsOf(inputs, settings.values, results, target ? &*target : nullptr,
-                        settings.secondOpinion ? &opinion : nullptr);
+        // The additions the options ask for, then the rest of the report, as
+        // the command line's run, the tuning's warnings with the error report.
+        const RunAdditions additions =
+            calculation::ComputeAdditions(inputs, settings.values, results, options,
+                                          driver::AdditionRequestsOf(settings.options));
+        report::WriteRunEnd(report, console, err, inputs.coilType, results, additions);
+        views = ViewsOf(inputs, settings.values, results, additions);
         file.Close();
         report::WriteClosingMessage(console);
         console.WriteStop();
@@ -606,10 +674,9 @@ ResultsName ReadResultsName(const std::string& typed) {
 val Outcome(const Design& checked, const Settings& read, const ResultsName& name) {
     val messages = checked.messages;
     val fields = checked.fields;
-    const val names = val::global("Object").call<val>("keys", read.messages);
-    for (unsigned i = 0; i < names["length"].as<unsigned>(); ++i) {
-        messages.set(names[i], read.messages[names[i]]);
-    }
+    const val assign = val::global("Object")["assign"];
+    assign(messages, read.messages);
+    assign(fields, read.fields);
     if (!name.message.empty()) messages.set("resultsName", name.message);
     val result = val::object();
     result.set("accepted", checked.accepted && read.accepted && name.message.empty());
@@ -706,9 +773,10 @@ val PassToSum(const CoilInputs& inputs, const filament::SweptLengths& inches, fl
 // The passes a run of the design will sum, in order, each as PassToSum: the
 // run itself made with every sum taken as 0 and its report thrown away, so
 // that the passes are exactly the ones the run asks for (none when the
-// design is refused or the run fails before its sweep). The second opinion,
-// which sums no pass, and the target's search, which the finishing run makes
-// with passes of its own, are left out.
+// design is refused or the run fails before its sweep), the sweep at the
+// tuning's tap among them, after the run's own. The second opinion, which
+// sums no pass, and the target's search, which the finishing run makes with
+// passes of its own, are left out.
 val PlanSweep(const val& design, const val& settings, const std::string& resultsName) {
     val passes = val::array();
     Settings read = ReadSettings(settings);
@@ -717,13 +785,14 @@ val PlanSweep(const val& design, const val& settings, const std::string& results
         ReadDesign(design, read.values.elevationStep, StepAccepted(read), discarded.console);
     const ResultsName name = ReadResultsName(resultsName);
     if (checked.accepted && read.accepted && name.message.empty()) {
-        read.secondOpinion = false;
+        read.options.secondOpinion = false;
         read.options.targetK.reset();
-        RunAccepted(checked.inputs, read, discarded.console, name.name, val::undefined(),
-                    [&](const filament::SweptLengths& inches, float elevation) {
-                        passes.call<void>("push", PassToSum(checked.inputs, inches, elevation));
-                        return 0.0;
-                    });
+        RunAccepted(
+            checked.inputs, read, discarded.console, name.name, val::undefined(),
+            [&](const CoilInputs& answers, const filament::SweptLengths& inches, float elevation) {
+                passes.call<void>("push", PassToSum(answers, inches, elevation));
+                return 0.0;
+            });
     }
     return passes;
 }
@@ -786,7 +855,8 @@ val FinishDesign(const val& design, const val& settings, const std::string& resu
                  const val& sums) {
     uint32_t next = 0;
     return RunDesignWith(
-        design, settings, resultsName, val::undefined(), [&](const filament::SweptLengths&, float) {
+        design, settings, resultsName, val::undefined(),
+        [&](const CoilInputs&, const filament::SweptLengths&, float) {
             const val sum = sums[next++];
             if (!sum.isNumber()) throw std::bad_alloc();
             return filament::MutualInductanceKernel::Microhenries(sum.as<double>());
@@ -927,6 +997,24 @@ val Questions() {
                         "The coupling wanted, above 0 and below 1: the elevations where K equals "
                         "it are found by new sums, shown in the summary and marked on the plot");
     targetK.set("builtIn", std::string());
+    // The tuning's fields, blank unless typed: the topload as a toroid or as
+    // a capacitance, and the tank capacitor.
+    val tuning = val::array();
+    for (val field : {
+             Field(kToroidOutsideName, "Toroid outside diameter", "inches",
+                   "The toroidal topload's outside diameter; with its tube diameter, the "
+                   "topload's capacitance, by the toroid table's formula and exactly"),
+             Field(kToroidTubeName, "Toroid tube diameter", "inches",
+                   "The diameter of the toroid's tube, less than its outside diameter"),
+             Field(kTopCapacitanceName, "Top capacitance", "pF",
+                   "The topload as a capacitance added at the top terminal, in place of a toroid"),
+             Field(kTankCapacitanceName, "Tank capacitance", "nF",
+                   "The primary capacitor: the tap that tunes it to the secondary with its "
+                   "topload, and M and K at that tap over the sweep"),
+         }) {
+        field.set("builtIn", std::string());
+        tuning.call<void>("push", field);
+    }
     val units = val::array();
     for (const LengthUnit& unit : kLengthUnits) {
         val entry = val::object();
@@ -938,6 +1026,7 @@ val Questions() {
     table.set("lengthUnits", units);
     table.set("gauges", Gauges());
     table.set("targetK", targetK);
+    table.set("tuning", tuning);
     table.set("shapes", shapes);
     table.set("answers", answers);
     table.set("settings", settings);

@@ -140,6 +140,7 @@ class DesignForm {
     this.secondOpinion = form.querySelector('#f-secondOpinion');
     valued('#group-second-opinion', table.permittivity);
     valued('#group-target', table.targetK);
+    for (const f of table.tuning) valued('#group-tuning', f);
     this.resultsName = form.querySelector('#f-resultsName');
     this.resultsName.value = DEFAULT_RESULTS_NAME;
     this.resultsNameMessage = form.querySelector('#m-resultsName');
@@ -169,7 +170,7 @@ class DesignForm {
     const unit = this.lengthUnit();
     const label = unit === 'in' ? 'inches' : unit;
     for (const made of Object.values(this.fields)) {
-      if (made.unit === 'inches' && this.answerNames().includes(made.input.name)) made.unitText.textContent = label;
+      if (made.unit === 'inches' && this.convertedNames().includes(made.input.name)) made.unitText.textContent = label;
     }
   }
 
@@ -182,8 +183,12 @@ class DesignForm {
 
   answerNames() { return [...new Set(this.table.answers.map((q) => q.name))]; }
 
+  // The fields typed in the chosen length unit: the answers and the toroid's
+  // diameters (the settings stay in inches, as in tavro.ini).
+  convertedNames() { return [...this.answerNames(), ...this.table.tuning.map((f) => f.name)]; }
+
   // The settings' fields and the options', each with its built-in value.
-  valuedFields() { return [...this.table.settings, this.table.permittivity, this.table.targetK]; }
+  valuedFields() { return [...this.table.settings, this.table.permittivity, this.table.targetK, ...this.table.tuning]; }
 
   // Only the chosen shape's fields, in its dialogue order, with its wording.
   showShape() {
@@ -296,6 +301,7 @@ class DesignForm {
       params.set('secondOpinion', '1');
       differing(this.table.permittivity);
     }
+    for (const f of [this.table.targetK, ...this.table.tuning]) differing(f);
     return params.toString();
   }
 

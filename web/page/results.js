@@ -87,13 +87,51 @@ function summaryLines(document) {
   }
   const fres = document.operating.fres_kHz;
   if (fres) lines.push(`Fres = ${fixed(fres[0], 1)} kHz with no topload`);
+  const tuning = document.tuning;
+  if (tuning) {
+    lines.push(`Fres = ${fixed(tuning.resonance.Fres_kHz, 1)} kHz with the topload of ${fixed(tuning.topload.formula_pF, 2)} pF`);
+    const tap = tuning.tap;
+    if (tap && tap.formula) {
+      lines.push(`Tap at ${fixed(tap.formula.turns, 3)} turns for ${tuning.tank_nF} nF${
+        tap.loops ? ` (${fixed(tap.loops.turns, 3)} by coaxial loops)` : ''}`);
+    } else if (tuning.cannot_tune) {
+      const c = tuning.cannot_tune;
+      lines.push(`No tap tunes ${tuning.tank_nF} nF: this primary tunes ${fixed(c.smallest_tank_nF, 3)} to ${fixed(c.largest_tank_nF, 3)} nF`);
+    }
+    const target = tuning.target_k_at_tap;
+    if (target && target.crossings.length) {
+      lines.push(`At the tap, K = ${target.target_K} at ${target.crossings.map((c) => `${fixed(c.elevation_in, 3)} in`).join(', ')}`);
+    }
+  }
   return lines;
+}
+
+// The tuning's figures as [label, value] pairs: the topload, the secondary's
+// resonance with it and, with a tank capacitor, the tap.
+function tuningFigures(tuning) {
+  const { topload, resonance } = tuning;
+  const pairs = [['Topload C (pF), by the table\'s formula', fixed(topload.formula_pF, 2)]];
+  if (topload.exact_pF !== null) pairs.push(['Topload C (pF), exact', fixed(topload.exact_pF, 2)]);
+  pairs.push(['With it: Ctot (pF)', fixed(resonance.Ctot_pF, 2)], ['Fres (kHz)', fixed(resonance.Fres_kHz, 1)],
+    ['Zsec (Ω)', fixed(resonance.Zsec_ohm, 0)], ['Qsec', fixed(resonance.Qsec, 1)],
+    ['Cpri for the whole primary (nF)', fixed(resonance.Cpri_nF, 3)]);
+  if (tuning.tank_nF === null) return pairs;
+  pairs.push(['Tank capacitor (nF)', fixed(tuning.tank_nF, 3)], ['Lp that tunes it (µH)', fixed(tuning.Lp_tuning_uH, 3)]);
+  for (const [how, tap] of [['formula', tuning.tap.formula], ['coaxial loops', tuning.tap.loops]]) {
+    if (tap) pairs.push([`Tap by the ${how} (turns from the inner end)`, fixed(tap.turns, 3)]);
+  }
+  if (tuning.cannot_tune) {
+    pairs.push(['Tank capacitors this primary tunes (nF)',
+      `${fixed(tuning.cannot_tune.smallest_tank_nF, 3)} to ${fixed(tuning.cannot_tune.largest_tank_nF, 3)}`]);
+  }
+  return pairs;
 }
 
 // The run's messages: the formulas' range messages and notes, and, after a
 // sweep without a pass, what that leaves unknown.
 function messages(document) {
   const out = document.messages.map((m) => m.text.trim());
+  for (const w of document.warnings || []) out.push(`Warning: ${w.message}`);
   if (document.sweep.length === 0) {
     out.push('No elevation was swept, so Lp, Ls and every figure that depends on them are unknown.');
   }
@@ -204,6 +242,23 @@ function shownText(text) {
   return `${text.slice(0, end + 1)}... ${more} more lines: the download holds the whole text.\n`;
 }
 
+// Rows of M and K ({elevation_in, M_uH, K} each) as columns of numbers
+// (an undefined value NaN) with their buffers, and the K curve thinned for
+// plotting.
+function columnsOf(rows) {
+  const n = rows.length;
+  const columns = { elevation: new Float64Array(n), M: new Float64Array(n), K: new Float64Array(n) };
+  const number = (x) => (x === null ? NaN : x);
+  const curve = [];
+  rows.forEach((r, i) => {
+    columns.elevation[i] = number(r.elevation_in);
+    columns.M[i] = number(r.M_uH);
+    columns.K[i] = number(r.K);
+    if (r.elevation_in !== null && r.K !== null) curve.push([r.elevation_in, r.K]);
+  });
+  return { columns, curve: thinned(curve, PLOT_WIDTH), buffers: [columns.elevation.buffer, columns.M.buffer, columns.K.buffer] };
+}
+
 // What the page needs to draw a run, made from the core's runDesign result
 // in the worker, off the page's thread, so that the page's own work does not
 // grow with the rows: the long texts cut to their first lines, the JSON
@@ -222,17 +277,19 @@ function drawable(result) {
   out.fileText = shownText(decoder.decode(file.bytes));
   const run = JSON.parse(views.json);
   const n = run.sweep.length;
-  const columns = { elevation: new Float64Array(n), M: new Float64Array(n), K: new Float64Array(n) };
-  const number = (x) => (x === null ? NaN : x);
-  const curve = [];
-  run.sweep.forEach((r, i) => {
-    columns.elevation[i] = number(r.elevation_in);
-    columns.M[i] = number(r.M_uH);
-    columns.K[i] = number(r.K);
-    if (r.elevation_in !== null && r.K !== null) curve.push([r.elevation_in, r.K]);
-  });
-  out.curve = thinned(curve, PLOT_WIDTH);
-  out.rows = columns;
+  const sweep = columnsOf(run.sweep);
+  out.curve = sweep.curve;
+  out.rows = sweep.columns;
+  const transfer = sweep.buffers;
+  // The coupling at the tuning's tap, likewise.
+  const tap = run.tuning && run.tuning.coupling_at_tap;
+  if (tap) {
+    const at = columnsOf(tap);
+    out.tapCurve = at.curve;
+    out.tapRows = at.columns;
+    run.tuning.coupling_at_tap = { length: tap.length };
+    transfer.push(...at.buffers);
+  }
   run.sweep = { length: n, first: run.sweep[0], last: run.sweep[n - 1] };
   out.document = run;
   out.svg = n > LONG_SWEEP ? null : views.svg;
@@ -242,7 +299,7 @@ function drawable(result) {
     csv: new Blob([views.csv], { type: 'text/csv' }),
     svg: new Blob([views.svg], { type: 'image/svg+xml' }),
   };
-  return { message: out, transfer: [columns.elevation.buffer, columns.M.buffer, columns.K.buffer] };
+  return { message: out, transfer };
 }
 
 // The core's plot, as a node of this page.
@@ -502,10 +559,10 @@ class ResultsView {
       dd.textContent = value;
       this.figures.append(dt, dd);
     }
-    const svg = result.svg === null
-      ? overlayPlot([{ label: `K at ${run.sweep.length} elevations, drawn to the plot's width with every extreme; the SVG download has every row`,
-        curve: result.curve }])
-      : plotNode(result.svg);
+    const curves = [{ label: `K at ${run.sweep.length} elevations, drawn to the plot's width with every extreme; the SVG download has every row`,
+      curve: result.curve }];
+    if (result.tapCurve) curves.push({ label: 'K at the tap', curve: result.tapCurve });
+    const svg = result.svg === null ? overlayPlot(curves) : plotNode(result.svg);
     if (svg) this.plot.append(svg);
     await nextTask();
     const coupling = couplingRows(result.rows);
@@ -514,6 +571,13 @@ class ResultsView {
     }
     const operating = operatingRows(run);
     this.tables.append(table(['', ...operating.head], operating.rows, 'Operating characteristics (columns: Ctoroid, pF)'));
+    if (run.tuning) {
+      this.tables.append(table(['', 'Value'], tuningFigures(run.tuning), 'Tuning: the topload, the resonance with it and the tap'));
+      if (result.tapRows) {
+        this.tables.append(table(['Position (in)', 'M (µH)', 'K'], couplingRows(result.tapRows),
+          'Coupling at the tap (the formula\'s), with Lp at the tap and the report\'s Ls'));
+      }
+    }
     if ('second_opinion' in run) {
       this.secondOpinionBox.hidden = false;
       if (run.second_opinion === null) {
@@ -541,5 +605,5 @@ class ResultsView {
 }
 
 if (typeof module !== 'undefined') {
-  module.exports = { keyFigures, couplingRows, operatingRows, messages, secondOpinionTables, summaryLines, thinned, drawable };
+  module.exports = { keyFigures, couplingRows, operatingRows, messages, secondOpinionTables, summaryLines, thinned, drawable, tuningFigures };
 }

@@ -84,6 +84,11 @@ function designOf(table, run) {
     else if (a === '--second-opinion') options.secondOpinion = '1';
     else if (a.startsWith('--former-permittivity=')) options.formerPermittivity = a.slice(22);
     else if (a.startsWith('--target-k')) options.targetK = value('--target-k');
+    else if (a === '--toroid' || a.startsWith('--toroid=')) {
+      [options.toroidOutsideDiameter, options.toroidTubeDiameter] = value('--toroid').split(',');
+    } else if (/^--(top|tank)-capacitance(=|$)/.test(a)) {
+      options[a.startsWith('--top') ? 'topCapacitance' : 'tankCapacitance'] = value(a.replace(/=.*/, ''));
+    }
     // The page offers every view for download: the files the command line
     // names are not part of the design.
     else if (/^--(json|csv|plot)(=|$)/.test(a)) value(a.replace(/=.*/, ''));
@@ -121,6 +126,10 @@ function compareDesign(core, table, program, work, run, json) {
     args.push(`--former-permittivity=${page.settings.formerPermittivity}`);
   }
   if (page.settings.targetK !== undefined) args.push(`--target-k=${page.settings.targetK}`);
+  const s = page.settings;
+  if (s.toroidOutsideDiameter !== undefined) args.push(`--toroid=${s.toroidOutsideDiameter},${s.toroidTubeDiameter}`);
+  if (s.topCapacitance !== undefined) args.push(`--top-capacitance=${s.topCapacitance}`);
+  if (s.tankCapacitance !== undefined) args.push(`--tank-capacitance=${s.tankCapacitance}`);
   const native = (extra) => runNative(program, work, {
     args: [...extra, ...args, '--', page.name], answers: d.answers,
     before: [{ name: 'tavro.ini', text: d.settingsFile }],

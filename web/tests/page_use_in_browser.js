@@ -24,6 +24,8 @@ const SPIRAL = {
   secondaryWireDiameter: '0.0179', firstElevation: '0', lastElevation: '10',
 };
 const CONE = { ...SPIRAL, coilType: '2', primaryHeight: '4' };
+// The spiral with a toroidal topload and a tank capacitor.
+const TUNED = { ...SPIRAL, toroidOutsideDiameter: '24', toroidTubeDiameter: '6', tankCapacitance: '2.2' };
 const SOLENOID = { ...SPIRAL, coilType: '1', primaryInnerDiameter: '8', primaryHeight: '4' };
 
 // Sets the form's fields as typed text (the shape first, so that its fields
@@ -139,6 +141,14 @@ async function main() {
         [CONE, 'primaryHeight', '0', /cone has no defined inductance/],
         [SPIRAL, 'elevationStep', '0', /elevation step of 0/],
         [SPIRAL, 'targetK', '1', /greater than 0 and less than 1/],
+        // The tuning's fields, each as the command line's option refuses it.
+        [TUNED, 'toroidTubeDiameter', '24', /^The tube diameter must be less than the outside diameter/],
+        [TUNED, 'toroidTubeDiameter', '', /^Enter the toroid's tube diameter too/],
+        [TUNED, 'toroidOutsideDiameter', '0', /^The toroid's diameters are numbers greater than 0/],
+        [TUNED, 'toroidOutsideDiameter', '24 in', /^Enter the number alone, in inches: 24$/],
+        [TUNED, 'topCapacitance', '20', /^The toroid gives the topload already/],
+        [SPIRAL, 'topCapacitance', '0', /^The top capacitance is a number greater than 0/],
+        [TUNED, 'tankCapacitance', '-2', /^The tank capacitance is a number greater than 0/],
         // One number per field, in plain words.
         [SPIRAL, 'secondaryHeight', '26,5', /^Use a point as the decimal separator: 26\.5$/],
         [SPIRAL, 'primaryWireDiameter', '0,25', /^Use a point as the decimal separator: 0\.25$/],
@@ -241,6 +251,43 @@ async function main() {
                /target K = 0\.1000/.test(state.plot) && new URLSearchParams(state.address).get('targetK') === '0.1' &&
                state.file === workedExample,
       `target K: ${JSON.stringify({ ...state, file: state.file === workedExample, target: json.target_k })}`);
+      await page.close();
+    }
+
+    // Tuning from a link: the topload's resonance and the tap in the
+    // summary, the tuning's table, K at the tap on the plot, the link kept,
+    // and the results file the plain run's; the toroid typed in millimetres
+    // is the toroid in inches.
+    {
+      const page = await openPage(browser, link(url, TUNED), logged);
+      await waitForOutcome(page);
+      const json = JSON.parse(await downloadText(page, 'JSON'));
+      const state = await page.evaluate(() => ({
+        summary: document.querySelector('#run-summary').innerText,
+        plot: document.querySelector('#plot svg').textContent,
+        tables: [...document.querySelectorAll('#tables caption')].map((c) => c.textContent),
+        file: document.querySelector('#results-file').textContent,
+        address: location.search,
+      }));
+      const tap = json.tuning && json.tuning.tap.formula;
+      const params = new URLSearchParams(state.address);
+      f.expect(tap && state.summary.includes(`Tap at ${tap.turns.toFixed(3)} turns for 2.2 nF`) &&
+               state.summary.includes('with the topload of 26.06 pF') &&
+               /K at the primary's tap/.test(state.plot) &&
+               state.tables.some((c) => c.startsWith('Tuning')) &&
+               state.tables.some((c) => c.startsWith('Coupling at the tap')) &&
+               params.get('toroidOutsideDiameter') === '24' && params.get('tankCapacitance') === '2.2' &&
+               state.file === workedExample,
+      `tuning: ${JSON.stringify({ ...state, file: state.file === workedExample, tuning: json.tuning && json.tuning.tap })}`);
+      await setForm(page, { lengthUnit: 'mm', ...SPIRAL, primaryInnerDiameter: '152.4', primaryOuterDiameter: '508',
+        primaryWireDiameter: '6.35', secondaryDiameter: '114.3', secondaryHeight: '508', secondaryWireDiameter: '0.45466',
+        firstElevation: '0', lastElevation: '254', toroidOutsideDiameter: '609.6', toroidTubeDiameter: '152.4' });
+      await compute(page);
+      const inMm = JSON.parse(await downloadText(page, 'JSON'));
+      const shown = await page.$eval('#c-toroidOutsideDiameter', (c) => c.textContent);
+      f.expect(inMm.tuning && inMm.tuning.topload.toroid.outside_diameter_in === 24 &&
+               inMm.tuning.topload.toroid.tube_diameter_in === 6 && shown === '= 24.0000 in',
+      `toroid in millimetres: ${JSON.stringify({ shown, topload: inMm.tuning && inMm.tuning.topload })}`);
       await page.close();
     }
 

@@ -1,0 +1,28 @@
+#include "calculation/run_additions.h"
+
+#include "calculation/second_opinion.h"
+
+namespace tavro::calculation {
+
+RunAdditions ComputeAdditions(const CoilInputs& entered, const RunDefaults& settings,
+                              const RunResults& results, const CalculationOptions& options,
+                              const AdditionRequests& requests) {
+    RunAdditions out;
+    if (requests.targetK) out.target = SearchTarget(*requests.targetK, results, options.threads);
+    out.secondOpinionAsked = requests.secondOpinion;
+    if (requests.secondOpinion) {
+        out.secondOpinion = SecondOpinionOf(entered, results, requests.formerPermittivity);
+    }
+    out.tuningAsked = requests.tuning.has_value();
+    if (requests.tuning && results.firstPass) {
+        out.tuning = ComputeTuning(entered, results, *requests.tuning);
+        SweepTap(*out.tuning, settings, options, requests.targetK);
+    }
+    out.inSituAsked = requests.inSitu.has_value();
+    if (requests.inSitu && results.firstPass) {
+        out.inSitu = ComputeInSitu(entered, results, *requests.inSitu);
+    }
+    return out;
+}
+
+}  // namespace tavro::calculation

@@ -1,0 +1,38 @@
+#pragma once
+// What a completed run adds to its report beyond the sweep, each only when
+// asked for: the elevations where K equals a target, the second opinion, the
+// tuning and the resonator in place. An addition that is asked for is none
+// when the sweep made no pass (the target's search then says so itself).
+
+#include <optional>
+
+#include "common/in_situ_results.h"
+#include "common/second_opinion_results.h"
+#include "common/target_search.h"
+#include "common/tuning_results.h"
+
+namespace tavro {
+
+struct RunAdditions {
+    std::optional<TargetSearch> target;  // none: no target K asked for
+    bool secondOpinionAsked = false;
+    std::optional<SecondOpinion> secondOpinion;
+    bool tuningAsked = false;
+    std::optional<TuningResults> tuning;
+    bool inSituAsked = false;
+    std::optional<InSituResults> inSitu;
+
+    // As the views take them: null when not asked for.
+    const TargetSearch* Target() const { return target ? &*target : nullptr; }
+    const std::optional<SecondOpinion>* SecondOpinionAsked() const {
+        return secondOpinionAsked ? &secondOpinion : nullptr;
+    }
+    const std::optional<TuningResults>* TuningAsked() const {
+        return tuningAsked ? &tuning : nullptr;
+    }
+    const std::optional<InSituResults>* InSituAsked() const {
+        return inSituAsked ? &inSitu : nullptr;
+    }
+};
+
+}  // namespace tavro

@@ -1,0 +1,34 @@
+#include "report/run_end_records.h"
+
+#include "report/in_situ_records.h"
+#include "report/second_opinion_records.h"
+#include "report/target_records.h"
+#include "report/tuning_records.h"
+
+namespace tavro::report {
+
+void WriteRunEnd(ResultsReport& report, Console& console, std::ostream& warnings, int32_t coilType,
+                 const RunResults& results, const RunAdditions& a) {
+    if (a.target) WriteTargetSearch(console, *a.target);
+    report.AfterSweep(results);
+    if (a.secondOpinionAsked) {
+        a.secondOpinion ? WriteSecondOpinion(console, *a.secondOpinion)
+                        : WriteNoSecondOpinion(console);
+    }
+    if (a.tuningAsked) {
+        a.tuning ? WriteTuning(console, *a.tuning, coilType) : WriteNoTuning(console);
+        if (a.tuning) {
+            console.Flush();
+            for (const TuningWarning& warning : TuningWarningsOf(*a.tuning)) {
+                warnings << "tavro: warning: " << warning.text << '\n';
+            }
+            warnings.flush();
+        }
+    }
+    if (a.inSituAsked) {
+        a.inSitu ? WriteInSitu(console, *a.inSitu, a.tuning ? &*a.tuning : nullptr)
+                 : WriteNoInSitu(console);
+    }
+}
+
+}  // namespace tavro::report
