@@ -51,7 +51,9 @@ def test_same_bytes_as_the_program(case):
     expected = E2E / case
     assert results.console_text() == (expected / "expected.console").read_bytes()
     assert results.results_file_text() == (expected / f"expected.{operand}").read_bytes()
-    assert results.to_json().encode() == (expected / "expected.result.json").read_bytes()
+    json_file = expected / "expected.result.json"  # a case that asks for --json
+    if json_file.exists():
+        assert results.to_json().encode() == json_file.read_bytes()
     # The program's warnings on standard error are the module's.
     stderr = expected / "expected.stderr"
     lines = stderr.read_text().splitlines() if stderr.exists() else []

@@ -54,8 +54,10 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
         const ViewRequests& requests = options.views;
         const calculation::AdditionRequests& additionRequests = options.additions;
         const KeptRows kept{
-            requests.jsonFile.has_value(),        requests.csvFile.has_value(),
-            requests.plotFile.has_value(),        additionRequests.targetK.has_value(),
+            requests.jsonFile.has_value(),
+            requests.csvFile.has_value(),
+            requests.plotFile.has_value(),
+            additionRequests.targetK.has_value(),
             additionRequests.secondOpinion,
             additionRequests.tuning && additionRequests.tuning->tankCapacitanceNf.has_value()};
         const CoilInputs inputs = AskCoilInputs(reader, console, defaults.elevationStep, kept);

@@ -74,7 +74,9 @@ TEST(CheckAnswer, ALastElevationWhoseKeptRowsCannotFitIsRefused) {
     tap.tapCoupling = true;
     EXPECT_EQ(tap.BytesPerRow(), 48);
     ExpectRefusal(CheckAnswer(Question::kLastElevation, in, 0.5f, tap),
-                  " The 2,147,483,647 elevations would need 103.1 GB of memory", " GB: enter a");
+                  " The 2,147,483,647 elevations would need 103.1 GB of memory for the views"
+                  " asked for,",
+                  " GB: enter a last elevation nearer the first.");
 }
 
 // 4e7 turns of 44 pieces: 1,760,000,000 pieces of 36 bytes, 63.4 GB.
