@@ -1,5 +1,6 @@
 // Takes the pictures of the page for the documentation: the worked example
-// opened as a link with a target K, as a visitor sees it once the run is done
+// opened as a link with a target K, a 24 x 6 in toroid and a 2.2 nF tank
+// capacitor, as a visitor sees it once the run is done
 // (the summary in view), in headless Chromium at a desktop's 1280 x 900 and a
 // phone's 390 x 844.
 //
@@ -11,7 +12,8 @@ const { serve, launch, options } = require('./browser.js');
 
 const WORKED_EXAMPLE = 'coilType=3&primaryInnerDiameter=6&primaryOuterDiameter=20&primaryTurns=8' +
   '&primaryWireDiameter=0.25&secondaryDiameter=4.5&secondaryHeight=20&secondaryTurns=200' +
-  '&secondaryWireDiameter=0.0179&firstElevation=0&lastElevation=10&targetK=0.1';
+  '&secondaryWireDiameter=0.0179&firstElevation=0&lastElevation=10&targetK=0.1' +
+  '&toroidOutsideDiameter=24&toroidTubeDiameter=6&tankCapacitance=2.2';
 
 async function picture(browser, url, viewport, out) {
   const page = await browser.newPage();
