@@ -2,11 +2,13 @@
 // natively on one thread and on the default threads, and on the page's
 // WebAssembly core in headless Chromium with one worker, four and the
 // default workers (one per processor the browser reports, at most 16), each
-// as a ratio to the native one-thread run measured in this same run. A
-// benchmark, not a test: it reports, it asserts nothing.
+// as a ratio to the native one-thread run measured in this same run. With
+// --tuning 1 the run also tunes a 24 x 6 in toroid to a 30 nF tank, which
+// adds the sweep at the tap. A benchmark, not a test: it reports, it asserts
+// nothing.
 //
 //   node --no-experimental-fetch page_speed.js --site DIR --program tavro
-//        [--browser PATH] [--runs N]
+//        [--browser PATH] [--runs N] [--tuning 1]
 
 'use strict';
 const fs = require('fs');
@@ -22,11 +24,15 @@ const DESIGN = {
 };
 const ANSWERS = ['3', '6', '20', '10', '0.25', '4.5', '20', '1000', '0.0179', '0', '10', ''].join('\n');
 
+// The tuning, as the page's fields and as the command line's options.
+const TUNING = { toroidOutsideDiameter: '24', toroidTubeDiameter: '6', tankCapacitance: '30' };
+const TUNING_OPTIONS = ['--toroid', '24,6', '--tank-capacitance', '30'];
+
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 // The native program, on `threads` threads or, without, on its default.
-function nativeSeconds(program, work, threads) {
-  const args = threads ? ['--threads', String(threads), 'result.dat'] : ['result.dat'];
+function nativeSeconds(program, work, threads, options) {
+  const args = [...options, ...(threads ? ['--threads', String(threads), 'result.dat'] : ['result.dat'])];
   const env = { ...process.env };
   delete env.TAVRO_THREADS;
   const start = process.hrtime.bigint();
@@ -39,6 +45,9 @@ function nativeSeconds(program, work, threads) {
 async function main() {
   const opt = options(process.argv);
   const runs = Number(opt.runs || 5);
+  const tuned = opt.tuning === '1';
+  const settings = tuned ? TUNING : {};
+  const nativeOptions = tuned ? TUNING_OPTIONS : [];
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'corvane-bench-'));
   const { server, url } = await serve(opt.site);
   const { browser, close } = await launch(opt.browser);
@@ -59,16 +68,16 @@ async function main() {
       }
       return counts.default;
     });
-    const pageSeconds = (pool) => tab.evaluate(async (name, design) => {
+    const pageSeconds = (pool) => tab.evaluate(async (name, design, given) => {
       const start = performance.now();
-      const result = await window.benchPools[name].run({ design, settings: {}, resultsName: 'result.dat' });
+      const result = await window.benchPools[name].run({ design, settings: given, resultsName: 'result.dat' });
       if (result.status !== 0) throw new Error('page run failed');
       return (performance.now() - start) / 1000;
-    }, pool, DESIGN);
+    }, pool, DESIGN, settings);
     const round = async (measure) => {
       const each = async (name, seconds) => { const s = await seconds; if (measure) add(name, s); };
-      await each('native, one thread', nativeSeconds(opt.program, work, 1));
-      await each('native, default threads', nativeSeconds(opt.program, work, 0));
+      await each('native, one thread', nativeSeconds(opt.program, work, 1, nativeOptions));
+      await each('native, default threads', nativeSeconds(opt.program, work, 0, nativeOptions));
       await each('page, one worker', pageSeconds('one'));
       await each('page, four workers', pageSeconds('four'));
       await each(`page, default workers (${defaultWorkers})`, pageSeconds('default'));
@@ -84,7 +93,7 @@ async function main() {
   }
   const base = median(times['native, one thread']);
   const load = os.loadavg().map((x) => x.toFixed(1)).join(' ');
-  console.log(`typical run, median of ${runs}, on ${os.cpus().length} processors ` +
+  console.log(`typical run${tuned ? ' with the tuning' : ''}, median of ${runs}, on ${os.cpus().length} processors ` +
               `(load average ${load}; goals: one worker at most 2x, four workers at most 0.6x):`);
   for (const [name, list] of Object.entries(times)) {
     const m = median(list);
