@@ -81,8 +81,6 @@ constexpr std::string_view kTankRange =
     "The tank capacitance is a number greater than 0, in nF: enter one such as 2.2.";
 constexpr std::string_view kOneTopload =
     "The toroid gives the topload already: clear this field or the toroid's diameters.";
-constexpr std::string_view kToroidSize =
-    "The toroid's diameters are numbers greater than 0: enter one such as 24 (inches).";
 constexpr std::string_view kTubeSize =
     "The tube diameter must be less than the outside diameter: enter a smaller one.";
 
@@ -299,6 +297,9 @@ struct Settings {
 void ReadToroid(const val& settings, Settings& out,
                 const std::function<void(const char*, std::string_view)>& refuse) {
     const LengthUnit& unit = LengthUnitOf(settings);
+    const std::string sizeNeeded =
+        "The toroid's diameters are numbers greater than 0: enter one in " +
+        std::string(unit.name) + ".";
     const char* names[2] = {kToroidOutsideName, kToroidTubeName};
     std::string texts[2] = {Text(settings, names[0]), Text(settings, names[1])};
     if (IsBlank(texts[0]) && IsBlank(texts[1])) return;
@@ -317,7 +318,7 @@ void ReadToroid(const val& settings, Settings& out,
         std::optional<std::string> refusal = ToInches(texts[i], unit);
         if (!refusal) refusal = NotOneNumber<float>(texts[i], "inches");
         const std::optional<float> value = report::ParseRealItem(Trimmed(texts[i]));
-        if (!refusal && !(value && *value > 0)) refusal = std::string(kToroidSize);
+        if (!refusal && !(value && *value > 0)) refusal = sizeNeeded;
         if (refusal) {
             refuse(names[i], *refusal);
             read = false;
@@ -339,7 +340,7 @@ void ReadToroid(const val& settings, Settings& out,
     } else if (inches[1] >= inches[0]) {
         refuse(names[1], kTubeSize);
     } else {
-        refuse(names[0], kToroidSize);
+        refuse(names[0], sizeNeeded);
     }
 }
 
