@@ -21,18 +21,6 @@ struct RunAdditions {
     std::optional<TuningResults> tuning;
     bool inSituAsked = false;
     std::optional<InSituResults> inSitu;
-
-    // As the views take them: null when not asked for.
-    const TargetSearch* Target() const { return target ? &*target : nullptr; }
-    const std::optional<SecondOpinion>* SecondOpinionAsked() const {
-        return secondOpinionAsked ? &secondOpinion : nullptr;
-    }
-    const std::optional<TuningResults>* TuningAsked() const {
-        return tuningAsked ? &tuning : nullptr;
-    }
-    const std::optional<InSituResults>* InSituAsked() const {
-        return inSituAsked ? &inSitu : nullptr;
-    }
 };
 
 }  // namespace tavro

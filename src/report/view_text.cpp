@@ -9,21 +9,33 @@
 
 namespace tavro::report {
 
+namespace {
+
+// An addition as the views take it: null when it was not asked for.
+template <typename T>
+const std::optional<T>* AskedFor(bool asked, const std::optional<T>& addition) {
+    return asked ? &addition : nullptr;
+}
+
+}  // namespace
+
 void WriteRunView(std::ostream& text, View view, const CoilInputs& inputs,
                   const RunDefaults& defaults, const RunResults& results,
                   const RunAdditions& additions) {
+    const TargetSearch* target = additions.target ? &*additions.target : nullptr;
     const std::optional<TuningResults>& tuning = additions.tuning;
     switch (view) {
         case View::kJson:
-            WriteResultsJson(text, {TAVRO_VERSION, inputs, defaults, results, additions.Target(),
-                                    additions.SecondOpinionAsked(), additions.TuningAsked(),
-                                    additions.InSituAsked()});
+            WriteResultsJson(text, {TAVRO_VERSION, inputs, defaults, results, target,
+                                    AskedFor(additions.secondOpinionAsked, additions.secondOpinion),
+                                    AskedFor(additions.tuningAsked, tuning),
+                                    AskedFor(additions.inSituAsked, additions.inSitu)});
             break;
         case View::kCsv:
             WriteSweepCsv(text, results.rows);
             break;
         case View::kPlot:
-            WritePlotSvg(text, inputs, results, additions.Target(),
+            WritePlotSvg(text, inputs, results, target,
                          tuning && tuning->tapCoupling ? &tuning->tapCoupling->rows : nullptr);
             break;
     }
