@@ -34,7 +34,8 @@ InSituResonator Typical() {
 
 void TypicalResonator(benchmark::State& state) {
     const InSituResonator r = Typical();
-    std::vector<double> row = tavro::inductance::CurrentSheetBandShares(4.5 / 20, kInSituCurrentBands);
+    std::vector<double> row =
+        tavro::inductance::CurrentSheetBandShares(4.5 / 20, kInSituCurrentBands);
     for (double& band : row) band *= kLsMicrohenries;
     int32_t panels = 0;
     for (auto _ : state) {

@@ -51,8 +51,8 @@ struct Toroid {
 };
 
 std::vector<double> Row(Secondary s, double ls) {
-    std::vector<double> row = inductance::CurrentSheetBandShares(
-        s.diameterInches / s.heightInches, kInSituCurrentBands);
+    std::vector<double> row =
+        inductance::CurrentSheetBandShares(s.diameterInches / s.heightInches, kInSituCurrentBands);
     for (double& band : row) band *= ls;
     return row;
 }
@@ -64,8 +64,8 @@ double ReportLs(Secondary s, double turns) {
 }
 
 double Medhurst(Secondary s) {
-    return double{SelfCapacitance(static_cast<float>(s.heightInches),
-                                  static_cast<float>(s.diameterInches))};
+    return double{
+        SelfCapacitance(static_cast<float>(s.heightInches), static_cast<float>(s.diameterInches))};
 }
 
 InSituResonator Resonator(Secondary s, Toroid t, double groundInches) {
@@ -130,12 +130,21 @@ void ValidationTable() {
         double baseInches;
         double measuredKilohertz;
     } coils[] = {
-        {"725 turns #12, 0.58 x 1.6 m, base 0.15 m up", 725,
-         {0.58 * kInchesPerMetre, 1.6 * kInchesPerMetre}, 0.15 * kInchesPerMetre, 90.9},
-        {"365 turns #12, 0.58 x 0.8 m, base 0.15 m up", 365,
-         {0.58 * kInchesPerMetre, 0.8 * kInchesPerMetre}, 0.15 * kInchesPerMetre, 150.7},
-        {"1001 turns #24, 0.2606 x 0.762 m, base 0.025 m up", 1001,
-         {0.2606 * kInchesPerMetre, 0.762 * kInchesPerMetre}, 0.025 * kInchesPerMetre, 148.4},
+        {"725 turns #12, 0.58 x 1.6 m, base 0.15 m up",
+         725,
+         {0.58 * kInchesPerMetre, 1.6 * kInchesPerMetre},
+         0.15 * kInchesPerMetre,
+         90.9},
+        {"365 turns #12, 0.58 x 0.8 m, base 0.15 m up",
+         365,
+         {0.58 * kInchesPerMetre, 0.8 * kInchesPerMetre},
+         0.15 * kInchesPerMetre,
+         150.7},
+        {"1001 turns #24, 0.2606 x 0.762 m, base 0.025 m up",
+         1001,
+         {0.2606 * kInchesPerMetre, 0.762 * kInchesPerMetre},
+         0.025 * kInchesPerMetre,
+         148.4},
     };
     std::printf(
         "| secondary (measured) | measured (kHz) | in place (kHz) | error | linear profile "

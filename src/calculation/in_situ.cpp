@@ -108,9 +108,11 @@ InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
     result.reportAlone = resonator::ComputeOperatingColumn(OperatingInputsOf(run), 0.0);
 
     const resonator::InSituResonator model = ResonatorOf(answers, request);
+    // The sizes first: a placement check on sizes out of range can be
+    // defeated by rounding (a toroid of 1e30 in seems to reach the ground).
     result.problem = NotYetModelled(request);
-    if (!result.problem) result.problem = resonator::InSituProblem(model, first.Ls);
     if (!result.problem) result.problem = RangeProblem(model);
+    if (!result.problem) result.problem = resonator::InSituProblem(model, first.Ls);
     if (result.problem) return result;
     try {
         result.capacitance =

@@ -22,9 +22,9 @@ namespace tavro {
 
 struct InSituCapacitance {
     // The lowest mode with the topload (without one, the secondary alone).
-    double toploadPf = 0;    // the topload's share of the effective C; 0 without one
-    double secondaryPf = 0;  // the winding's share: the rest
-    double totalPf = 0;      // the effective C, Ceff
+    double toploadPf = 0;               // the topload's share of the effective C; 0 without one
+    double secondaryPf = 0;             // the winding's share: the rest
+    double totalPf = 0;                 // the effective C, Ceff
     double inductanceMicrohenries = 0;  // the effective L, Leff
     double resonanceKilohertz = 0;      // 1 / (2 pi sqrt(Leff Ceff))
     // The estimate on the assumed profile of the winding's potential alone
@@ -92,8 +92,8 @@ struct InSituResults {
     OperatingColumn resonance;
     OperatingColumn report;
     OperatingColumn reportAlone;  // the report's secondary with nothing on top
-    float medhurstPf = 0;  // the report's self-capacitance
-    float lsMicrohenries = 0;  // the report's Ls
+    float medhurstPf = 0;         // the report's self-capacitance
+    float lsMicrohenries = 0;     // the report's Ls
     // With a tank capacitor: the inductance that tunes it at the resonance in
     // place and the taps by the formula and by coaxial loops (as the tuning
     // finds them at the report's resonance).

@@ -37,7 +37,6 @@ void WritePlacement(RecordSink& console, const InSituResults& s) {
 
 std::string Percent(double fraction) { return Trimmed(F64(100 * fraction, 12, 3)) + " %"; }
 
-
 std::string SignedPercent(double fraction) {
     return (fraction >= 0 ? "+" : "") + Trimmed(F64(100 * fraction, 12, 2)) + " %";
 }
@@ -46,7 +45,8 @@ std::string SignedPercent(double fraction) {
 
 void WriteInSitu(RecordSink& console, const InSituResults& s, const TuningResults* tuning) {
     console.PutRecord("");
-    console.PutRecord(" In place: the resonance of the resonator as it stands, by its field and currents");
+    console.PutRecord(
+        " In place: the resonance of the resonator as it stands, by its field and currents");
     WritePlacement(console, s);
     if (s.problem) {
         console.PutRecord(" The field cannot be modelled: " + *s.problem + ".");
@@ -86,9 +86,9 @@ void WriteInSitu(RecordSink& console, const InSituResults& s, const TuningResult
                           }));
     }
     const double profileShift = c.profileResonanceKilohertz / c.resonanceKilohertz - 1;
-    console.PutRecord(" Fres is the winding's lowest mode; on the " +
+    console.PutRecord(" The mode sets its own profile; the " +
                       std::string(s.placement.quarterWave ? "quarter-wave" : "linear") +
-                      " profile alone it would be " + Trimmed(F64(c.profileResonanceKilohertz, 12, 1)) +
+                      " one alone gives " + Trimmed(F64(c.profileResonanceKilohertz, 12, 1)) +
                       " kHz (" + SignedPercent(profileShift) + ").");
     console.PutRecord(" The report's column: Ls, Medhurst's self-capacitance" +
                       std::string(s.toroid ? " and the toroid table's formula" : "") + ".");

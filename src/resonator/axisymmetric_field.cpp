@@ -313,8 +313,7 @@ struct FieldModel::Factors {
     Eigen::VectorXd chargePerDensity;  // e0 times each panel's area: pC per (V/m)
 };
 
-FieldModel::FieldModel(std::span<const SurfaceCurve> curves, bool groundPlane,
-                       int32_t panelFactor)
+FieldModel::FieldModel(std::span<const SurfaceCurve> curves, bool groundPlane, int32_t panelFactor)
     : factors_(std::make_unique<Factors>()) {
     const std::vector<Panel> panels = CutIntoPanels(curves, panelFactor);
     const auto n = static_cast<Eigen::Index>(panels.size());
@@ -344,7 +343,8 @@ FieldModel::FieldModel(FieldModel&&) noexcept = default;
 FieldModel& FieldModel::operator=(FieldModel&&) noexcept = default;
 
 std::vector<double> FieldModel::Charges(std::span<const double> volts) const {
-    const Eigen::Map<const Eigen::VectorXd> v(volts.data(), static_cast<Eigen::Index>(volts.size()));
+    const Eigen::Map<const Eigen::VectorXd> v(volts.data(),
+                                              static_cast<Eigen::Index>(volts.size()));
     const Eigen::VectorXd density = factors_->lu.solve(v);  // sigma / e0, V/m
     if (!density.allFinite()) {
         throw std::runtime_error("the field model has no finite solution for these dimensions");

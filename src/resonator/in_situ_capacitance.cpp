@@ -161,9 +161,12 @@ struct ConvergedMode {
     bool converged = false;
 };
 
-double RelativeChange(double now, double before) { return std::fabs(now - before) / std::fabs(now); }
+double RelativeChange(double now, double before) {
+    return std::fabs(now - before) / std::fabs(now);
+}
 
-ConvergedMode SolveConvergedMode(std::span<const SurfaceCurve> curves, const WindingModeParts& parts) {
+ConvergedMode SolveConvergedMode(std::span<const SurfaceCurve> curves,
+                                 const WindingModeParts& parts) {
     int32_t basePanels = 0;
     for (const SurfaceCurve& c : curves) basePanels += c.panels;
     ConvergedMode result;
@@ -172,11 +175,10 @@ ConvergedMode SolveConvergedMode(std::span<const SurfaceCurve> curves, const Win
     for (int32_t factor = 2; basePanels * factor <= kInSituPanelLimit; factor *= 2) {
         const WindingMode next = LowestWindingMode(FieldModel(curves, true, factor), parts);
         const WindingMode& before = result.mode;
-        result.change =
-            std::max({RelativeChange(next.resonanceKilohertz, before.resonanceKilohertz),
-                      RelativeChange(next.effectiveCapacitancePf, before.effectiveCapacitancePf),
-                      parts.toploadConductor ? RelativeChange(next.toploadPf, before.toploadPf)
-                                             : 0.0});
+        result.change = std::max(
+            {RelativeChange(next.resonanceKilohertz, before.resonanceKilohertz),
+             RelativeChange(next.effectiveCapacitancePf, before.effectiveCapacitancePf),
+             parts.toploadConductor ? RelativeChange(next.toploadPf, before.toploadPf) : 0.0});
         result.mode = next;
         result.panels = basePanels * factor;
         result.converged = result.change < kInSituTolerance;

@@ -160,9 +160,8 @@ WindingMode LowestWindingMode(const FieldModel& model, const WindingModeParts& p
     for (const PanelPlace& place : model.Panels()) assumed.push_back(place.volts);
     const std::vector<double> assumedCharges = model.Charges(assumed);
     const std::vector<double> assumedAbove = p.ChargeAboveBands(assumedCharges);
-    mode.profileResonanceKilohertz =
-        Kilohertz(p.ChargeTimesPotential(assumed, assumedCharges) /
-                  p.MagneticTerm(assumedAbove, assumedAbove));
+    mode.profileResonanceKilohertz = Kilohertz(p.ChargeTimesPotential(assumed, assumedCharges) /
+                                               p.MagneticTerm(assumedAbove, assumedAbove));
     if (!std::isfinite(mode.resonanceKilohertz) || !std::isfinite(mode.effectiveCapacitancePf)) {
         throw std::runtime_error("the winding's mode cannot be found for these dimensions");
     }

@@ -88,7 +88,8 @@ TEST_F(ComputeInSituTest, ResonatesAtTheModeBesideTheReport) {
     EXPECT_EQ(s.report.Fres, report.resonance.Fres);
 
     const TuningResults inPlace = ComputeTuning(
-        answers, run, TuningRequest{Topload{std::nullopt, resonatingPf - double{s.medhurstPf}}, 2.2});
+        answers, run,
+        TuningRequest{Topload{std::nullopt, resonatingPf - double{s.medhurstPf}}, 2.2});
     EXPECT_EQ(s.resonance.Fres, inPlace.resonance.Fres);
     EXPECT_EQ(s.tankNf, 2.2);
     EXPECT_EQ(s.LpTarget, inPlace.LpTarget);
@@ -125,6 +126,9 @@ TEST_F(ComputeInSituTest, SaysWhyTheFieldCannotBeModelled) {
         {Request(std::nullopt, touching), "the strike rail touches the secondary"},
         {Request(ToroidSize{24, 0.004f}),
          "the toroid's tube diameter is out of the model's range, a thousandth of the "
+         "secondary's smaller dimension to a thousand times its larger"},
+        {Request(ToroidSize{1e30f, 1e29f}),
+         "the toroid's outside diameter is out of the model's range, a thousandth of the "
          "secondary's smaller dimension to a thousand times its larger"},
         {Request(ToroidSize{24, 6}, far),
          "the ground height is out of the model's range, a thousandth of the secondary's "

@@ -100,9 +100,9 @@ TEST(InSituCapacitance, SharesAddUpAndSetTheResonance) {
     EXPECT_GT(c.panels, 0);
     EXPECT_LE(c.panels, kInSituPanelLimit);
     EXPECT_DOUBLE_EQ(c.totalPf, c.toploadPf + c.secondaryPf);
-    EXPECT_NEAR(c.resonanceKilohertz /
-                    UnloadedResonantFrequency(c.inductanceMicrohenries, c.totalPf),
-                1.0, 1e-12);
+    EXPECT_NEAR(
+        c.resonanceKilohertz / UnloadedResonantFrequency(c.inductanceMicrohenries, c.totalPf), 1.0,
+        1e-12);
     EXPECT_LT(c.secondaryPf, 0.5 * c.secondaryAlonePf);
     EXPECT_GT(c.toploadPf, 26.2132795);  // the isolated torus: the ground adds
 
@@ -173,7 +173,8 @@ TEST(InSituCapacitance, ALargeToploadGivesTheLumpedResonance) {
 // The currents are taken in bands of the winding: four times as many move
 // the resonance by less than 0.1 %.
 TEST(InSituCapacitance, BandsOfTheWindingAreFineEnough) {
-    for (const auto& topload : {std::optional<InSituTopload>{}, std::optional(InSituTopload{6, 1, 0})}) {
+    for (const auto& topload :
+         {std::optional<InSituTopload>{}, std::optional(InSituTopload{6, 1, 0})}) {
         const InSituResonator r = Raised(topload);
         const InSituCapacitance coarse = ComputeInSituCapacitance(r, SheetRow(r, kLsMicrohenries));
         const InSituCapacitance fine =
