@@ -9,6 +9,7 @@
 #include <string>
 
 #include "report/first_pass_records.h"
+#include "report/second_opinion_records.h"
 #include "report/shortest_decimal.h"
 #include "report/tuning_records.h"
 
@@ -186,6 +187,7 @@ Json SecondOpinionJson(const SecondOpinion& o) {
             JsonNumber(DifferencePerCent(o.LpLoops, o.LpHelix->dc));
         helix["lp_helix_surface_current_uH"] = JsonNumber(o.LpHelix->surface);
     }
+    if (o.helixProblem != HelixProblem::kNone) helix["problem"] = HelixProblemText(o);
     if (o.LpRosa) {
         helix["lp_rosa_uH"] = JsonNumber(*o.LpRosa);
         helix["lp_rosa_difference_percent"] = JsonNumber(DifferencePerCent(o.Lp, *o.LpRosa));
