@@ -4,7 +4,7 @@
 Each indented command block of README.md runs as one bash script from the
 clone's top folder (a block of `$ ` lines runs those lines; the rest is their
 output). The home folder is a scratch one, with ~/.local/bin on PATH as
-Debian's profile puts it, so `cmake --install ... --prefix ~/.local` lands
+Debian's profile puts it (then Debian's own folders), so `cmake --install ... --prefix ~/.local` lands
 there; standard input is the spiral example's answers, for the command that
 asks its questions at the console. After every block the clone must be as it
 was cloned: `git status --porcelain` prints nothing.
@@ -77,8 +77,9 @@ def main():
     clone, home = scratch / "clone", scratch / "home"
     home.mkdir()
     subprocess.run(["git", "clone", "--quiet", str(arguments.source), str(clone)], check=True)
+    # A Debian user's PATH: Debian's own python3, cmake and the rest.
     environment = dict(os.environ, HOME=str(home),
-                       PATH=f"{home}/.local/bin:{os.environ.get('PATH', '/usr/bin:/bin')}")
+                       PATH=f"{home}/.local/bin:/usr/local/bin:/usr/bin:/bin")
 
     failures = 0
     blocks = command_blocks((clone / "README.md").read_text())
