@@ -24,8 +24,10 @@ struct TuningRequest {
 // operating table's column for the topload's formula capacitance; the tap is
 // searched from the shortest admitted tap to the whole primary. No sweep is
 // made (see SweepTap).
+// A search of the loops' tap over a primary of very many turns is announced
+// on `options.warnings`, as a long sweep is.
 TuningResults ComputeTuning(const CoilInputs& answers, const RunResults& run,
-                            const TuningRequest& request);
+                            const TuningRequest& request, const CalculationOptions& options = {});
 
 // The part of the tuning that follows from the capacitance added at the top
 // terminal, however it was found: the resonance with `addedPf` picofarads,
@@ -33,7 +35,8 @@ TuningResults ComputeTuning(const CoilInputs& answers, const RunResults& run,
 // tunes it there, both taps, the range of tanks the primary can tune when the
 // classic tap is missing, and the warning of a tap inside the first turn.
 void TuneToTopCapacitance(TuningResults& tuning, const CoilInputs& answers, const RunResults& run,
-                          double addedPf, std::optional<double> tankNf);
+                          double addedPf, std::optional<double> tankNf,
+                          const CalculationOptions& options = {});
 
 // The coupling at the classic tap: the tapped primary swept over the run's
 // elevations by the same exact sum as the run itself (its first pass, kernel
