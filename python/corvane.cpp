@@ -694,6 +694,18 @@ PYBIND11_MODULE(corvane, m) {
     using namespace tavro::python;
     m.doc() = kModuleDoc;
 
+    // The results are NumPy arrays: without NumPy the module would fail at
+    // the first result, far from the cause, so it refuses to load at once.
+    try {
+        py::module_::import("numpy");
+    } catch (py::error_already_set& missing) {
+        if (!missing.matches(PyExc_ImportError)) throw;
+        throw py::import_error(std::string("corvane needs NumPy, which cannot be imported (") +
+                               missing.what() +
+                               "): install the Debian package python3-numpy (or NumPy for this "
+                               "Python)");
+    }
+
     {
         py::dict scope;
         scope["__builtins__"] = py::module_::import("builtins");

@@ -43,11 +43,28 @@ struct StrikeRailPlace {
     float heightInches = 0;
 };
 
+// The tube the secondary is wound on: its wall, just inside the winding,
+// `thicknessInches` thick, of relative permittivity `permittivity`.
+struct FormerWall {
+    float thicknessInches = 0;
+    float permittivity = 1;
+};
+
 struct InSituPlacement {
     float toroidHeightInches = 0;  // from the winding's top to the tube's underside; 0: seated
     float groundHeightInches = 0;  // the winding's base above the ground plane
     std::optional<StrikeRailPlace> strikeRail;
     bool quarterWave = false;  // the winding's potential rises as a quarter wave, not linearly
+    std::optional<FormerWall> formerWall;  // none: the winding in air
+    // The elevation (as the sweep counts it) at which the primary's turns
+    // stand in the field as grounded rings; none: the target-K elevation when
+    // a target is asked for and found, else the sweep's first elevation.
+    std::optional<float> fieldElevationInches;
+    // The room, grounded: a ceiling this high above the ground plane, and a
+    // cylindrical wall of this radius about the coil's axis (from the floor
+    // to the ceiling when there is one). None: no ceiling, no wall.
+    std::optional<float> ceilingHeightInches;
+    std::optional<float> wallRadiusInches;
 };
 
 // The run's resonator in place, beside the report's isolated figures.
