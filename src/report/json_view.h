@@ -9,9 +9,9 @@
 // the same float, a 64-bit one to the same double. An undefined value (NaN or
 // an infinity) is null.
 //
-// The whole document is built in json_view.cpp alone, so that the JSON
-// library, slow to compile, stays out of every other file: a new member is a
-// field here and a few lines there.
+// The whole document is built in json_view.cpp alone from the values of
+// report/json_value.h, which say how a number keeps its width (read its top
+// before adding a member): a new member is a field here and a line there.
 
 #include <optional>
 #include <ostream>
