@@ -127,14 +127,8 @@ InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
     // report's self-capacitance.
     const InSituCapacitance& c = result.capacitance;
     const double resonatingPf = c.inductanceMicrohenries * c.totalPf / first.Ls;
-    TuningResults tuned;
-    TuneToTopCapacitance(tuned, answers, run, resonatingPf - double{result.medhurstPf},
-                         request.tankNf);
-    result.resonance = tuned.resonance;
-    result.tankNf = tuned.tankNf;
-    result.LpTarget = tuned.LpTarget;
-    result.classic = std::move(tuned.classic);
-    result.loops = std::move(tuned.loops);
+    static_cast<TunedResonance&>(result) = TuneToTopCapacitance(
+        answers, run, resonatingPf - double{result.medhurstPf}, request.tankNf);
     return result;
 }
 

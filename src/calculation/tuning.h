@@ -8,6 +8,7 @@
 
 #include "calculation/calculation.h"
 #include "common/coil_inputs.h"
+#include "common/in_situ_results.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
 #include "common/tuning_results.h"
@@ -24,23 +25,36 @@ struct TuningRequest {
 // operating table's column for the topload's formula capacitance; the tap is
 // searched from the shortest admitted tap to the whole primary. No sweep is
 // made (see SweepTap).
+// A search of the loops' tap over a primary of very many turns is announced
+// on `options.warnings`, as a long sweep is.
 TuningResults ComputeTuning(const CoilInputs& answers, const RunResults& run,
-                            const TuningRequest& request);
+                            const TuningRequest& request, const CalculationOptions& options = {});
 
 // The part of the tuning that follows from the capacitance added at the top
 // terminal, however it was found: the resonance with `addedPf` picofarads,
 // and, with a tank capacitor of `tankNf` nanofarads, the inductance that
-// tunes it there, both taps, the range of tanks the primary can tune when the
-// classic tap is missing, and the warning of a tap inside the first turn.
-void TuneToTopCapacitance(TuningResults& tuning, const CoilInputs& answers, const RunResults& run,
-                          double addedPf, std::optional<double> tankNf);
+// tunes it there, both taps, and the range of tanks the primary can tune
+// when the classic tap is missing.
+TunedResonance TuneToTopCapacitance(const CoilInputs& answers, const RunResults& run,
+                                    double addedPf, std::optional<double> tankNf,
+                                    const CalculationOptions& options = {});
 
-// The coupling at the classic tap: the tapped primary swept over the run's
-// elevations by the same exact sum as the run itself (its first pass, kernel
-// and threads), and, with `targetK`, the elevations where its K equals that.
-// Nothing when no tap tunes.
-void SweepTap(TuningResults& tuning, const RunDefaults& settings, const CalculationOptions& options,
-              std::optional<float> targetK);
+// The run's answer to its tank capacitor: the leading tap of `inSitu` when
+// it has taps, else of `tuning` (which has a tank), by the coaxial loops for
+// a cone and by the formula otherwise; and the coupling swept at it over the
+// run's elevations by the same exact sum as the run itself (its first pass,
+// kernel and threads), with `targetK`'s elevations. A tap by the loops takes
+// their Lp at the tap for K; a tap by the formula the tapped primary's own.
+TapAnswer AnswerTheTank(const CoilInputs& answers, const TuningResults& tuning,
+                        const InSituResults* inSitu, const RunDefaults& settings,
+                        const CalculationOptions& options, std::optional<float> targetK);
+
+// The coupling at `tap` (which tunes): the tapped primary swept as a run of
+// its own; with `LpAtTap`, K takes that Lp in place of the tapped primary's
+// formula Lp.
+TapCoupling SweepTap(const PrimaryTap& tap, std::optional<float> LpAtTap,
+                     const RunDefaults& settings, const CalculationOptions& options,
+                     std::optional<float> targetK);
 
 // The shortest tap admitted, in turns: the fewest that cut the tapped
 // primary's chain into the two pieces a modelled winding needs (0.04 turn at
@@ -48,6 +62,11 @@ void SweepTap(TuningResults& tuning, const RunDefaults& settings, const Calculat
 // piece, and one of none has no coupling). The whole primary when it is
 // shorter than that.
 float ShortestTap(const CoilInputs& answers);
+
+// The primary of the same shape and pitch with the fewest turns (rounded up
+// to 0.001 turn) whose classic Lp reaches `targetLp` microhenries, wound on
+// from the whole; nothing when fewer than 8,190 turns cannot reach it.
+std::optional<SuggestedPrimary> SuggestPrimary(const CoilInputs& answers, double targetLp);
 
 // The classic Lp in microhenries of the primary tapped after `turns` turns:
 // the first pass's own Lp of that shorter primary entered directly.

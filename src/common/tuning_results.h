@@ -59,14 +59,27 @@ struct PrimaryTap {
     CoilInputs tappedPrimary;  // the answers with the tapped primary in place
 };
 
+// A primary of the same shape, inner diameter, wire and pitch, with more
+// turns (its outer diameter and height grown with them), whose whole winding
+// has the inductance that tunes the tank, by the same formula as the tap.
+struct SuggestedPrimary {
+    float turns = 0;                // to 0.001 turn, rounded up
+    float outerDiameterInches = 0;  // the spiral's and the cone's
+    float heightInches = 0;         // the solenoid's, the cone's outer turn's
+    float Lp = 0;                   // microhenries of that whole primary
+};
+
 // When no tap tunes: the tank capacitances the primary can tune, from the
-// whole winding (its largest inductance) to the shortest admitted tap.
+// whole winding (its largest inductance) to a tap of one turn (or the whole
+// primary when it is shorter), and, when the tank needs more inductance than
+// the whole winding has, the primary that would have it.
 struct TankRange {
-    float shortestTapTurns = 0;  // the shortest tap admitted
+    float shortestTapTurns = 0;  // one turn, or the whole primary when shorter
     float LpShortest = 0;        // microhenries at that tap
     float LpWhole = 0;           // microhenries of the whole primary
     float smallestNf = 0;        // nanofarads, tuning the whole primary
     float largestNf = 0;         // nanofarads, tuning the shortest tap
+    std::optional<SuggestedPrimary> suggested;
 };
 
 // The elevations, of the swept range, at which the windings meet.
@@ -84,27 +97,51 @@ struct TuningWarnings {
     bool torusWithoutHole = false;  // its circle is at least half the outside diameter
 };
 
-// The coupling at the classic tap over the run's elevations.
-struct TapCoupling {
-    std::vector<CouplingRow> rows;       // one per pass of the run, in its order
-    std::optional<TargetSearch> target;  // when a target K was asked for
+// The secondary's resonance with one capacitance added at its top terminal
+// and, with a tank capacitor, the primary taps that resonate with it there.
+struct TunedResonance {
+    OperatingColumn resonance;     // the operating table's column for that capacitance
+    std::optional<double> tankNf;  // the primary capacitor, nanofarads; none: no tap searched
+    double LpTarget = 0;           // microhenries that resonate with it at Fres
+    PrimaryTap classic;            // by the report's formula for the primary's shape
+    PrimaryTap loops;              // by the coaxial loops of the second opinion
+    std::optional<TankRange> cannotTune;  // when the classic search finds no tap
 };
 
-struct TuningResults {
+struct TuningResults : TunedResonance {
     // The topload: by the toroid table's formulas (or as given), and exactly
     // for the isolated torus (empty for a given capacitance or a torus with
     // no hole). The resonance takes the formula's value, as the table would.
     std::optional<ToroidSize> toroid;  // the topload's size, when given as a toroid
     double toploadFormulaPf = 0;
     std::optional<double> toploadExactPf;
-    OperatingColumn resonance;     // the operating table's column for that topload
-    std::optional<double> tankNf;  // the primary capacitor, nanofarads; none: no tap searched
-    double LpTarget = 0;           // microhenries that resonate with it at Fres
-    PrimaryTap classic;            // by the report's formula for the primary's shape
-    PrimaryTap loops;              // by the coaxial loops of the second opinion
-    std::optional<TankRange> cannotTune;     // when the classic search finds no tap
-    std::optional<TapCoupling> tapCoupling;  // when swept, and the classic tap tunes
     TuningWarnings warnings;
+};
+
+// The coupling at a tap over the run's elevations.
+struct TapCoupling {
+    std::vector<CouplingRow> rows;       // one per pass of the run, in its order
+    std::optional<TargetSearch> target;  // when a target K was asked for
+};
+
+// Which of the run's taps answers "where do I tap": the one in place when the
+// resonator in place was modelled, else the isolated one, each by the
+// formula, or by the coaxial loops for a cone (whose formula reads high).
+enum class TapBy { kInPlace, kLoops, kFormula };
+
+// The run's one answer to the tank capacitor: the leading tap, the resonance
+// it was found at, and the coupling swept at it (with the target K's
+// elevations).
+struct TapAnswer {
+    TapBy by = TapBy::kFormula;
+    bool byLoops = false;  // the tap is the coaxial loops' (its K takes their Lp)
+    PrimaryTap tap;        // no turns when no tap tunes
+    float FresKilohertz = 0;
+    // When no tap tunes: the tanks this primary tunes, and the primary that
+    // would tune this one (the formula's, as the range is).
+    std::optional<TankRange> tankRange;
+    std::optional<SuggestedPrimary> suggested;
+    std::optional<TapCoupling> coupling;  // when the tap tunes
 };
 
 }  // namespace tavro

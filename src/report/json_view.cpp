@@ -1,48 +1,16 @@
 #include "report/json_view.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 
 #include "report/first_pass_records.h"
-#include "report/shortest_decimal.h"
+#include "report/json_value.h"
+#include "report/second_opinion_records.h"
 #include "report/tuning_records.h"
 
 namespace tavro::report {
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-// A stored value as a JSON number (null when undefined), which WriteJson
-// writes in its shortest text for its own width, the CSV's text. (The JSON
-// library's own writer is not always shortest: a float's 0.09490204 came out
-// 0.09490203999999999.) The document keeps each value's width in its kind of
-// number, with no memory besides: a 32-bit value is a floating-point number
-// (its exact double), a 64-bit value its bits as an unsigned number. So the
-// document's whole numbers must be signed (int32_t, as they are).
-// The bits of a double and back (std::bit_cast is missing from the page's
-// C++ library).
-template <typename To, typename From>
-To SameBits(From x) {
-    static_assert(sizeof(To) == sizeof(From));
-    To y;
-    std::memcpy(&y, &x, sizeof y);
-    return y;
-}
-
-Json JsonNumber(float x) {
-    if (!std::isfinite(x)) return nullptr;
-    return double{x};
-}
-
-Json JsonNumber(double x) {
-    if (!std::isfinite(x)) return nullptr;
-    return SameBits<std::uint64_t>(x);
-}
 
 template <typename Real>
 Json Numbers(std::span<const Real> values) {
@@ -186,6 +154,7 @@ Json SecondOpinionJson(const SecondOpinion& o) {
             JsonNumber(DifferencePerCent(o.LpLoops, o.LpHelix->dc));
         helix["lp_helix_surface_current_uH"] = JsonNumber(o.LpHelix->surface);
     }
+    if (o.helixProblem != HelixProblem::kNone) helix["problem"] = HelixProblemText(o);
     if (o.LpRosa) {
         helix["lp_rosa_uH"] = JsonNumber(*o.LpRosa);
         helix["lp_rosa_difference_percent"] = JsonNumber(DifferencePerCent(o.Lp, *o.LpRosa));
@@ -219,7 +188,38 @@ Json TapJson(const PrimaryTap& tap) {
                 {"at_step", tap.search.atStep}};
 }
 
-Json TuningJson(const TuningResults& t) {
+// The primary that would tune the tank: its size by its shape, as the
+// answers hold it.
+Json SuggestedJson(const SuggestedPrimary& p, int32_t coilType) {
+    Json suggested{{"turns", JsonNumber(p.turns)}};
+    if (coilType != kSolenoid) suggested["outer_diameter_in"] = JsonNumber(p.outerDiameterInches);
+    if (coilType != kFlatSpiral) suggested["height_in"] = JsonNumber(p.heightInches);
+    suggested["Lp_uH"] = JsonNumber(p.Lp);
+    return suggested;
+}
+
+// When no tap tunes: the range of tanks the primary tunes (`cannot_tune`,
+// null when a tap tunes) and, then, the primary that would tune this one
+// (`suggested_primary`, null when the tank needs less than a tap of one turn).
+void AddCannotTune(Json& out, const TunedResonance& t, int32_t coilType) {
+    Json range = nullptr;
+    if (t.cannotTune) {
+        const TankRange& c = *t.cannotTune;
+        range = Json{{"shortest_tap_turns", JsonNumber(c.shortestTapTurns)},
+                     {"Lp_shortest_tap_uH", JsonNumber(c.LpShortest)},
+                     {"Lp_whole_uH", JsonNumber(c.LpWhole)},
+                     {"smallest_tank_nF", JsonNumber(c.smallestNf)},
+                     {"largest_tank_nF", JsonNumber(c.largestNf)}};
+    }
+    out["cannot_tune"] = std::move(range);
+    if (t.cannotTune) {
+        out["suggested_primary"] = t.cannotTune->suggested
+                                       ? SuggestedJson(*t.cannotTune->suggested, coilType)
+                                       : Json(nullptr);
+    }
+}
+
+Json TuningJson(const TuningResults& t, const TapAnswer* answer, int32_t coilType) {
     const OperatingColumn& r = t.resonance;
     Json toroid = nullptr;
     if (t.toroid) {
@@ -244,29 +244,35 @@ Json TuningJson(const TuningResults& t) {
     if (!t.tankNf) return tuning;
     tuning["Lp_tuning_uH"] = JsonNumber(t.LpTarget);
     tuning["tap"] = Json{{"formula", TapJson(t.classic)}, {"loops", TapJson(t.loops)}};
-    Json range = nullptr;
-    if (t.cannotTune) {
-        const TankRange& c = *t.cannotTune;
-        range = Json{{"shortest_tap_turns", JsonNumber(c.shortestTapTurns)},
-                     {"Lp_shortest_tap_uH", JsonNumber(c.LpShortest)},
-                     {"Lp_whole_uH", JsonNumber(c.LpWhole)},
-                     {"smallest_tank_nF", JsonNumber(c.smallestNf)},
-                     {"largest_tank_nF", JsonNumber(c.largestNf)}};
-    }
-    tuning["cannot_tune"] = std::move(range);
+    AddCannotTune(tuning, t, coilType);
     Json rows = nullptr;
     Json target = nullptr;
-    if (t.tapCoupling) {
+    if (answer != nullptr && answer->coupling) {
         rows = Json::array();
-        for (const CouplingRow& row : t.tapCoupling->rows) rows.push_back(RowJson(row));
-        if (t.tapCoupling->target) target = TargetJson(*t.tapCoupling->target);
+        for (const CouplingRow& row : answer->coupling->rows) rows.push_back(RowJson(row));
+        if (answer->coupling->target) target = TargetJson(*answer->coupling->target);
     }
     tuning["coupling_at_tap"] = std::move(rows);
     tuning["target_k_at_tap"] = std::move(target);
     return tuning;
 }
 
-Json InSituJson(const InSituResults& s) {
+// The one answer: null when no tap tunes.
+Json AnswerJson(const TapAnswer& a, int32_t coilType) {
+    if (!a.tap.search.turns) return nullptr;
+    Json answer{{"tap_turns", JsonNumber(a.tap.place.turns)}};
+    if (coilType != kSolenoid) answer["tap_diameter_in"] = JsonNumber(a.tap.place.diameterInches);
+    if (coilType != kFlatSpiral) answer["tap_height_in"] = JsonNumber(a.tap.place.heightInches);
+    answer["tap_by"] = TapByName(a.by);
+    const std::optional<CouplingRow> at = AnswerElevation(a);
+    answer["elevation_in"] = at ? JsonNumber(at->positionInches) : Json(nullptr);
+    answer["target_K"] =
+        a.coupling && a.coupling->target ? JsonNumber(a.coupling->target->targetK) : Json(nullptr);
+    answer["Fres_kHz"] = JsonNumber(a.FresKilohertz);
+    return answer;
+}
+
+Json InSituJson(const InSituResults& s, int32_t coilType) {
     const InSituPlacement& p = s.placement;
     Json toroid = nullptr;
     if (s.toroid) {
@@ -310,6 +316,7 @@ Json InSituJson(const InSituResults& s) {
     if (!s.tankNf) return inSitu;
     inSitu["Lp_tuning_uH"] = JsonNumber(s.LpTarget);
     inSitu["tap"] = Json{{"formula", TapJson(s.classic)}, {"loops", TapJson(s.loops)}};
+    if (s.cannotTune) AddCannotTune(inSitu, s, coilType);
     return inSitu;
 }
 
@@ -340,7 +347,9 @@ Json ResultsJson(const JsonRun& run) {
             *run.secondOpinion ? SecondOpinionJson(**run.secondOpinion) : Json(nullptr);
     }
     if (run.tuning != nullptr) {
-        document["tuning"] = *run.tuning ? TuningJson(**run.tuning) : Json(nullptr);
+        const TapAnswer* answer = run.answer != nullptr && *run.answer ? &**run.answer : nullptr;
+        document["tuning"] =
+            *run.tuning ? TuningJson(**run.tuning, answer, run.entered.coilType) : Json(nullptr);
         Json warnings = Json::array();
         if (*run.tuning) {
             for (const TuningWarning& w : TuningWarningsOf(**run.tuning)) {
@@ -350,70 +359,20 @@ Json ResultsJson(const JsonRun& run) {
         document["warnings"] = std::move(warnings);
     }
     if (run.inSitu != nullptr) {
-        document["in_situ"] = *run.inSitu ? InSituJson(**run.inSitu) : Json(nullptr);
+        document["in_situ"] =
+            *run.inSitu ? InSituJson(**run.inSitu, run.entered.coilType) : Json(nullptr);
+    }
+    if (run.answer != nullptr) {
+        document["answer"] =
+            *run.answer ? AnswerJson(**run.answer, run.entered.coilType) : Json(nullptr);
     }
     return document;
-}
-
-// A text quoted and escaped by the JSON library. Invalid UTF-8 (a name typed
-// in another encoding) is replaced, never a reason to lose the file.
-// Printable ASCII other than the quote and the backslash, as every member
-// name is, goes in as it stands.
-std::string Quoted(const std::string& text) {
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= ' ' && c <= '~' && c != '"' && c != '\\';
-    });
-    if (plain) return '"' + text + '"';
-    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-// The document laid out as the JSON library lays it out with an indent of
-// two, numbers as their own texts.
-void WriteJson(std::ostream& out, const Json& value, int indent) {
-    // Members or elements one a line, indented two more than the brackets;
-    // empty brackets stay on one line.
-    const auto container = [&](char open, char close, bool object) {
-        out << open;
-        if (value.empty()) {
-            out << close;
-            return;
-        }
-        const std::string inner(static_cast<size_t>(indent + 2), ' ');
-        const char* separator = "\n";
-        for (const auto& item : value.items()) {
-            out << separator << inner;
-            if (object) out << Quoted(item.key()) << ": ";
-            WriteJson(out, item.value(), indent + 2);
-            separator = ",\n";
-        }
-        out << '\n' << std::string(static_cast<size_t>(indent), ' ') << close;
-    };
-    switch (value.type()) {
-        case Json::value_t::object:
-            container('{', '}', true);
-            return;
-        case Json::value_t::array:
-            container('[', ']', false);
-            return;
-        case Json::value_t::number_float:
-            out << ShortestDecimal(static_cast<float>(value.get<double>()));
-            return;
-        case Json::value_t::number_unsigned:
-            out << ShortestDecimal(SameBits<double>(value.get<std::uint64_t>()));
-            return;
-        case Json::value_t::string:
-            out << Quoted(value.get<std::string>());
-            return;
-        default:  // null, true, false and whole numbers, signed
-            out << value.dump();
-            return;
-    }
 }
 
 }  // namespace
 
 void WriteResultsJson(std::ostream& out, const JsonRun& run) {
-    WriteJson(out, ResultsJson(run), 0);
+    ResultsJson(run).Write(out);
     out << '\n';
 }
 
