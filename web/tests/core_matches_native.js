@@ -11,7 +11,7 @@
 // byte the single core's.
 //
 //   node --no-experimental-fetch core_matches_native.js --core corvane_core.js
-//        --program tavro --cases DIR [--cases DIR ...] --work DIR
+//        --program tavro [--cases DIR ...] --work DIR
 //        [--case NAME] [--fuzz N] [--worker-designs N] [--seed S] [--part K/N]
 //
 // --case checks that one case of the folders alone. --part K/N checks the
