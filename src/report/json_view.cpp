@@ -6,6 +6,7 @@
 
 #include "report/first_pass_records.h"
 #include "report/json_value.h"
+#include "report/second_opinion_records.h"
 #include "report/tuning_records.h"
 
 namespace tavro::report {
@@ -153,6 +154,7 @@ Json SecondOpinionJson(const SecondOpinion& o) {
             JsonNumber(DifferencePerCent(o.LpLoops, o.LpHelix->dc));
         helix["lp_helix_surface_current_uH"] = JsonNumber(o.LpHelix->surface);
     }
+    if (o.helixProblem != HelixProblem::kNone) helix["problem"] = HelixProblemText(o);
     if (o.LpRosa) {
         helix["lp_rosa_uH"] = JsonNumber(*o.LpRosa);
         helix["lp_rosa_difference_percent"] = JsonNumber(DifferencePerCent(o.Lp, *o.LpRosa));
@@ -186,7 +188,7 @@ Json TapJson(const PrimaryTap& tap) {
                 {"at_step", tap.search.atStep}};
 }
 
-Json TuningJson(const TuningResults& t) {
+Json TuningJson(const TuningResults& t, const TapAnswer* answer) {
     const OperatingColumn& r = t.resonance;
     Json toroid = nullptr;
     if (t.toroid) {
@@ -223,14 +225,41 @@ Json TuningJson(const TuningResults& t) {
     tuning["cannot_tune"] = std::move(range);
     Json rows = nullptr;
     Json target = nullptr;
-    if (t.tapCoupling) {
+    if (answer != nullptr && answer->coupling) {
         rows = Json::array();
-        for (const CouplingRow& row : t.tapCoupling->rows) rows.push_back(RowJson(row));
-        if (t.tapCoupling->target) target = TargetJson(*t.tapCoupling->target);
+        for (const CouplingRow& row : answer->coupling->rows) rows.push_back(RowJson(row));
+        if (answer->coupling->target) target = TargetJson(*answer->coupling->target);
     }
     tuning["coupling_at_tap"] = std::move(rows);
     tuning["target_k_at_tap"] = std::move(target);
     return tuning;
+}
+
+const char* TapByName(TapBy by) {
+    switch (by) {
+        case TapBy::kInPlace:
+            return "in place";
+        case TapBy::kLoops:
+            return "loops";
+        case TapBy::kFormula:
+        default:
+            return "formula";
+    }
+}
+
+// The one answer: null when no tap tunes.
+Json AnswerJson(const TapAnswer& a, int32_t coilType) {
+    if (!a.tap.search.turns) return nullptr;
+    Json answer{{"tap_turns", JsonNumber(a.tap.place.turns)}};
+    if (coilType != kSolenoid) answer["tap_diameter_in"] = JsonNumber(a.tap.place.diameterInches);
+    if (coilType != kFlatSpiral) answer["tap_height_in"] = JsonNumber(a.tap.place.heightInches);
+    answer["tap_by"] = TapByName(a.by);
+    const std::optional<CouplingRow> at = AnswerElevation(a);
+    answer["elevation_in"] = at ? JsonNumber(at->positionInches) : Json(nullptr);
+    answer["target_K"] =
+        a.coupling && a.coupling->target ? JsonNumber(a.coupling->target->targetK) : Json(nullptr);
+    answer["Fres_kHz"] = JsonNumber(a.FresKilohertz);
+    return answer;
 }
 
 Json InSituJson(const InSituResults& s) {
@@ -300,7 +329,8 @@ Json ResultsJson(const JsonRun& run) {
             *run.secondOpinion ? SecondOpinionJson(**run.secondOpinion) : Json(nullptr);
     }
     if (run.tuning != nullptr) {
-        document["tuning"] = *run.tuning ? TuningJson(**run.tuning) : Json(nullptr);
+        const TapAnswer* answer = run.answer != nullptr && *run.answer ? &**run.answer : nullptr;
+        document["tuning"] = *run.tuning ? TuningJson(**run.tuning, answer) : Json(nullptr);
         Json warnings = Json::array();
         if (*run.tuning) {
             for (const TuningWarning& w : TuningWarningsOf(**run.tuning)) {
@@ -311,6 +341,10 @@ Json ResultsJson(const JsonRun& run) {
     }
     if (run.inSitu != nullptr) {
         document["in_situ"] = *run.inSitu ? InSituJson(**run.inSitu) : Json(nullptr);
+    }
+    if (run.answer != nullptr) {
+        document["answer"] =
+            *run.answer ? AnswerJson(**run.answer, run.entered.coilType) : Json(nullptr);
     }
     return document;
 }

@@ -40,6 +40,9 @@ struct JsonRun {
     const std::optional<TuningResults>* tuning = nullptr;
     // Likewise for `in_situ`: null when --in-situ was not given.
     const std::optional<InSituResults>* inSitu = nullptr;
+    // Likewise for `answer` (and the tuning's coupling at the tap): null
+    // without a tank capacitor.
+    const std::optional<TapAnswer>* answer = nullptr;
 };
 
 // Two-space indentation, UTF-8, a line end at the end.
