@@ -95,7 +95,6 @@ public:
     static int64_t SecondaryBytes(int32_t pieces);
 
     int32_t Threads() const { return pool_.Threads(); }
-    Path ActivePath() const { return path_; }
 
     // Called on the calling thread between the chunks it works on, with the
     // fraction of the oldest unfinished pass's chunks done so far. It may
