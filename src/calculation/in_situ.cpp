@@ -128,7 +128,8 @@ InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
     const InSituCapacitance& c = result.capacitance;
     const double resonatingPf = c.inductanceMicrohenries * c.totalPf / first.Ls;
     static_cast<TunedResonance&>(result) = TuneToTopCapacitance(
-        answers, run, resonatingPf - double{result.medhurstPf}, request.tankNf);
+        answers, run, resonatingPf - double{result.medhurstPf}, request.tankNf,
+        request.leads ? LeadsInductance(LeadsOf(answers, *request.leads)) : 0.0);
     return result;
 }
 
