@@ -875,19 +875,18 @@ class DesignRefused(ValueError):
         .def_property_readonly(
             "answer",
             [](const Results& r) { return AnswerOf(r.additions.answer, r.inputs.coilType); })
-        .def_property_readonly("warnings",
-                               [](const Results& r) {
-                                   py::list warnings;
-                                   if (!r.additions.tuning) return warnings;
-                                   for (const report::TuningWarning& warning :
-                                        report::TuningWarningsOf(*r.additions.tuning)) {
-                                       py::kwargs fields;
-                                       fields["kind"] = std::string(warning.kind);
-                                       fields["message"] = warning.text;
-                                       warnings.append(Namespace(fields));
-                                   }
-                                   return warnings;
-                               })
+        .def_property_readonly(
+            "warnings",
+            [](const Results& r) {
+                py::list warnings;
+                for (const report::TuningWarning& warning : report::RunWarningsOf(r.additions)) {
+                    py::kwargs fields;
+                    fields["kind"] = std::string(warning.kind);
+                    fields["message"] = warning.text;
+                    warnings.append(Namespace(fields));
+                }
+                return warnings;
+            })
         .def_property_readonly("messages",
                                [](const Results& r) {
                                    py::list messages;

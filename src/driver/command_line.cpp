@@ -438,6 +438,9 @@ std::string HelpText() {
         "resonator's operating figures. The coils are described in a dialogue on\n"
         "standard input; the results go to standard output and to RESULTS_FILE, which is\n"
         "asked for when not given. An existing file of that name is replaced.\n"
+        "Lengths are in inches. Diameters are measured to the wire's centre line; the\n"
+        "secondary's height is the length of its winding (its turns times its pitch),\n"
+        "not of its former. Turns that do not fit their length get a warning.\n"
         "\n"
         "Options:\n";
     for (const OptionRow& row : kOptions) text += HelpRow(row);

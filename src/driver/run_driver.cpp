@@ -116,7 +116,7 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
         console.WriteStop();
         std::vector<const report::ReplacingFile*> files = {&file.File()};
         views.AddTo(files);
-        const report::CommitLock lock(files);
+        const report::CommitLock lock(files, &err);
         file.Commit();
         views.Commit();
         return 0;

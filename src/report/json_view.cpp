@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "report/first_pass_records.h"
 #include "report/json_value.h"
@@ -343,11 +344,17 @@ Json ResultsJson(const JsonRun& run) {
         const TapAnswer* answer = run.answer != nullptr && *run.answer ? &**run.answer : nullptr;
         document["tuning"] =
             *run.tuning ? TuningJson(**run.tuning, answer, run.entered.coilType) : Json(nullptr);
+    }
+    // The fit notes and the tuning's warnings: present with a tuning option
+    // (empty when there are none) and whenever a winding does not fit.
+    if (run.tuning != nullptr || !run.misfits.empty()) {
+        std::vector<TuningWarning> all = FitWarningsOf(run.misfits);
+        if (run.tuning != nullptr && *run.tuning) {
+            for (TuningWarning& w : TuningWarningsOf(**run.tuning)) all.push_back(std::move(w));
+        }
         Json warnings = Json::array();
-        if (*run.tuning) {
-            for (const TuningWarning& w : TuningWarningsOf(**run.tuning)) {
-                warnings.push_back(Json{{"kind", w.kind}, {"message", w.text}});
-            }
+        for (const TuningWarning& w : all) {
+            warnings.push_back(Json{{"kind", w.kind}, {"message", w.text}});
         }
         document["warnings"] = std::move(warnings);
     }

@@ -1,6 +1,7 @@
 #include "report/tuning_records.h"
 
 #include "report/block_text.h"
+#include "report/shortest_decimal.h"
 #include "report/target_records.h"
 
 namespace tavro::report {
@@ -192,6 +193,44 @@ std::vector<TuningWarning> TuningWarningsOf(const TuningResults& t) {
         warnings.push_back({"tap_at_step",
                             "the primary's formula steps across the tuning Lp at the tap: two "
                             "branches of it meet there"});
+    }
+    return warnings;
+}
+
+std::vector<TuningWarning> FitWarningsOf(std::span<const WindingMisfit> misfits) {
+    std::vector<TuningWarning> warnings;
+    for (const WindingMisfit& m : misfits) {
+        const bool primary = m.winding == WindingMisfit::Winding::kPrimary;
+        const char* length = "winding length";
+        switch (m.length) {
+            case WindingMisfit::Length::kRadialBand:
+                length = "radial band";
+                break;
+            case WindingMisfit::Length::kHeight:
+                length = "height";
+                break;
+            case WindingMisfit::Length::kSlant:
+                length = "slant";
+                break;
+            case WindingMisfit::Length::kWinding:
+                break;
+        }
+        warnings.push_back(
+            {primary ? "primary_fit" : "secondary_fit",
+             std::string("the ") + (primary ? "primary" : "secondary") +
+                 " does not fit: " + ShortestDecimal(m.turns) + " turns of " +
+                 ShortestDecimal(m.wireInches) + " in wire side by side take " +
+                 InSentence(static_cast<float>(m.neededInches), 3) + " in, more than its " +
+                 InSentence(static_cast<float>(m.availableInches), 3) + " in " + length});
+    }
+    return warnings;
+}
+
+std::vector<TuningWarning> RunWarningsOf(const RunAdditions& additions) {
+    std::vector<TuningWarning> warnings = FitWarningsOf(additions.misfits);
+    if (additions.tuning) {
+        for (TuningWarning& w : TuningWarningsOf(*additions.tuning))
+            warnings.push_back(std::move(w));
     }
     return warnings;
 }

@@ -328,6 +328,24 @@ TEST_P(ProgramFaults, AFifoIsWrittenDirectly) {
     EXPECT_EQ(Left(), std::vector<std::string>{"pipe"});
 }
 
+// A FIFO that no process reads would hold the open for ever: after a second
+// without a reader the results file or a view is refused, and nothing is
+// left but the FIFO.
+TEST_P(ProgramFaults, AFifoThatNoProcessReadsIsRefused) {
+    ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    const Finished results = Run(Launch().Arguments({"pipe"}));
+    EXPECT_EQ(results.status, 1);
+    EXPECT_EQ(Err(),
+              "\nrun-time error opening the results file \"pipe\"\n"
+              "- no process reads this FIFO, so the run would wait for ever\n");
+    const Finished view = Run(Launch().Arguments({"--csv=pipe", "result.dat"}));
+    EXPECT_EQ(view.status, 1);
+    EXPECT_EQ(Err(),
+              "\nrun-time error opening the CSV table \"pipe\"\n"
+              "- no process reads this FIFO, so the run would wait for ever\n");
+    EXPECT_EQ(Left(), std::vector<std::string>{"pipe"});
+}
+
 // An existing file that may not be written fails where the file is opened,
 // after the file-name advice, as a plain write would.
 TEST_P(ProgramFaults, AnUnwritableFileFailsWhereItIsOpened) {
@@ -504,8 +522,14 @@ TEST_P(ProgramFaults, ARunMovesItsFilesOnlyUnderTheDirectoryLock) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         stopped = Out().find(stop) != std::string::npos;
     }
-    // Time for a run that did not wait to move its files and end.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Time for a run that did not wait to move its files and end, and for
+    // the waiting run to say, after a second, what it waits for.
+    const std::string told =
+        "tavro: waiting for another run writing in \"" + fs::canonical(dir_).string() + "\"\n";
+    for (int i = 0; i < 100 && Err() != told; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(Err(), told);
     int raw = 0;
     EXPECT_EQ(waitpid(pid, &raw, WNOHANG), 0);
     EXPECT_TRUE(stopped);
