@@ -49,7 +49,7 @@ def test_ctrl_c_stops_a_long_sweep_and_leaves_the_interpreter_usable(design, thr
     # Stopped before the end: within the sweep, or within its one pass.
     assert seen[-1][0] < passes or seen[-1][1] < 0.9
     after = corvane.calculate(corvane.Design(**SPIRAL))
-    assert after.results_file_text() == before.results_file_text()
+    assert after.results_file_bytes() == before.results_file_bytes()
 
 
 def test_an_exception_of_progress_stops_the_sweep():
