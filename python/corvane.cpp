@@ -520,6 +520,7 @@ py::object TapOf(const PrimaryTap& tap) {
     fields["turns"] = tap.place.turns;
     fields["diameter_in"] = tap.place.diameterInches;
     fields["height_in"] = tap.place.heightInches;
+    fields["conductor_in"] = tap.place.conductorInches;
     fields["lp_uH"] = tap.Lp;
     fields["crossings"] = tap.search.crossings;
     fields["monotonic"] = tap.search.monotonic;

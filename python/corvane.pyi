@@ -104,6 +104,8 @@ class Tap(Protocol):
     """From the primary's inner end (spiral, cone) or bottom end (solenoid)."""
     diameter_in: float
     height_in: float
+    conductor_in: float
+    """The wire from the primary's start to the clip."""
     lp_uH: float
     crossings: int
     monotonic: bool

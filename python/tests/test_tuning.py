@@ -79,6 +79,7 @@ FIGURES = [
     ("tap.turns", "tap.formula.turns", np.float32),
     ("tap.diameter_in", "tap.formula.diameter_in", np.float32),
     ("tap.height_in", "tap.formula.height_in", np.float32),
+    ("tap.conductor_in", "tap.formula.conductor_in", np.float32),
     ("tap.lp_uH", "tap.formula.Lp_uH", np.float64),
     ("tap.crossings", "tap.formula.crossings", int),
     ("tap.monotonic", "tap.formula.monotonic", bool),

@@ -183,6 +183,7 @@ Json TapJson(const PrimaryTap& tap) {
     return Json{{"turns", JsonNumber(tap.place.turns)},
                 {"diameter_in", JsonNumber(tap.place.diameterInches)},
                 {"height_in", JsonNumber(tap.place.heightInches)},
+                {"conductor_in", JsonNumber(tap.place.conductorInches)},
                 {"Lp_uH", JsonNumber(tap.Lp)},
                 {"crossings", tap.search.crossings},
                 {"monotonic", tap.search.monotonic},
@@ -244,6 +245,11 @@ Json TuningJson(const TuningResults& t, const TapAnswer* answer, int32_t coilTyp
     };
     if (!t.tankNf) return tuning;
     tuning["Lp_tuning_uH"] = JsonNumber(t.LpTarget);
+    if (t.leads) {
+        tuning["leads"] = Json{{"length_in", JsonNumber(t.leads->lengthInches)},
+                               {"diameter_in", JsonNumber(t.leads->diameterInches.value_or(0))},
+                               {"L_uH", JsonNumber(t.leadsUh)}};
+    }
     tuning["tap"] = Json{{"formula", TapJson(t.classic)}, {"loops", TapJson(t.loops)}};
     AddCannotTune(tuning, t, coilType);
     Json rows = nullptr;
