@@ -118,14 +118,8 @@ InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
 
     // The resonance and the taps as the tuning finds them, for the capacitance
     // that brings the report's self-capacitance up to the total in place.
-    TuningResults tuned;
-    TuneToTopCapacitance(tuned, answers, run,
-                         result.capacitance.totalPf - double{result.medhurstPf}, request.tankNf);
-    result.resonance = tuned.resonance;
-    result.tankNf = tuned.tankNf;
-    result.LpTarget = tuned.LpTarget;
-    result.classic = std::move(tuned.classic);
-    result.loops = std::move(tuned.loops);
+    static_cast<TunedResonance&>(result) = TuneToTopCapacitance(
+        answers, run, result.capacitance.totalPf - double{result.medhurstPf}, request.tankNf);
     return result;
 }
 

@@ -16,11 +16,15 @@ RunAdditions ComputeAdditions(const CoilInputs& entered, const RunDefaults& sett
     out.tuningAsked = requests.tuning.has_value();
     if (requests.tuning && results.firstPass) {
         out.tuning = ComputeTuning(entered, results, *requests.tuning);
-        SweepTap(*out.tuning, settings, options, requests.targetK);
     }
     out.inSituAsked = requests.inSitu.has_value();
     if (requests.inSitu && results.firstPass) {
         out.inSitu = ComputeInSitu(entered, results, *requests.inSitu);
+    }
+    out.answerAsked = requests.tuning && requests.tuning->tankCapacitanceNf;
+    if (out.tuning && out.tuning->tankNf) {
+        out.answer = AnswerTheTank(entered, *out.tuning, out.inSitu ? &*out.inSitu : nullptr,
+                                   settings, options, requests.targetK);
     }
     return out;
 }

@@ -21,6 +21,10 @@ struct RunAdditions {
     std::optional<TuningResults> tuning;
     bool inSituAsked = false;
     std::optional<InSituResults> inSitu;
+    // With a tank capacitor: the tap that answers it, swept (none when the
+    // sweep made no pass).
+    bool answerAsked = false;
+    std::optional<TapAnswer> answer;
 };
 
 }  // namespace tavro
