@@ -527,7 +527,8 @@ py::object TapOf(const PrimaryTap& tap) {
     return Namespace(fields);
 }
 
-py::object TuningOf(const TuningResults& t, const std::optional<TapAnswer>& answer) {
+py::object TuningOf(const TuningResults& t, const std::optional<TapAnswer>& answer,
+                    int32_t coilType) {
     py::kwargs fields;
     fields["toroid"] = t.toroid ? py::object(py::make_tuple(t.toroid->outsideDiameterInches,
                                                             t.toroid->circleDiameterInches))
@@ -559,11 +560,43 @@ py::object TuningOf(const TuningResults& t, const std::optional<TapAnswer>& answ
         cannotTune = Namespace(range);
     }
     fields["cannot_tune"] = cannotTune;
+    py::object suggested = py::none();
+    if (t.cannotTune && t.cannotTune->suggested) {
+        const SuggestedPrimary& p = *t.cannotTune->suggested;
+        py::kwargs primary;
+        primary["turns"] = p.turns;
+        primary["outer_diameter_in"] =
+            coilType != kSolenoid ? py::cast(p.outerDiameterInches) : py::none();
+        primary["height_in"] = coilType != kFlatSpiral ? py::cast(p.heightInches) : py::none();
+        primary["lp_uH"] = p.Lp;
+        suggested = Namespace(primary);
+    }
+    fields["suggested_primary"] = suggested;
     const std::optional<TapCoupling>& coupling =
         answer ? answer->coupling : std::optional<TapCoupling>();
     fields["coupling_at_tap"] = coupling ? RowsOf(coupling->rows) : py::none();
     fields["target_crossings_at_tap"] =
         coupling && coupling->target ? RowsOf(coupling->target->crossings) : py::none();
+    return Namespace(fields);
+}
+
+// The run's one answer to the tank capacitor, the JSON's `answer` in
+// Python's lower case; None without a tank, without a pass or when no tap
+// tunes.
+py::object AnswerOf(const std::optional<TapAnswer>& answer, int32_t coilType) {
+    if (!answer || !answer->tap.search.turns) return py::none();
+    const TapPlace& place = answer->tap.place;
+    const std::optional<CouplingRow> at = report::AnswerElevation(*answer);
+    const std::optional<TargetSearch>& target =
+        answer->coupling ? answer->coupling->target : std::optional<TargetSearch>();
+    py::kwargs fields;
+    fields["tap_turns"] = place.turns;
+    fields["tap_diameter_in"] = coilType != kSolenoid ? py::cast(place.diameterInches) : py::none();
+    fields["tap_height_in"] = coilType != kFlatSpiral ? py::cast(place.heightInches) : py::none();
+    fields["tap_by"] = std::string(report::TapByName(answer->by));
+    fields["elevation_in"] = at ? py::cast(at->positionInches) : py::none();
+    fields["target_k"] = target ? py::cast(target->targetK) : py::none();
+    fields["fres_kHz"] = answer->FresKilohertz;
     return Namespace(fields);
 }
 
@@ -835,9 +868,13 @@ class DesignRefused(ValueError):
         .def_property_readonly("tuning",
                                [](const Results& r) {
                                    return r.additions.tuning
-                                              ? TuningOf(*r.additions.tuning, r.additions.answer)
+                                              ? TuningOf(*r.additions.tuning, r.additions.answer,
+                                                         r.inputs.coilType)
                                               : py::none();
                                })
+        .def_property_readonly(
+            "answer",
+            [](const Results& r) { return AnswerOf(r.additions.answer, r.inputs.coilType); })
         .def_property_readonly("warnings",
                                [](const Results& r) {
                                    py::list warnings;

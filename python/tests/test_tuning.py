@@ -91,6 +91,21 @@ FIGURES = [
     ("cannot_tune.lp_whole_uH", "cannot_tune.Lp_whole_uH", np.float32),
     ("cannot_tune.smallest_tank_nF", "cannot_tune.smallest_tank_nF", np.float32),
     ("cannot_tune.largest_tank_nF", "cannot_tune.largest_tank_nF", np.float32),
+    ("suggested_primary.turns", "suggested_primary.turns", np.float32),
+    ("suggested_primary.outer_diameter_in", "suggested_primary.outer_diameter_in", np.float32),
+    ("suggested_primary.height_in", "suggested_primary.height_in", np.float32),
+    ("suggested_primary.lp_uH", "suggested_primary.Lp_uH", np.float32),
+]
+
+# (attribute of Results.answer, member of the JSON's answer, width).
+ANSWER = [
+    ("tap_turns", "tap_turns", np.float32),
+    ("tap_diameter_in", "tap_diameter_in", np.float32),
+    ("tap_height_in", "tap_height_in", np.float32),
+    ("tap_by", "tap_by", str),
+    ("elevation_in", "elevation_in", np.float32),
+    ("target_k", "target_K", np.float32),
+    ("fres_kHz", "Fres_kHz", np.float32),
 ]
 
 
@@ -103,18 +118,26 @@ def follow(value, path, step):
 
 
 @pytest.mark.parametrize("case", ["tuning-spiral-toroid", "tuning-cone-cannot-tune",
-                                  "tuning-solenoid-top-capacitance"])
+                                  "tuning-solenoid-top-capacitance",
+                                  "tuning-cone-toroid-second-opinion"])
 def test_figures_are_the_documents_at_their_widths(case):
     results, _ = run_case(case)
     tuning = results.tuning
     document = json.loads(results.to_json())["tuning"]
     for attribute, member, width in FIGURES:
         value = follow(tuning, attribute, getattr)
-        expected = follow(document, member, lambda d, name: d[name])
+        expected = follow(document, member, lambda d, name: d.get(name))
         assert (value is None) == (expected is None), attribute
         if value is not None:
             # The JSON holds each value's shortest digits at its width.
             assert width(value) == width(expected), attribute
+    answer = json.loads(results.to_json())["answer"]
+    assert (results.answer is None) == (answer is None)
+    for attribute, member, width in ANSWER if answer else []:
+        value = getattr(results.answer, attribute)
+        assert (value is None) == (answer.get(member) is None), attribute
+        if value is not None:
+            assert width(value) == width(answer[member]), attribute
     toroid = document["topload"]["toroid"]
     assert tuning.toroid == (
         (toroid["outside_diameter_in"], toroid["tube_diameter_in"]) if toroid else None)

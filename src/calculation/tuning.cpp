@@ -43,7 +43,35 @@ PrimaryTap TapOf(const CoilInputs& answers, const TapSearch& search,
     return tap;
 }
 
+// The dialogue takes fewer turns than this.
+constexpr float kMostPrimaryTurns = 8190;
+constexpr double kSuggestedTurnStep = 1000;  // the suggestion's turns to 0.001 turn
+
 }  // namespace
+
+std::optional<SuggestedPrimary> SuggestPrimary(const CoilInputs& answers, double targetLp) {
+    const auto Lp = [&](float turns) { return TappedPrimaryInductance(answers, turns); };
+    // Wound on at the same pitch until the formula reaches the target, then
+    // halved down to neighbouring 32-bit counts: the fewest turns reaching it.
+    float low = answers.primaryTurns;
+    float high = low;
+    while (!(Lp(high) >= targetLp)) {
+        low = high;
+        if (high >= kMostPrimaryTurns) return std::nullopt;
+        high = std::min(Store32(2.0 * double{high}), kMostPrimaryTurns);
+    }
+    for (;;) {
+        const float middle = Store32((double{low} + high) / 2.0);
+        if (middle == low || middle == high) break;
+        (Lp(middle) >= targetLp ? high : low) = middle;
+    }
+    // Rounded up to what the block shows, while the formula still reaches
+    // the target there (it rises with the turns past the narrow branch).
+    float turns = Store32(std::ceil(double{high} * kSuggestedTurnStep) / kSuggestedTurnStep);
+    if (!(Lp(turns) >= targetLp)) turns = high;
+    const CoilInputs primary = inductance::TappedPrimary(answers, turns);
+    return SuggestedPrimary{turns, primary.primaryOuterDiameter, primary.primaryHeight, Lp(turns)};
+}
 
 float TappedPrimaryInductance(const CoilInputs& answers, float turns) {
     return inductance::PrimaryInductance(
@@ -113,11 +141,12 @@ TunedResonance TuneToTopCapacitance(const CoilInputs& answers, const RunResults&
 
     if (!tuned.classic.search.turns) {
         TankRange range;
-        range.shortestTapTurns = shortest;
-        range.LpShortest = TappedPrimaryInductance(answers, shortest);
+        range.shortestTapTurns = std::min(whole, 1.0f);
+        range.LpShortest = TappedPrimaryInductance(answers, range.shortestTapTurns);
         range.LpWhole = LpWhole;
         range.smallestNf = resonator::PrimaryCapacitance(range.LpWhole, Fres);
         range.largestNf = resonator::PrimaryCapacitance(range.LpShortest, Fres);
+        if (tuned.LpTarget > LpWhole) range.suggested = SuggestPrimary(answers, tuned.LpTarget);
         tuned.cannotTune = range;
     }
     return tuned;
@@ -155,6 +184,10 @@ TapAnswer AnswerTheTank(const CoilInputs& answers, const TuningResults& tuning,
     answer.by = inPlace ? TapBy::kInPlace : answer.byLoops ? TapBy::kLoops : TapBy::kFormula;
     answer.tap = answer.byLoops ? tuned.loops : tuned.classic;
     answer.FresKilohertz = tuned.resonance.Fres;
+    if (!answer.tap.search.turns && tuned.cannotTune) {
+        answer.tankRange = tuned.cannotTune;
+        answer.suggested = tuned.cannotTune->suggested;
+    }
     if (answer.tap.search.turns) {
         const std::optional<float> LpAtTap =
             answer.byLoops ? std::optional(Store32(answer.tap.Lp)) : std::nullopt;

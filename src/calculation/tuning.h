@@ -60,6 +60,11 @@ TapCoupling SweepTap(const PrimaryTap& tap, std::optional<float> LpAtTap,
 // shorter than that.
 float ShortestTap(const CoilInputs& answers);
 
+// The primary of the same shape and pitch with the fewest turns (rounded up
+// to 0.001 turn) whose classic Lp reaches `targetLp` microhenries, wound on
+// from the whole; nothing when fewer than 8,190 turns cannot reach it.
+std::optional<SuggestedPrimary> SuggestPrimary(const CoilInputs& answers, double targetLp);
+
 // The classic Lp in microhenries of the primary tapped after `turns` turns:
 // the first pass's own Lp of that shorter primary entered directly.
 float TappedPrimaryInductance(const CoilInputs& answers, float turns);

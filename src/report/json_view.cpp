@@ -188,7 +188,38 @@ Json TapJson(const PrimaryTap& tap) {
                 {"at_step", tap.search.atStep}};
 }
 
-Json TuningJson(const TuningResults& t, const TapAnswer* answer) {
+// The primary that would tune the tank: its size by its shape, as the
+// answers hold it.
+Json SuggestedJson(const SuggestedPrimary& p, int32_t coilType) {
+    Json suggested{{"turns", JsonNumber(p.turns)}};
+    if (coilType != kSolenoid) suggested["outer_diameter_in"] = JsonNumber(p.outerDiameterInches);
+    if (coilType != kFlatSpiral) suggested["height_in"] = JsonNumber(p.heightInches);
+    suggested["Lp_uH"] = JsonNumber(p.Lp);
+    return suggested;
+}
+
+// When no tap tunes: the range of tanks the primary tunes (`cannot_tune`,
+// null when a tap tunes) and, then, the primary that would tune this one
+// (`suggested_primary`, null when the tank needs less than a tap of one turn).
+void AddCannotTune(Json& out, const TunedResonance& t, int32_t coilType) {
+    Json range = nullptr;
+    if (t.cannotTune) {
+        const TankRange& c = *t.cannotTune;
+        range = Json{{"shortest_tap_turns", JsonNumber(c.shortestTapTurns)},
+                     {"Lp_shortest_tap_uH", JsonNumber(c.LpShortest)},
+                     {"Lp_whole_uH", JsonNumber(c.LpWhole)},
+                     {"smallest_tank_nF", JsonNumber(c.smallestNf)},
+                     {"largest_tank_nF", JsonNumber(c.largestNf)}};
+    }
+    out["cannot_tune"] = std::move(range);
+    if (t.cannotTune) {
+        out["suggested_primary"] = t.cannotTune->suggested
+                                       ? SuggestedJson(*t.cannotTune->suggested, coilType)
+                                       : Json(nullptr);
+    }
+}
+
+Json TuningJson(const TuningResults& t, const TapAnswer* answer, int32_t coilType) {
     const OperatingColumn& r = t.resonance;
     Json toroid = nullptr;
     if (t.toroid) {
@@ -213,16 +244,7 @@ Json TuningJson(const TuningResults& t, const TapAnswer* answer) {
     if (!t.tankNf) return tuning;
     tuning["Lp_tuning_uH"] = JsonNumber(t.LpTarget);
     tuning["tap"] = Json{{"formula", TapJson(t.classic)}, {"loops", TapJson(t.loops)}};
-    Json range = nullptr;
-    if (t.cannotTune) {
-        const TankRange& c = *t.cannotTune;
-        range = Json{{"shortest_tap_turns", JsonNumber(c.shortestTapTurns)},
-                     {"Lp_shortest_tap_uH", JsonNumber(c.LpShortest)},
-                     {"Lp_whole_uH", JsonNumber(c.LpWhole)},
-                     {"smallest_tank_nF", JsonNumber(c.smallestNf)},
-                     {"largest_tank_nF", JsonNumber(c.largestNf)}};
-    }
-    tuning["cannot_tune"] = std::move(range);
+    AddCannotTune(tuning, t, coilType);
     Json rows = nullptr;
     Json target = nullptr;
     if (answer != nullptr && answer->coupling) {
@@ -233,18 +255,6 @@ Json TuningJson(const TuningResults& t, const TapAnswer* answer) {
     tuning["coupling_at_tap"] = std::move(rows);
     tuning["target_k_at_tap"] = std::move(target);
     return tuning;
-}
-
-const char* TapByName(TapBy by) {
-    switch (by) {
-        case TapBy::kInPlace:
-            return "in place";
-        case TapBy::kLoops:
-            return "loops";
-        case TapBy::kFormula:
-        default:
-            return "formula";
-    }
 }
 
 // The one answer: null when no tap tunes.
@@ -262,7 +272,7 @@ Json AnswerJson(const TapAnswer& a, int32_t coilType) {
     return answer;
 }
 
-Json InSituJson(const InSituResults& s) {
+Json InSituJson(const InSituResults& s, int32_t coilType) {
     const InSituPlacement& p = s.placement;
     Json toroid = nullptr;
     if (s.toroid) {
@@ -299,6 +309,7 @@ Json InSituJson(const InSituResults& s) {
     if (!s.tankNf) return inSitu;
     inSitu["Lp_tuning_uH"] = JsonNumber(s.LpTarget);
     inSitu["tap"] = Json{{"formula", TapJson(s.classic)}, {"loops", TapJson(s.loops)}};
+    if (s.cannotTune) AddCannotTune(inSitu, s, coilType);
     return inSitu;
 }
 
@@ -330,7 +341,8 @@ Json ResultsJson(const JsonRun& run) {
     }
     if (run.tuning != nullptr) {
         const TapAnswer* answer = run.answer != nullptr && *run.answer ? &**run.answer : nullptr;
-        document["tuning"] = *run.tuning ? TuningJson(**run.tuning, answer) : Json(nullptr);
+        document["tuning"] =
+            *run.tuning ? TuningJson(**run.tuning, answer, run.entered.coilType) : Json(nullptr);
         Json warnings = Json::array();
         if (*run.tuning) {
             for (const TuningWarning& w : TuningWarningsOf(**run.tuning)) {
@@ -340,7 +352,8 @@ Json ResultsJson(const JsonRun& run) {
         document["warnings"] = std::move(warnings);
     }
     if (run.inSitu != nullptr) {
-        document["in_situ"] = *run.inSitu ? InSituJson(**run.inSitu) : Json(nullptr);
+        document["in_situ"] =
+            *run.inSitu ? InSituJson(**run.inSitu, run.entered.coilType) : Json(nullptr);
     }
     if (run.answer != nullptr) {
         document["answer"] =

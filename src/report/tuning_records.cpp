@@ -30,15 +30,30 @@ void WriteTap(RecordSink& console, const TuningResults& t, int32_t coilType) {
     }
 }
 
-void WriteCannotTune(RecordSink& console, const TuningResults& t) {
+// The suggested primary's size in a sentence: "30.469 in across", "5.123 in
+// high", both for a cone.
+std::string SuggestedSize(const SuggestedPrimary& p, int32_t coilType) {
+    const std::string across = InSentence(p.outerDiameterInches, 3) + " in across";
+    const std::string high = InSentence(p.heightInches, 3) + " in high";
+    if (coilType == kSolenoid) return high;
+    if (coilType == kFlatSpiral) return across;
+    return across + ", " + high;
+}
+
+void WriteCannotTune(RecordSink& console, const TuningResults& t, int32_t coilType) {
     const TankRange& r = *t.cannotTune;
     console.PutRecord(" No tap tunes a tank capacitor of " + Trimmed(F64(*t.tankNf, 12, 3)) +
                       " nF to this resonance: the primary tunes " +
                       Trimmed(F32(r.smallestNf, 12, 3)) + " nF");
     console.PutRecord(" (the whole winding, Lp " + Trimmed(F32(r.LpWhole, 12, 3)) + " uH) to " +
-                      Trimmed(F32(r.largestNf, 12, 3)) + " nF (the shortest tap, " +
+                      Trimmed(F32(r.largestNf, 12, 3)) + " nF (a tap of " +
                       Trimmed(F32(r.shortestTapTurns, 12, 3)) + " turn, Lp " +
                       Trimmed(F32(r.LpShortest, 12, 3)) + " uH).");
+    if (r.suggested) {
+        console.PutRecord(" At the same pitch, " + InSentence(r.suggested->turns, 3) + " turns (" +
+                          SuggestedSize(*r.suggested, coilType) + ", Lp " +
+                          InSentence(r.suggested->Lp, 3) + " uH) would tune it.");
+    }
 }
 
 }  // namespace
@@ -63,7 +78,7 @@ void WriteTuning(RecordSink& console, const TuningResults& t, int32_t coilType) 
     console.PutRecord(Label(" Tank capacitor (nF)") + F64(*t.tankNf, 10, 3));
     console.PutRecord(Label(" Lp that tunes it (uH)") + F64(t.LpTarget, 10, 3));
     if (t.cannotTune) {
-        WriteCannotTune(console, t);
+        WriteCannotTune(console, t, coilType);
         return;
     }
     WriteTap(console, t, coilType);
@@ -83,6 +98,18 @@ void WriteTapCoupling(RecordSink& console, const TapAnswer& answer) {
     if (answer.coupling->target) WriteTargetSearch(console, *answer.coupling->target);
 }
 
+const char* TapByName(TapBy by) {
+    switch (by) {
+        case TapBy::kInPlace:
+            return "in place";
+        case TapBy::kLoops:
+            return "loops";
+        case TapBy::kFormula:
+        default:
+            return "formula";
+    }
+}
+
 std::optional<CouplingRow> AnswerElevation(const TapAnswer& answer) {
     if (!answer.coupling || !answer.coupling->target) return std::nullopt;
     std::optional<CouplingRow> highest;
@@ -96,7 +123,15 @@ void WriteAnswer(RecordSink& console, const TapAnswer& answer, int32_t coilType)
     const std::string fres = "Fres " + InSentence(answer.FresKilohertz, 1) + " kHz";
     console.PutRecord("");
     if (!answer.tap.search.turns) {
-        console.PutRecord(" No tap of this primary tunes the tank capacitor at " + fres + ".");
+        std::string line = " No tap tunes the tank at " + fres;
+        if (const std::optional<SuggestedPrimary>& p = answer.suggested) {
+            line += ": wind " + InSentence(p->turns, 3) + " turns at the same pitch (" +
+                    SuggestedSize(*p, coilType) + ")";
+        } else if (answer.tankRange) {
+            line += ": a tank of " + InSentence(answer.tankRange->smallestNf, 3) + " to " +
+                    InSentence(answer.tankRange->largestNf, 3) + " nF tunes this primary";
+        }
+        console.PutRecord(line + ".");
         return;
     }
     const TapPlace& p = answer.tap.place;

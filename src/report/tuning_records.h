@@ -27,6 +27,9 @@ void WriteNoTuning(RecordSink& console);
 // there; nothing when no tap tunes.
 void WriteTapCoupling(RecordSink& console, const TapAnswer& answer);
 
+// Which tap answers, for scripts: "in place", "loops" or "formula".
+const char* TapByName(TapBy by);
+
 // The elevation the answer sets: of the target K's crossings at the tap, the
 // highest (the least coupling risk for the same K); none without a target
 // or when it is not reached.

@@ -335,7 +335,8 @@ TEST(ShortestTap, IsTheFewestTurnsOfTwoPieces) {
 }
 
 // When no tap tunes, the range the primary can tune: the whole primary's
-// Cpri (the operating table's own) to the shortest tap's.
+// Cpri (the operating table's own) to a tap of one turn's; and when the tank
+// needs more than the whole winding, the primary that would tune it.
 TEST(ComputeTuning, CannotTuneGivesTheTankRange) {
     for (const CoilInputs& answers : {Spiral(), Cone(), Solenoid()}) {
         SCOPED_TRACE(answers.coilType);
@@ -348,7 +349,8 @@ TEST(ComputeTuning, CannotTuneGivesTheTankRange) {
             EXPECT_FALSE(tuning.classic.search.turns.has_value());
             ASSERT_TRUE(tuning.cannotTune.has_value());
             const TankRange& range = *tuning.cannotTune;
-            EXPECT_EQ(range.shortestTapTurns, ShortestTap(answers));
+            EXPECT_EQ(range.shortestTapTurns, std::min(answers.primaryTurns, 1.0f));
+            EXPECT_EQ(range.suggested.has_value(), tankNf < range.smallestNf);
             EXPECT_EQ(range.LpWhole, first.Lp);
             EXPECT_EQ(range.LpShortest, TappedPrimaryInductance(answers, range.shortestTapTurns));
             EXPECT_EQ(range.smallestNf, resonance.Cpri);
@@ -364,6 +366,46 @@ TEST(ComputeTuning, CannotTuneGivesTheTankRange) {
         EXPECT_NEAR(*whole.classic.search.turns, answers.primaryTurns, 1e-3);
         EXPECT_FALSE(whole.cannotTune.has_value());
     }
+}
+
+// The suggested primary, entered as its answers (the turns and the sizes as
+// suggested, the rest as before), tunes the tank with a tap within 0.001
+// turn of its last turn, for each shape and a tank a little and a lot too
+// small.
+TEST(ComputeTuning, TheSuggestedPrimaryTunesTheTankAtItsLastTurn) {
+    for (const CoilInputs& answers : {Spiral(), Cone(), Solenoid()}) {
+        const FirstPassResults first = ComputeFirstPass(answers);
+        const double Cpri = ComputeTuning(answers, RunOf(first), Capacitance(20, 1)).resonance.Cpri;
+        for (const double share : {0.8, 0.3}) {
+            SCOPED_TRACE(std::to_string(answers.coilType) + " at " + std::to_string(share));
+            const TuningResults tuning =
+                ComputeTuning(answers, RunOf(first), Capacitance(20, share * Cpri));
+            ASSERT_TRUE(tuning.cannotTune && tuning.cannotTune->suggested);
+            const SuggestedPrimary& p = *tuning.cannotTune->suggested;
+            EXPECT_GT(p.turns, answers.primaryTurns);
+            EXPECT_EQ(p.turns, Store32(std::round(double{p.turns} * 1000) / 1000));
+            EXPECT_GE(p.Lp, tuning.LpTarget);
+            CoilInputs entered = answers;
+            entered.primaryTurns = p.turns;
+            entered.primaryOuterDiameter = entered.enteredOuterDiameter = p.outerDiameterInches;
+            entered.primaryHeight = entered.enteredHeight = p.heightInches;
+            const FirstPassResults suggested = ComputeFirstPass(entered);
+            EXPECT_EQ(suggested.Lp, p.Lp);
+            const TuningResults tuned =
+                ComputeTuning(entered, RunOf(suggested), Capacitance(20, share * Cpri));
+            ASSERT_TRUE(tuned.classic.search.turns.has_value());
+            EXPECT_NEAR(*tuned.classic.search.turns, p.turns, 1e-3);
+            // The same pitch: a spiral's and a cone's diameters grow, a cone's
+            // and a solenoid's height, in proportion to the turns.
+            const double share32 = double{p.turns} / answers.primaryTurns;
+            EXPECT_NEAR(p.heightInches, answers.primaryHeight * share32, 1e-5 * p.heightInches);
+            EXPECT_NEAR(p.outerDiameterInches - answers.primaryInnerDiameter,
+                        (answers.primaryOuterDiameter - answers.primaryInnerDiameter) * share32,
+                        1e-4);
+        }
+    }
+    // A tank no primary of fewer than 8,190 turns tunes: no suggestion.
+    EXPECT_FALSE(SuggestPrimary(Spiral(), 1e15).has_value());
 }
 
 TEST(ComputeTuning, WarnsOfAToroidWithoutAHoleAndOfWindingsThatMeet) {
