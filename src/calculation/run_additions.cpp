@@ -15,7 +15,7 @@ RunAdditions ComputeAdditions(const CoilInputs& entered, const RunDefaults& sett
     }
     out.tuningAsked = requests.tuning.has_value();
     if (requests.tuning && results.firstPass) {
-        out.tuning = ComputeTuning(entered, results, *requests.tuning);
+        out.tuning = ComputeTuning(entered, results, *requests.tuning, options);
     }
     out.inSituAsked = requests.inSitu.has_value();
     if (requests.inSitu && results.firstPass) {

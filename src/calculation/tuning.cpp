@@ -1,12 +1,17 @@
 #include "calculation/tuning.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ostream>
 #include <utility>
 
 #include "calculation/calculation.h"
+#include "common/grouped_digits.h"
 #include "common/precision.h"
+#include "common/units.h"
 #include "filament/elevation_sweep.h"
+#include "filament/sweep_progress.h"
 #include "inductance/primary_inductance.h"
 #include "inductance/primary_tap.h"
 #include "inductance/winding_clearance.h"
@@ -23,6 +28,42 @@ constexpr int32_t kFewestLoopSamples = 8;
 constexpr int32_t kMostLoopSamples = 256;
 constexpr int32_t kFewestPieces = 2;
 constexpr int32_t kShortestTapSteps = 8;  // 32-bit steps up from 2 / pieces per turn
+// The loops' running sums take turns^2 / 2 pair terms, each a fraction of a
+// microsecond: a search past this many (about 3,200 turns, a second or two)
+// is announced on standard error with the time it will take, as a long
+// sweep is.
+constexpr int64_t kWarnedTapPairs = 5'000'000;
+constexpr int32_t kTimedPairs = 2000;
+
+// The line announcing a long search of the loops' tap, with its time from
+// that of a few pair terms of the winding's own loops.
+void AnnounceTapSearch(const CoilInputs& answers, const inductance::TapLoopsInductance& loops,
+                       const CalculationOptions& options) {
+    if (options.warnings == nullptr || loops.PairCount() <= kWarnedTapPairs) return;
+    const double inner = answers.enteredInnerDiameter / 2.0 * kCmPerInchExact;
+    const double outer = answers.enteredOuterDiameter / 2.0 * kCmPerInchExact;
+    const double height = answers.enteredHeight * kCmPerInchExact;
+    const auto start = std::chrono::steady_clock::now();
+    double sum = 0.0;
+    for (int32_t i = 0; i < kTimedPairs; ++i) {
+        const double share = (i + 0.5) / kTimedPairs;
+        sum += inductance::LoopMutualInductance(inner, inner + (outer - inner) * share,
+                                                height * share + 1e-3);
+    }
+    volatile double kept = sum;  // the timed sums are not optimised away
+    static_cast<void>(kept);
+    const double perPair =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        kTimedPairs;
+    // On a terminal the console's last line is still open: start below it.
+    *options.warnings << (options.progress != nullptr ? "\n" : "")
+                      << "tavro: the tap search by the loops sums "
+                      << GroupedDigits(loops.PairCount()) << " pairs of the primary's loops; at "
+                      << filament::PassTime(perPair) << " each, it will take about "
+                      << filament::Duration(perPair * static_cast<double>(loops.PairCount()))
+                      << ".\n"
+                      << std::flush;
+}
 
 // The primary's chain as the first pass plans it for the tapped primary.
 filament::WindingPlan TapPlan(const CoilInputs& answers, float turns) {
@@ -92,7 +133,7 @@ float ShortestTap(const CoilInputs& answers) {
 }
 
 TuningResults ComputeTuning(const CoilInputs& answers, const RunResults& run,
-                            const TuningRequest& request) {
+                            const TuningRequest& request, const CalculationOptions& options) {
     TuningResults tuning;
     double addedPf = request.topload.picofarads;
     if (const std::optional<ToroidSize>& toroid = request.topload.toroid) {
@@ -106,7 +147,7 @@ TuningResults ComputeTuning(const CoilInputs& answers, const RunResults& run,
     }
     tuning.toploadFormulaPf = addedPf;
     static_cast<TunedResonance&>(tuning) =
-        TuneToTopCapacitance(answers, run, addedPf, request.tankCapacitanceNf);
+        TuneToTopCapacitance(answers, run, addedPf, request.tankCapacitanceNf, options);
     tuning.warnings.tapInsideFirstTurn =
         tuning.classic.search.turns.has_value() && *tuning.classic.search.turns < 1.0f;
     tuning.warnings.windingsIntersect = inductance::WindingsIntersect(answers);
@@ -114,7 +155,8 @@ TuningResults ComputeTuning(const CoilInputs& answers, const RunResults& run,
 }
 
 TunedResonance TuneToTopCapacitance(const CoilInputs& answers, const RunResults& run,
-                                    double addedPf, std::optional<double> tankNf) {
+                                    double addedPf, std::optional<double> tankNf,
+                                    const CalculationOptions& options) {
     TunedResonance tuned;
     const float LpWhole = run.firstPass.value_or(FirstPassResults{}).Lp;
     tuned.resonance = resonator::ComputeOperatingColumn(OperatingInputsOf(run), addedPf);
@@ -131,9 +173,9 @@ TunedResonance TuneToTopCapacitance(const CoilInputs& answers, const RunResults&
     tuned.classic = TapOf(
         answers, inductance::FindTap(classic, tuned.LpTarget, shortest, whole, kClassicSamples),
         classic);
-    const std::function<double(float)> loops = [&](float turns) {
-        return inductance::LoopsPrimaryInductance(inductance::TappedPrimary(answers, turns));
-    };
+    const inductance::TapLoopsInductance tapLoops(answers);
+    AnnounceTapSearch(answers, tapLoops, options);
+    const std::function<double(float)> loops = [&](float turns) { return tapLoops(turns); };
     const int32_t loopSamples =
         std::clamp(2 * TruncInt(std::ceil(double{whole})), kFewestLoopSamples, kMostLoopSamples);
     tuned.loops = TapOf(

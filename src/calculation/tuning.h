@@ -25,8 +25,10 @@ struct TuningRequest {
 // operating table's column for the topload's formula capacitance; the tap is
 // searched from the shortest admitted tap to the whole primary. No sweep is
 // made (see SweepTap).
+// A search of the loops' tap over a primary of very many turns is announced
+// on `options.warnings`, as a long sweep is.
 TuningResults ComputeTuning(const CoilInputs& answers, const RunResults& run,
-                            const TuningRequest& request);
+                            const TuningRequest& request, const CalculationOptions& options = {});
 
 // The part of the tuning that follows from the capacitance added at the top
 // terminal, however it was found: the resonance with `addedPf` picofarads,
@@ -34,7 +36,8 @@ TuningResults ComputeTuning(const CoilInputs& answers, const RunResults& run,
 // tunes it there, both taps, and the range of tanks the primary can tune
 // when the classic tap is missing.
 TunedResonance TuneToTopCapacitance(const CoilInputs& answers, const RunResults& run,
-                                    double addedPf, std::optional<double> tankNf);
+                                    double addedPf, std::optional<double> tankNf,
+                                    const CalculationOptions& options = {});
 
 // The run's answer to its tank capacitor: the leading tap of `inSitu` when
 // it has taps, else of `tuning` (which has a tank), by the coaxial loops for

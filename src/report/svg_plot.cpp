@@ -25,14 +25,21 @@ constexpr const char* kMColour = "#b03a2e";
 constexpr const char* kTargetColour = "#1e7b34";
 constexpr const char* kTapColour = "#c77c0e";
 
+// The magnitude of n, whatever n (the most negative count included).
+unsigned long long Magnitude(long long n) {
+    return n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+}
+
 // A coordinate to a hundredth of a pixel, '.' as the point whatever the
-// locale.
+// locale; one far outside the picture (never drawn) is held to a billion
+// pixels, and one that is not a number stands at 0.
 std::string Px(double x) {
+    x = std::isnan(x) ? 0.0 : std::clamp(x, -1e9, 1e9);
     const long long hundredths = std::llround(x * 100);
-    const long long magnitude = std::llabs(hundredths);
+    const unsigned long long magnitude = Magnitude(hundredths);
     std::string text(hundredths < 0 ? 1 : 0, '-');
     text += std::to_string(magnitude / 100);
-    const long long fraction = magnitude % 100;
+    const unsigned long long fraction = magnitude % 100;
     if (fraction != 0) {
         text += '.';
         text += static_cast<char>('0' + fraction / 10);
@@ -45,7 +52,7 @@ std::string Px(double x) {
 // decimals are dropped unless keepZeros.
 std::string ScaledInteger(long long n, int e, bool keepZeros = false) {
     if (n == 0 && !keepZeros) return "0";
-    std::string digits = std::to_string(std::llabs(n));
+    std::string digits = std::to_string(Magnitude(n));
     std::string sign = n < 0 ? "-" : "";
     if (e >= 0) return sign + digits + std::string(static_cast<size_t>(e), '0');
     const auto decimals = static_cast<size_t>(-e);
@@ -156,9 +163,15 @@ std::string Dimensions(const CoilInputs& c) {
            Number(c.secondaryHeight) + " in high, " + Number(c.secondaryTurns) + " turns";
 }
 
-// A fixed number of decimals, as the console shows the value.
-std::string Fixed(double x, int decimals) {
+// A fixed number of decimals, as the console shows the value. A value too
+// large for that (2^53 units of its last decimal or more, where its type holds
+// no such decimal anyway) is written in its shortest form, and one that is
+// not finite as "undefined".
+template <typename Real>
+std::string Fixed(Real x, int decimals) {
+    if (!std::isfinite(x)) return "undefined";
     const double scale = std::pow(10.0, decimals);
+    if (!(std::fabs(x * scale) < 0x1p53)) return ShortestDecimal(x);
     return ScaledInteger(std::llround(x * scale), -decimals, true);
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <sstream>
+#include <string>
 
 #include "calculation/calculation.h"
 #include "calculation/second_opinion.h"
@@ -253,6 +256,28 @@ TEST(ComputeTuning, ClassicTapAgreesWithAnIndependentBisection) {
     }
 }
 
+// A search of the loops over very many turns is announced on standard error
+// with its size and time, as a long sweep is: 3,163 turns make 5,000,703
+// pairs, the first count past the announced 5,000,000; none without a stream.
+TEST(ComputeTuning, AnnouncesALongSearchOfTheLoopsTap) {
+    const CoilInputs many = CoilAnswers(kFlatSpiral, 6, 20, 0, 3163, 0.001f, 4.5f, 20, 200);
+    const RunResults run = RunOf(ComputeFirstPass(many));
+    std::ostringstream warnings;
+    CalculationOptions options;
+    options.warnings = &warnings;
+    const TuningResults tuning = ComputeTuning(many, run, Capacitance(10, 2.2), options);
+    EXPECT_TRUE(tuning.loops.search.turns.has_value());
+    const std::string line = warnings.str();
+    EXPECT_EQ(line.rfind("tavro: the tap search by the loops sums 5,000,703 pairs of the "
+                         "primary's loops; at ",
+                         0),
+              0u)
+        << line;
+    EXPECT_NE(line.find(" each, it will take about "), std::string::npos);
+    EXPECT_EQ(line.back(), '\n');
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
+}
+
 // The loops' tap meets the loops' Lp, which rises through the target across
 // it; on the cone the classic formula reads high, so its tap comes visibly
 // earlier.
@@ -273,10 +298,8 @@ TEST(ComputeTuning, LoopsTapMeetsTheLoopsInductance) {
         ASSERT_TRUE(tuning.loops.search.turns.has_value());
         const float t = *tuning.loops.search.turns;
         EXPECT_TRUE(tuning.loops.search.monotonic);
-        auto loopsLp = [&](double turns) {
-            return inductance::LoopsPrimaryInductance(
-                inductance::TappedPrimary(c.answers, Store32(turns)));
-        };
+        const inductance::TapLoopsInductance tapLoops(c.answers);
+        auto loopsLp = [&](double turns) { return tapLoops(Store32(turns)); };
         EXPECT_EQ(tuning.loops.Lp, loopsLp(t));
         EXPECT_NEAR(tuning.loops.Lp / tuning.LpTarget, 1.0, 1e-6);
         EXPECT_LT(loopsLp(t - 1e-3), tuning.LpTarget);
