@@ -83,7 +83,7 @@ async function showOutcome(r) {
   }
   status.textContent = 'Drawing the results...';
   cancelButton.disabled = true;
-  const address = `${location.origin}${location.pathname}?${runLink}`;
+  const address = `${location.href.split(/[?#]/)[0]}?${runLink}`;
   await results.show(r, r.resultsName, runEcho, { unit: runUnit, link: address, primaryGauge: runPrimaryGauge });
   setRunning(false);
   if (r.curve) runHistory.add(r.curve, runLink, runEcho, comparedFigures(r.document));
