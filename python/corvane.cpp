@@ -520,6 +520,7 @@ py::object TapOf(const PrimaryTap& tap) {
     fields["turns"] = tap.place.turns;
     fields["diameter_in"] = tap.place.diameterInches;
     fields["height_in"] = tap.place.heightInches;
+    fields["conductor_in"] = tap.place.conductorInches;
     fields["lp_uH"] = tap.Lp;
     fields["crossings"] = tap.search.crossings;
     fields["monotonic"] = tap.search.monotonic;
@@ -718,7 +719,15 @@ tuning: with a topload or a tank capacitor (None otherwise, or when the
 warnings: the tuning's warnings, each with kind and message, as the
     program writes them on standard error and in the JSON.
 messages: the calculation's console messages, each with source and x.
-to_json(), results_file_text(), console_text(): the program's texts.)";
+to_json(): the JSON document; results_file_bytes(), console_bytes(): the
+    program's bytes (results_file_text() and console_text() are the same).)";
+
+constexpr const char* kResultsFileBytesDoc =
+    "The results file's bytes, as the program writes them (CR LF line ends).";
+constexpr const char* kConsoleBytesDoc =
+    "The bytes the program writes to standard output for this run, the dialogue included (the "
+    "typed answers are not echoed). file_name_asked: as a run without a results-file name on its "
+    "command line, which asks for it.";
 
 }  // namespace
 }  // namespace tavro::python
@@ -789,6 +798,10 @@ class DesignRefused(ValueError):
         .def_readonly("lambda_row", &Settings::lambdaRow)
         .def("__repr__", &SettingsRepr);
 
+    const auto resultsFileBytes = [](const Results& r) { return py::bytes(ResultsFileText(r)); };
+    const auto consoleBytes = [](const Results& r, bool fileNameAsked) {
+        return py::bytes(ConsoleText(r, fileNameAsked));
+    };
     py::class_<Results>(m, "Results", kResultsDoc)
         .def_property_readonly("lp_uH",
                                [](const Results& r) {
@@ -875,19 +888,18 @@ class DesignRefused(ValueError):
         .def_property_readonly(
             "answer",
             [](const Results& r) { return AnswerOf(r.additions.answer, r.inputs.coilType); })
-        .def_property_readonly("warnings",
-                               [](const Results& r) {
-                                   py::list warnings;
-                                   if (!r.additions.tuning) return warnings;
-                                   for (const report::TuningWarning& warning :
-                                        report::TuningWarningsOf(*r.additions.tuning)) {
-                                       py::kwargs fields;
-                                       fields["kind"] = std::string(warning.kind);
-                                       fields["message"] = warning.text;
-                                       warnings.append(Namespace(fields));
-                                   }
-                                   return warnings;
-                               })
+        .def_property_readonly(
+            "warnings",
+            [](const Results& r) {
+                py::list warnings;
+                for (const report::TuningWarning& warning : report::RunWarningsOf(r.additions)) {
+                    py::kwargs fields;
+                    fields["kind"] = std::string(warning.kind);
+                    fields["message"] = warning.text;
+                    warnings.append(Namespace(fields));
+                }
+                return warnings;
+            })
         .def_property_readonly("messages",
                                [](const Results& r) {
                                    py::list messages;
@@ -905,18 +917,13 @@ class DesignRefused(ValueError):
                                })
         .def("to_json", &JsonText,
              "The JSON document of the run, as tavro --json writes it (docs/results.schema.json).")
-        .def(
-            "results_file_text", [](const Results& r) { return py::bytes(ResultsFileText(r)); },
-            "The results file's bytes, as the program writes them (CR LF line ends).")
-        .def(
-            "console_text",
-            [](const Results& r, bool fileNameAsked) {
-                return py::bytes(ConsoleText(r, fileNameAsked));
-            },
-            py::kw_only(), py::arg("file_name_asked") = false,
-            "The bytes the program writes to standard output for this run, the dialogue "
-            "included (the typed answers are not echoed). file_name_asked: as a run without "
-            "a results-file name on its command line, which asks for it.");
+        .def("results_file_bytes", resultsFileBytes, kResultsFileBytesDoc)
+        .def("console_bytes", consoleBytes, py::kw_only(), py::arg("file_name_asked") = false,
+             kConsoleBytesDoc)
+        // The first names of the two, kept for the scripts that use them.
+        .def("results_file_text", resultsFileBytes, kResultsFileBytesDoc)
+        .def("console_text", consoleBytes, py::kw_only(), py::arg("file_name_asked") = false,
+             kConsoleBytesDoc);
 
     m.def(
         "calculate",

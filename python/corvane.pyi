@@ -104,6 +104,8 @@ class Tap(Protocol):
     """From the primary's inner end (spiral, cone) or bottom end (solenoid)."""
     diameter_in: float
     height_in: float
+    conductor_in: float
+    """The wire from the primary's start to the clip."""
     lp_uH: float
     crossings: int
     monotonic: bool
@@ -198,6 +200,9 @@ class Results:
     warnings: list[TuningWarning]
     messages: list[Message]
     def to_json(self) -> str: ...
+    def results_file_bytes(self) -> bytes: ...
+    def console_bytes(self, *, file_name_asked: bool = False) -> bytes: ...
+    # The first names of the two above.
     def results_file_text(self) -> bytes: ...
     def console_text(self, *, file_name_asked: bool = False) -> bytes: ...
 

@@ -49,8 +49,8 @@ def run_case(case):
 def test_same_bytes_as_the_program(case):
     results, operand = run_case(case)
     expected = E2E / case
-    assert results.console_text() == (expected / "expected.console").read_bytes()
-    assert results.results_file_text() == (expected / f"expected.{operand}").read_bytes()
+    assert results.console_bytes() == (expected / "expected.console").read_bytes()
+    assert results.results_file_bytes() == (expected / f"expected.{operand}").read_bytes()
     json_file = expected / "expected.result.json"  # a case that asks for --json
     if json_file.exists():
         assert results.to_json().encode() == json_file.read_bytes()
@@ -79,6 +79,7 @@ FIGURES = [
     ("tap.turns", "tap.formula.turns", np.float32),
     ("tap.diameter_in", "tap.formula.diameter_in", np.float32),
     ("tap.height_in", "tap.formula.height_in", np.float32),
+    ("tap.conductor_in", "tap.formula.conductor_in", np.float32),
     ("tap.lp_uH", "tap.formula.Lp_uH", np.float64),
     ("tap.crossings", "tap.formula.crossings", int),
     ("tap.monotonic", "tap.formula.monotonic", bool),
@@ -209,6 +210,6 @@ def test_a_tank_without_a_topload_as_the_program_runs_it(tmp_path):
                                      tmp_path)
     results = corvane.calculate(corvane.Design(**fields), tank_capacitance_nF=1)
     assert status == 0 and results.tuning.topload_formula_pF == 0
-    assert results.console_text() == console
+    assert results.console_bytes() == console
     assert results.to_json().encode() == (tmp_path / "r.json").read_bytes()
-    assert results.results_file_text() == (tmp_path / "r.dat").read_bytes()
+    assert results.results_file_bytes() == (tmp_path / "r.dat").read_bytes()

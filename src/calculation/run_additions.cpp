@@ -1,6 +1,7 @@
 #include "calculation/run_additions.h"
 
 #include "calculation/second_opinion.h"
+#include "inductance/winding_fit.h"
 
 namespace tavro::calculation {
 
@@ -8,6 +9,7 @@ RunAdditions ComputeAdditions(const CoilInputs& entered, const RunDefaults& sett
                               const RunResults& results, const CalculationOptions& options,
                               const AdditionRequests& requests) {
     RunAdditions out;
+    out.misfits = inductance::WindingMisfits(entered);
     if (requests.targetK) out.target = SearchTarget(*requests.targetK, results, options.threads);
     out.secondOpinionAsked = requests.secondOpinion;
     if (requests.secondOpinion) {

@@ -5,11 +5,13 @@
 // when the sweep made no pass (the target's search then says so itself).
 
 #include <optional>
+#include <vector>
 
 #include "common/in_situ_results.h"
 #include "common/second_opinion_results.h"
 #include "common/target_search.h"
 #include "common/tuning_results.h"
+#include "common/winding_fit.h"
 
 namespace tavro {
 
@@ -25,6 +27,8 @@ struct RunAdditions {
     // sweep made no pass).
     bool answerAsked = false;
     std::optional<TapAnswer> answer;
+    // Always: the windings whose turns do not fit their length.
+    std::vector<WindingMisfit> misfits;
 };
 
 }  // namespace tavro

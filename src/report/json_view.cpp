@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "report/first_pass_records.h"
 #include "report/json_value.h"
@@ -182,6 +183,7 @@ Json TapJson(const PrimaryTap& tap) {
     return Json{{"turns", JsonNumber(tap.place.turns)},
                 {"diameter_in", JsonNumber(tap.place.diameterInches)},
                 {"height_in", JsonNumber(tap.place.heightInches)},
+                {"conductor_in", JsonNumber(tap.place.conductorInches)},
                 {"Lp_uH", JsonNumber(tap.Lp)},
                 {"crossings", tap.search.crossings},
                 {"monotonic", tap.search.monotonic},
@@ -243,6 +245,11 @@ Json TuningJson(const TuningResults& t, const TapAnswer* answer, int32_t coilTyp
     };
     if (!t.tankNf) return tuning;
     tuning["Lp_tuning_uH"] = JsonNumber(t.LpTarget);
+    if (t.leads) {
+        tuning["leads"] = Json{{"length_in", JsonNumber(t.leads->lengthInches)},
+                               {"diameter_in", JsonNumber(t.leads->diameterInches.value_or(0))},
+                               {"L_uH", JsonNumber(t.leadsUh)}};
+    }
     tuning["tap"] = Json{{"formula", TapJson(t.classic)}, {"loops", TapJson(t.loops)}};
     AddCannotTune(tuning, t, coilType);
     Json rows = nullptr;
@@ -343,11 +350,17 @@ Json ResultsJson(const JsonRun& run) {
         const TapAnswer* answer = run.answer != nullptr && *run.answer ? &**run.answer : nullptr;
         document["tuning"] =
             *run.tuning ? TuningJson(**run.tuning, answer, run.entered.coilType) : Json(nullptr);
+    }
+    // The fit notes and the tuning's warnings: present with a tuning option
+    // (empty when there are none) and whenever a winding does not fit.
+    if (run.tuning != nullptr || !run.misfits.empty()) {
+        std::vector<TuningWarning> all = FitWarningsOf(run.misfits);
+        if (run.tuning != nullptr && *run.tuning) {
+            for (TuningWarning& w : TuningWarningsOf(**run.tuning)) all.push_back(std::move(w));
+        }
         Json warnings = Json::array();
-        if (*run.tuning) {
-            for (const TuningWarning& w : TuningWarningsOf(**run.tuning)) {
-                warnings.push_back(Json{{"kind", w.kind}, {"message", w.text}});
-            }
+        for (const TuningWarning& w : all) {
+            warnings.push_back(Json{{"kind", w.kind}, {"message", w.text}});
         }
         document["warnings"] = std::move(warnings);
     }

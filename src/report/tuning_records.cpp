@@ -1,6 +1,7 @@
 #include "report/tuning_records.h"
 
 #include "report/block_text.h"
+#include "report/shortest_decimal.h"
 #include "report/target_records.h"
 
 namespace tavro::report {
@@ -24,6 +25,9 @@ void WriteTap(RecordSink& console, const TuningResults& t, int32_t coilType) {
                           TapValue(c, c.place.heightInches, 3) +
                           TapValue(l, l.place.heightInches, 3));
     }
+    console.PutRecord(Label(" Conductor to the tap (in)") +
+                      TapValue(c, c.place.conductorInches, 3) +
+                      TapValue(l, l.place.conductorInches, 3));
     console.PutRecord(Label(" Lp at the tap (uH)") + TapValue(c, c.Lp, 3) + TapValue(l, l.Lp, 3));
     if (coilType == kInvertedCone) {
         console.PutRecord(" The loops' tap leads: the cone formula's Lp reads 12 to 18 % high.");
@@ -77,6 +81,13 @@ void WriteTuning(RecordSink& console, const TuningResults& t, int32_t coilType) 
     if (!t.tankNf) return;
     console.PutRecord(Label(" Tank capacitor (nF)") + F64(*t.tankNf, 10, 3));
     console.PutRecord(Label(" Lp that tunes it (uH)") + F64(t.LpTarget, 10, 3));
+    if (t.leads) {
+        console.PutRecord(Label(" Of it, the leads (uH)") + F64(t.leadsUh, 10, 3));
+        console.PutRecord(" The leads: " + InSentence(t.leads->lengthInches, 3) +
+                          " in of straight round wire " +
+                          InSentence(t.leads->diameterInches.value_or(0), 3) +
+                          " in across, added to Lp at the tap.");
+    }
     if (t.cannotTune) {
         WriteCannotTune(console, t, coilType);
         return;
@@ -192,6 +203,44 @@ std::vector<TuningWarning> TuningWarningsOf(const TuningResults& t) {
         warnings.push_back({"tap_at_step",
                             "the primary's formula steps across the tuning Lp at the tap: two "
                             "branches of it meet there"});
+    }
+    return warnings;
+}
+
+std::vector<TuningWarning> FitWarningsOf(std::span<const WindingMisfit> misfits) {
+    std::vector<TuningWarning> warnings;
+    for (const WindingMisfit& m : misfits) {
+        const bool primary = m.winding == WindingMisfit::Winding::kPrimary;
+        const char* length = "winding length";
+        switch (m.length) {
+            case WindingMisfit::Length::kRadialBand:
+                length = "radial band";
+                break;
+            case WindingMisfit::Length::kHeight:
+                length = "height";
+                break;
+            case WindingMisfit::Length::kSlant:
+                length = "slant";
+                break;
+            case WindingMisfit::Length::kWinding:
+                break;
+        }
+        warnings.push_back(
+            {primary ? "primary_fit" : "secondary_fit",
+             std::string("the ") + (primary ? "primary" : "secondary") +
+                 " does not fit: " + ShortestDecimal(m.turns) + " turns of " +
+                 ShortestDecimal(m.wireInches) + " in wire side by side take " +
+                 InSentence(static_cast<float>(m.neededInches), 3) + " in, more than its " +
+                 InSentence(static_cast<float>(m.availableInches), 3) + " in " + length});
+    }
+    return warnings;
+}
+
+std::vector<TuningWarning> RunWarningsOf(const RunAdditions& additions) {
+    std::vector<TuningWarning> warnings = FitWarningsOf(additions.misfits);
+    if (additions.tuning) {
+        for (TuningWarning& w : TuningWarningsOf(*additions.tuning))
+            warnings.push_back(std::move(w));
     }
     return warnings;
 }

@@ -8,11 +8,14 @@
 // the JSON.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/run_additions.h"
 #include "common/tuning_results.h"
+#include "common/winding_fit.h"
 #include "report/record.h"
 
 namespace tavro::report {
@@ -46,5 +49,13 @@ struct TuningWarning {
 
 // The tuning's warnings, in a fixed order.
 std::vector<TuningWarning> TuningWarningsOf(const TuningResults& tuning);
+
+// A note for each winding whose turns do not fit, with the figures; each
+// kind names the fit ("secondary_fit").
+std::vector<TuningWarning> FitWarningsOf(std::span<const WindingMisfit> misfits);
+
+// Every warning of a run, as the JSON lists them: the fit notes, then the
+// tuning's.
+std::vector<TuningWarning> RunWarningsOf(const RunAdditions& additions);
 
 }  // namespace tavro::report
