@@ -67,6 +67,9 @@ struct CommandLine {
     // --streamer-length IN (> 0), only with --in-situ: a streamer from the
     // top terminal, as the capacitance it adds there.
     std::optional<float> streamerLengthInches;
+    // --measured-fres KHZ (> 0), only with --in-situ: the builder's measured
+    // resonance of the secondary as it stands.
+    std::optional<double> measuredFresKilohertz;
     // The first operand. Further operands are ignored, as they always were.
     std::optional<std::string> resultsFileName;
 };
