@@ -22,6 +22,10 @@ RunAdditions ComputeAdditions(const CoilInputs& entered, const RunDefaults& sett
     if (requests.inSitu && results.firstPass) {
         out.inSitu = ComputeInSitu(entered, results, *requests.inSitu);
     }
+    out.firingAsked = requests.firing.has_value();
+    if (requests.firing && out.tuning) {
+        out.firing = ComputeFiring(*out.tuning, out.inSitu, *requests.firing, options.threads);
+    }
     return out;
 }
 

@@ -138,6 +138,11 @@ void SweepTap(TuningResults& tuning, const RunDefaults& settings, const Calculat
     TapCoupling coupling;
     if (targetK) coupling.target = SearchTarget(*targetK, tapRun, options.threads);
     coupling.rows = std::move(tapRun.rows);
+    coupling.dimensionsAfterSweep = tapRun.dimensionsAfterSweep;
+    if (tapRun.firstPass) {
+        coupling.Lp = tapRun.firstPass->Lp;
+        coupling.Ls = tapRun.firstPass->Ls;
+    }
     tuning.tapCoupling = std::move(coupling);
 }
 

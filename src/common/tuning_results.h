@@ -88,6 +88,11 @@ struct TuningWarnings {
 struct TapCoupling {
     std::vector<CouplingRow> rows;       // one per pass of the run, in its order
     std::optional<TargetSearch> target;  // when a target K was asked for
+    // What a further sum at the tap needs: the tapped primary's answers as
+    // its sweep left them, and that run's Lp and Ls.
+    CoilInputs dimensionsAfterSweep;
+    float Lp = 0;  // microhenries
+    float Ls = 0;  // microhenries
 };
 
 struct TuningResults {

@@ -1,5 +1,6 @@
 #include "report/run_end_records.h"
 
+#include "report/firing_records.h"
 #include "report/in_situ_records.h"
 #include "report/second_opinion_records.h"
 #include "report/target_records.h"
@@ -29,6 +30,7 @@ void WriteRunEnd(ResultsReport& report, Console& console, std::ostream& warnings
         a.inSitu ? WriteInSitu(console, *a.inSitu, a.tuning ? &*a.tuning : nullptr)
                  : WriteNoInSitu(console);
     }
+    if (a.firingAsked) a.firing ? WriteFiring(console, *a.firing) : WriteNoFiring(console);
 }
 
 }  // namespace tavro::report
