@@ -131,9 +131,9 @@ void TuningBlock(benchmark::State& state) {
     const RunResults run = calculation::Calculate(answers, settings);
     const calculation::TuningRequest request{Topload{ToroidSize{24, 6}, 0}, 2.2};
     for (auto _ : state) {
-        TuningResults tuning = calculation::ComputeTuning(answers, run, request);
-        calculation::SweepTap(tuning, settings, {}, 0.12f);
-        benchmark::DoNotOptimize(tuning);
+        const TuningResults tuning = calculation::ComputeTuning(answers, run, request);
+        benchmark::DoNotOptimize(
+            calculation::AnswerTheTank(answers, tuning, nullptr, settings, {}, 0.12f));
     }
 }
 BENCHMARK(TuningBlock)->Unit(benchmark::kMillisecond)->UseRealTime();

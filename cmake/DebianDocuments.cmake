@@ -1,6 +1,5 @@
 # The Debian packages' documents, made from the sources into OUT_DIR:
-#   tavro.1.gz, README.md.gz, python.md.gz (the Python module's guide),
-#   changelog.gz (CHANGELOG.md, the upstream changelog), changelog.Debian.gz
+#   tavro.1.gz, changelog.gz (CHANGELOG.md, the upstream changelog), changelog.Debian.gz
 #   (made from CHANGELOG.md) and copyright.
 # Compressed with gzip -9n: best compression, no name or time in the header.
 #
@@ -116,10 +115,8 @@ file(REMOVE_RECURSE "${OUT_DIR}")
 file(MAKE_DIRECTORY "${OUT_DIR}")
 configure_file("${SOURCE_DIR}/packaging/copyright" "${OUT_DIR}/copyright" COPYONLY)
 configure_file("${SOURCE_DIR}/docs/tavro.1" "${OUT_DIR}/tavro.1" COPYONLY)
-configure_file("${SOURCE_DIR}/README.md" "${OUT_DIR}/README.md" COPYONLY)
-configure_file("${SOURCE_DIR}/docs/python.md" "${OUT_DIR}/python.md" COPYONLY)
 configure_file("${SOURCE_DIR}/CHANGELOG.md" "${OUT_DIR}/changelog" COPYONLY)
 write_debian_changelog("${SOURCE_DIR}/CHANGELOG.md" "${OUT_DIR}/changelog.Debian")
-foreach(name tavro.1 README.md python.md changelog changelog.Debian)
+foreach(name tavro.1 changelog changelog.Debian)
   compress("${OUT_DIR}/${name}")
 endforeach()

@@ -3,16 +3,16 @@
 #
 #   corvane_<version>-<revision>_<arch>.deb    group `corvane`: the `program`
 #       component (the program, the results schema, the examples) and the
-#       `debian` one (the manual page, README, changelogs, copyright file and
-#       lintian overrides as Debian ships them), under /usr;
+#       `debian` one (the manual page, README, docs pages, changelogs,
+#       copyright file and lintian overrides as Debian ships them), under /usr;
 #   python3-corvane_<version>-<revision>_<arch>.deb    group `python3-corvane`,
 #       where the Python module is built: the `python_debian` component (the
 #       module and its type hints in Debian's dist-packages, its guide,
 #       example, changelogs, copyright file and lintian overrides);
 #   corvane-<version>-<system>-<processor>.tar.gz    the same tree, to unpack
 #       under any prefix;
-#   corvane-web-<version>.zip    component `web`: the page's site, for any
-#       static web server.
+#   corvane-web-<version>.zip    component `web`: the page's site and the
+#       licence, for any static web server.
 #
 # A further Debian package is one more group: install its files with
 # COMPONENT <name>, add the component with `GROUP <package name>` below and
@@ -35,23 +35,25 @@ if(TAVRO_GZIP)
   set(shared changelog.gz changelog.Debian.gz copyright)
   list(TRANSFORM shared PREPEND ${debian_documents}/)
   set(made ${shared})
-  foreach(name tavro.1.gz README.md.gz python.md.gz)
-    list(APPEND made ${debian_documents}/${name})
-  endforeach()
+  list(APPEND made ${debian_documents}/tavro.1.gz)
   add_custom_command(OUTPUT ${made}
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUT_DIR=${debian_documents}
       -DGZIP=${TAVRO_GZIP} -DVERSION=${PROJECT_VERSION} -DREVISION=${TAVRO_DEBIAN_REVISION}
       "-DMAINTAINER=${TAVRO_PACKAGE_MAINTAINER}"
       -P ${CMAKE_CURRENT_LIST_DIR}/DebianDocuments.cmake
     DEPENDS ${CMAKE_CURRENT_LIST_DIR}/DebianDocuments.cmake ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-      ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/tavro.1
-      ${PROJECT_SOURCE_DIR}/docs/python.md ${PROJECT_SOURCE_DIR}/packaging/copyright
+      ${PROJECT_SOURCE_DIR}/docs/tavro.1 ${PROJECT_SOURCE_DIR}/packaging/copyright
     COMMENT "Making the Debian packages' documents"
     VERBATIM)
   add_custom_target(tavro_debian_documents ALL DEPENDS ${made})
   install(FILES ${debian_documents}/tavro.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian EXCLUDE_FROM_ALL)
-  install(FILES ${debian_documents}/README.md.gz ${shared} DESTINATION ${TAVRO_INSTALL_DOCDIR}
+  install(FILES ${shared} DESTINATION ${TAVRO_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+  # The README and the docs pages stay plain Markdown, so that their links
+  # hold as they do in the source tree.
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${TAVRO_INSTALL_DOCDIR}
+    COMPONENT debian EXCLUDE_FROM_ALL)
+  install(FILES ${TAVRO_DOC_PAGES} ${TAVRO_SCHEMA_LINK} DESTINATION ${TAVRO_INSTALL_DOCDIR}/docs
     COMPONENT debian EXCLUDE_FROM_ALL)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/corvane.lintian-overrides RENAME corvane
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT debian EXCLUDE_FROM_ALL)
@@ -67,7 +69,7 @@ if(TAVRO_GZIP)
       COMPONENT python_debian EXCLUDE_FROM_ALL)
     install(FILES ${PROJECT_SOURCE_DIR}/python/corvane.pyi DESTINATION ${dist_packages}
       COMPONENT python_debian EXCLUDE_FROM_ALL)
-    install(FILES ${debian_documents}/python.md.gz ${shared} DESTINATION ${python_docdir}
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/python.md ${shared} DESTINATION ${python_docdir}
       COMPONENT python_debian EXCLUDE_FROM_ALL)
     install(FILES ${PROJECT_SOURCE_DIR}/examples/turns_study.py
       DESTINATION ${python_docdir}/examples COMPONENT python_debian EXCLUDE_FROM_ALL)
@@ -100,7 +102,8 @@ if(TAVRO_PACKAGE_SITE)
   list(APPEND TAVRO_PACKAGE_SITE_FILES corvane_core.js corvane_core.wasm)
   set(site_files ${TAVRO_PACKAGE_SITE_FILES})
   list(TRANSFORM site_files PREPEND ${TAVRO_PACKAGE_SITE}/)
-  install(FILES ${site_files} DESTINATION . COMPONENT web EXCLUDE_FROM_ALL)
+  install(FILES ${site_files} ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . COMPONENT web
+    EXCLUDE_FROM_ALL)
 endif()
 
 set(CPACK_PACKAGE_NAME corvane)
@@ -145,6 +148,13 @@ wire lengths, the secondary's DC resistance and self-capacitance, and the
 resonator's operating figures (resonant frequency, primary capacitance,
 surge impedances, Q, RF resistance) for eight top-terminal capacitances.
 .
+On request it tunes the resonator: the capacitance of a toroidal topload,
+the secondary's resonance with it, and the primary tap that tunes a given
+tank capacitor, with the coupling at that tap. It can also work out the
+resonator in place: the topload's and the secondary's capacitances as they
+stand above the ground, near a grounded strike rail, by a field model, and
+the resonance and tap these give.
+.
 The questions are asked at the console (or answered from a file); the
 results go to the console and to a results file, and optionally to JSON,
 CSV and an SVG plot.")
@@ -167,9 +177,10 @@ The module corvane gives Python 3 the calculation of Corvane, the coupling
 calculator for air-cored resonant transformers (Tesla coils): a design of
 the primary (solenoid, inverted cone or flat spiral) and the secondary in;
 the mutual inductance and the coefficient of coupling over a range of
-heights, the self-inductances, the wire figures and the resonator's
-operating table out, as NumPy arrays, as JSON and as the texts of the
-program tavro (package corvane), with the same bits as that program.
+heights, the self-inductances, the wire figures, the resonator's
+operating table and, on request, its tuning to a topload and a tank
+capacitor out, as NumPy arrays, as JSON and as the texts of the program
+tavro (package corvane), with the same bits as that program.
 .
 Answers are read and refused as the program's dialogue reads and refuses
 them. The sum runs on several threads without holding the interpreter's

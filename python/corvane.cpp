@@ -527,7 +527,7 @@ py::object TapOf(const PrimaryTap& tap) {
     return Namespace(fields);
 }
 
-py::object TuningOf(const TuningResults& t) {
+py::object TuningOf(const TuningResults& t, const std::optional<TapAnswer>& answer) {
     py::kwargs fields;
     fields["toroid"] = t.toroid ? py::object(py::make_tuple(t.toroid->outsideDiameterInches,
                                                             t.toroid->circleDiameterInches))
@@ -559,7 +559,8 @@ py::object TuningOf(const TuningResults& t) {
         cannotTune = Namespace(range);
     }
     fields["cannot_tune"] = cannotTune;
-    const std::optional<TapCoupling>& coupling = t.tapCoupling;
+    const std::optional<TapCoupling>& coupling =
+        answer ? answer->coupling : std::optional<TapCoupling>();
     fields["coupling_at_tap"] = coupling ? RowsOf(coupling->rows) : py::none();
     fields["target_crossings_at_tap"] =
         coupling && coupling->target ? RowsOf(coupling->target->crossings) : py::none();
@@ -694,6 +695,18 @@ PYBIND11_MODULE(corvane, m) {
     using namespace tavro::python;
     m.doc() = kModuleDoc;
 
+    // The results are NumPy arrays: without NumPy the module would fail at
+    // the first result, far from the cause, so it refuses to load at once.
+    try {
+        py::module_::import("numpy");
+    } catch (py::error_already_set& missing) {
+        if (!missing.matches(PyExc_ImportError)) throw;
+        throw py::import_error(std::string("corvane needs NumPy, which cannot be imported (") +
+                               missing.what() +
+                               "): install the Debian package python3-numpy (or NumPy for this "
+                               "Python)");
+    }
+
     {
         py::dict scope;
         scope["__builtins__"] = py::module_::import("builtins");
@@ -821,8 +834,9 @@ class DesignRefused(ValueError):
                                })
         .def_property_readonly("tuning",
                                [](const Results& r) {
-                                   return r.additions.tuning ? TuningOf(*r.additions.tuning)
-                                                             : py::none();
+                                   return r.additions.tuning
+                                              ? TuningOf(*r.additions.tuning, r.additions.answer)
+                                              : py::none();
                                })
         .def_property_readonly("warnings",
                                [](const Results& r) {

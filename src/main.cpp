@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     tavro::driver::RunOptions options;
     if (const char* threads = std::getenv("TAVRO_THREADS")) options.threadsSetting = threads;
     if (const char* bind = std::getenv("TAVRO_BIND")) options.bindSetting = bind;
+    if (const char* simd = std::getenv("TAVRO_SIMD")) options.simdSetting = simd;
     options.errorIsTerminal = isatty(STDERR_FILENO) != 0;
     return tavro::driver::RunProgram(arguments, std::cin, std::cout, std::cerr, options);
 }

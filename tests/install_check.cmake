@@ -1,5 +1,9 @@
-# Installs the build tree into a scratch prefix and checks what lands where.
-#   cmake -DBUILD_DIR=<build tree> -DPREFIX=<scratch> -P install_check.cmake
+# Installs the build tree into a scratch prefix and checks what lands where,
+# and that the installed docs' links hold.
+#   cmake -DBUILD_DIR=<build tree> -DSOURCE_DIR=<sources> -DPREFIX=<scratch>
+#         -P install_check.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/doc_links.cmake)
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}"
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -8,9 +12,15 @@ if(status)
 endif()
 file(GLOB_RECURSE installed RELATIVE "${PREFIX}" "${PREFIX}/*")
 list(SORT installed)
-set(expected bin/tavro share/doc/corvane/CHANGELOG.md share/doc/corvane/README.md)
+set(doc share/doc/corvane)
+set(expected bin/tavro ${doc}/CHANGELOG.md ${doc}/LICENSE ${doc}/README.md
+  ${doc}/docs/results.schema.json)
+file(GLOB pages RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/docs/*.md" "${SOURCE_DIR}/docs/*.png"
+  "${SOURCE_DIR}/docs/*.svg")
+list(TRANSFORM pages PREPEND ${doc}/)
+list(APPEND expected ${pages})
 foreach(example README.md cone.answers solenoid.answers spiral.answers tavro.ini)
-  list(APPEND expected share/doc/corvane/examples/${example})
+  list(APPEND expected ${doc}/examples/${example})
 endforeach()
 list(APPEND expected share/man/man1/tavro.1 share/tavro/results.schema.json)
 string(REPLACE "|" ";" python_files "${PYTHON_FILES}")
@@ -19,6 +29,7 @@ list(SORT expected)
 if(NOT installed STREQUAL expected)
   message(FATAL_ERROR "installed: ${installed}\nexpected: ${expected}")
 endif()
+expect_doc_links("${PREFIX}/${doc}")
 execute_process(COMMAND "${PREFIX}/bin/tavro" --version
   RESULT_VARIABLE status OUTPUT_VARIABLE version)
 if(status OR NOT version MATCHES "^tavro \\(Corvane\\) V[0-9]")

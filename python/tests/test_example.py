@@ -6,7 +6,7 @@ import sys
 
 from conftest import SOURCE_DIR
 
-COMMAND = "    $ PYTHONPATH=build/release/python python3 examples/turns_study.py"
+COMMAND = "    $ cd build && PYTHONPATH=release/python python3 ../examples/turns_study.py"
 
 
 def test_the_example_prints_the_readmes_table(tmp_path):

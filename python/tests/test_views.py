@@ -1,7 +1,10 @@
 """The data views and Python's side of the results: the JSON document of
---json, valid against its schema; the arrays as the program stores them."""
+--json, valid against its schema; the arrays as the program stores them; no
+import without NumPy."""
 
 import json
+import subprocess
+import sys
 
 import jsonschema
 import numpy as np
@@ -67,3 +70,12 @@ def test_help_shows_the_docstrings():
     assert "target_k" in corvane.calculate.__doc__
     assert "KeyboardInterrupt" in corvane.calculate.__doc__
     assert "flat_spiral" in corvane.Design.__doc__
+
+
+def test_without_numpy_the_import_names_the_missing_package():
+    hidden = "import sys; sys.modules['numpy'] = None; import corvane"
+    done = subprocess.run([sys.executable, "-c", hidden], capture_output=True, text=True,
+                          timeout=60)
+    assert done.returncode == 1
+    last = done.stderr.strip().splitlines()[-1]
+    assert last.startswith("ImportError: corvane needs NumPy") and "python3-numpy" in last

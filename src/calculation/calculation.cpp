@@ -129,7 +129,8 @@ TargetSearch SearchTarget(float targetK, const RunResults& results,
         if (!probe) {
             probe = std::make_unique<filament::ElevationProbe>(
                 results.dimensionsAfterSweep, results.firstPass->Lp, results.firstPass->Ls,
-                filament::ProbeThreadCount(threads));
+                filament::ProbeThreadCount(threads),
+                threads.lanes.value_or(filament::FastestLanePath()));
         }
         return probe->At(elevationInches);
     });

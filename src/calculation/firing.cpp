@@ -102,22 +102,19 @@ CouplingRow FiringRowOf(const TapCoupling& coupling, const FiringRequest& reques
 
 }  // namespace
 
-const PrimaryTap& LeadingTap(const TuningResults& tuning) { return tuning.classic; }
-
-std::optional<FiringResults> ComputeFiring(const TuningResults& tuning,
+std::optional<FiringResults> ComputeFiring(const TuningResults& tuning, const TapAnswer& answer,
                                            const std::optional<InSituResults>& inSitu,
                                            const FiringRequest& request,
                                            const filament::ThreadSetting& threads) {
-    if (!tuning.tankNf || !tuning.tapCoupling || tuning.tapCoupling->rows.empty()) {
-        return std::nullopt;
-    }
-    const TapCoupling& coupling = *tuning.tapCoupling;
-    const PrimaryTap& tap = LeadingTap(tuning);
-    const bool inPlace = inSitu && !inSitu->problem;
+    if (!tuning.tankNf || !answer.coupling || answer.coupling->rows.empty()) return std::nullopt;
+    const TapCoupling& coupling = *answer.coupling;
+    const PrimaryTap& tap = answer.tap;
+    const bool inPlace = answer.by == TapBy::kInPlace && inSitu;
     const OperatingColumn& secondary = inPlace ? inSitu->resonance : tuning.resonance;
 
     FiringResults out;
     FiringCircuit& c = out.circuit;
+    c.tapBy = answer.by;
     c.LpMicrohenries = tap.Lp;
     c.CpNanofarads = *tuning.tankNf;
     c.FresKilohertz = secondary.Fres;

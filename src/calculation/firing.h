@@ -40,17 +40,15 @@ struct FiringRequest {
     std::optional<double> measuredUpperKilohertz;
 };
 
-// `tuning` with its tap swept (no firing without a tap that tunes: then
-// nothing); `inSitu` when the resonator in place was asked for, whose
-// capacitance then stands for the secondary's. New sums at the tap (the
-// complete transfers, the measured coupling, an elevation between rows) run
-// on `threads`.
-std::optional<FiringResults> ComputeFiring(const TuningResults& tuning,
+// At `answer`'s tap, the one that leads, with its coupling swept (no firing
+// without a tap that tunes: then nothing); the tank capacitor is `tuning`'s.
+// When that tap is the one in place, the secondary takes the capacitance and
+// the resonance in place from `inSitu`, else the tuning's. New sums at the
+// tap (the complete transfers, the measured coupling, an elevation between
+// rows) run on `threads`.
+std::optional<FiringResults> ComputeFiring(const TuningResults& tuning, const TapAnswer& answer,
                                            const std::optional<InSituResults>& inSitu,
                                            const FiringRequest& request,
                                            const filament::ThreadSetting& threads);
-
-// The tap that leads: the one whose coupling the tuning sweeps.
-const PrimaryTap& LeadingTap(const TuningResults& tuning);
 
 }  // namespace tavro::calculation

@@ -77,6 +77,18 @@ std::optional<std::string> RangeProblem(const resonator::InSituResonator& m) {
     return std::nullopt;
 }
 
+// The parts of the request the model does not take yet, named so that no
+// caller mistakes a figure made without them for one made with them.
+std::optional<std::string> NotYetModelled(const InSituRequest& request) {
+    const InSituPlacement& p = request.placement;
+    if (p.formerWall) return "the former's wall is not modelled yet";
+    if (p.fieldElevationInches) return "the primary in the field is not modelled yet";
+    if (p.ceilingHeightInches || p.wallRadiusInches) return "the room is not modelled yet";
+    if (request.streamerLengthInches) return "streamers are not modelled yet";
+    if (request.measuredFresKilohertz) return "a measured resonance is not taken yet";
+    return std::nullopt;
+}
+
 }  // namespace
 
 InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
@@ -93,7 +105,8 @@ InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
     result.report = resonator::ComputeOperatingColumn(OperatingInputsOf(run), reportToploadPf);
 
     const resonator::InSituResonator model = ResonatorOf(answers, request);
-    result.problem = resonator::InSituProblem(model, first.Ls);
+    result.problem = NotYetModelled(request);
+    if (!result.problem) result.problem = resonator::InSituProblem(model, first.Ls);
     if (!result.problem) result.problem = RangeProblem(model);
     if (result.problem) return result;
     try {
@@ -105,14 +118,8 @@ InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
 
     // The resonance and the taps as the tuning finds them, for the capacitance
     // that brings the report's self-capacitance up to the total in place.
-    TuningResults tuned;
-    TuneToTopCapacitance(tuned, answers, run,
-                         result.capacitance.totalPf - double{result.medhurstPf}, request.tankNf);
-    result.resonance = tuned.resonance;
-    result.tankNf = tuned.tankNf;
-    result.LpTarget = tuned.LpTarget;
-    result.classic = std::move(tuned.classic);
-    result.loops = std::move(tuned.loops);
+    static_cast<TunedResonance&>(result) = TuneToTopCapacitance(
+        answers, run, result.capacitance.totalPf - double{result.medhurstPf}, request.tankNf);
     return result;
 }
 

@@ -17,6 +17,13 @@ struct InSituRequest {
     std::optional<ToroidSize> toroid;  // none: the secondary alone
     InSituPlacement placement;
     std::optional<double> tankNf;  // the primary capacitor; none: no tap
+    // A streamer of this length from the topload's outer edge, as the
+    // capacitance it adds: the loaded resonance and tap beside the bare ones.
+    std::optional<float> streamerLengthInches;
+    // The builder's measured resonance of the secondary as it stands (with
+    // its topload when one is given), in kilohertz: the capacitance it
+    // implies with Ls, and the tap redone with it.
+    std::optional<double> measuredFresKilohertz;
 };
 
 // `answers` as entered (the secondary's size and the primary that is

@@ -16,15 +16,20 @@ RunAdditions ComputeAdditions(const CoilInputs& entered, const RunDefaults& sett
     out.tuningAsked = requests.tuning.has_value();
     if (requests.tuning && results.firstPass) {
         out.tuning = ComputeTuning(entered, results, *requests.tuning);
-        SweepTap(*out.tuning, settings, options, requests.targetK);
     }
     out.inSituAsked = requests.inSitu.has_value();
     if (requests.inSitu && results.firstPass) {
         out.inSitu = ComputeInSitu(entered, results, *requests.inSitu);
     }
+    out.answerAsked = requests.tuning && requests.tuning->tankCapacitanceNf;
+    if (out.tuning && out.tuning->tankNf) {
+        out.answer = AnswerTheTank(entered, *out.tuning, out.inSitu ? &*out.inSitu : nullptr,
+                                   settings, options, requests.targetK);
+    }
     out.firingAsked = requests.firing.has_value();
-    if (requests.firing && out.tuning) {
-        out.firing = ComputeFiring(*out.tuning, out.inSitu, *requests.firing, options.threads);
+    if (requests.firing && out.tuning && out.answer) {
+        out.firing = ComputeFiring(*out.tuning, *out.answer, out.inSitu, *requests.firing,
+                                   options.threads);
     }
     return out;
 }

@@ -33,21 +33,27 @@ SecondOpinion ComputeSecondOpinion(const CoilInputs& entered, const FirstPassRes
 
     // The helix's work, counted in kernel evaluations: its own Lp when the
     // estimate allows, then each row's M in sweep order while the work done
-    // and the last row's again stay within the budget.
+    // and the last row's again stay within the budget. No integral goes on
+    // past twice the budget, however its work outgrows the estimate.
     const double primaryTurns = entered.primaryTurns;
     const double secondaryTurns = entered.secondaryTurns;
     const inductance::HelixWinding primaryHelix =
         inductance::PrimaryHelix(entered.enteredInnerDiameter, entered.enteredOuterDiameter,
                                  entered.enteredHeight, entered.primaryTurns);
     const double wireRadiusCm = double{entered.primaryWireDiameter} / 2.0 * kCmPerInchExact;
-    int64_t work = 0;
+    inductance::HelixWork work;
+    work.limit = static_cast<int64_t>(kHelixWorkCap * helixWorkBudget);
     double rootLLHelix = 0;
     if (inductance::HelixWorkEstimate(primaryTurns, primaryTurns) <= helixWorkBudget) {
         const double dc = inductance::HelixSelfInductance(primaryHelix, wireRadiusCm, &work);
         const double inside =
             kInsideOfWireMicrohenryPerCm * inductance::HelixLengthCm(primaryHelix);
-        opinion.LpHelix = HelixLp{dc, dc - inside};
-        rootLLHelix = std::sqrt(dc * double{opinion.Ls});
+        if (work.unresolved) {
+            opinion.helixProblem = HelixProblem::kWireTooThin;
+        } else if (!work.Stopped()) {
+            opinion.LpHelix = HelixLp{dc, dc - inside};
+            rootLLHelix = std::sqrt(dc * double{opinion.Ls});
+        }
     }
     double nextRowWork = inductance::HelixWorkEstimate(primaryTurns, secondaryTurns);
     if (entered.coilType == kSolenoid) {
@@ -68,22 +74,26 @@ SecondOpinion ComputeSecondOpinion(const CoilInputs& entered, const FirstPassRes
                                            entered.secondaryTurns, row.positionInches));
         CouplingCheck check{row.positionInches, row.M, M, row.K, M / rootLL, {}, {}};
         const bool helixSoFar = static_cast<int32_t>(opinion.rows.size()) == opinion.helixRows;
-        if (opinion.LpHelix && helixSoFar &&
-            static_cast<double>(work) + nextRowWork <= helixWorkBudget) {
-            const int64_t before = work;
+        if (opinion.LpHelix && helixSoFar && opinion.helixProblem == HelixProblem::kNone &&
+            static_cast<double>(work.evaluations) + nextRowWork <= helixWorkBudget) {
+            const int64_t before = work.evaluations;
             const double helix = inductance::HelixMutualInductance(
                 primaryHelix,
                 inductance::SecondaryHelix(entered.secondaryDiameter, entered.secondaryHeight,
                                            entered.secondaryTurns, row.positionInches),
                 &work);
-            nextRowWork = static_cast<double>(work - before);
-            check.MHelix = helix;
-            check.KHelix = helix / rootLLHelix;
-            ++opinion.helixRows;
+            nextRowWork = static_cast<double>(work.evaluations - before);
+            if (work.unresolved) {
+                opinion.helixProblem = HelixProblem::kWindingsTooClose;
+            } else if (!work.Stopped()) {
+                check.MHelix = helix;
+                check.KHelix = helix / rootLLHelix;
+                ++opinion.helixRows;
+            }
         }
         opinion.rows.push_back(check);
     }
-    opinion.helixWork = static_cast<double>(work);
+    opinion.helixWork = static_cast<double>(work.evaluations);
 
     auto check = [&](double picofarads) {
         return CapacitanceCheck{picofarads,

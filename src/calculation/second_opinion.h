@@ -15,12 +15,18 @@ namespace tavro::calculation {
 // inductance::HelixWorkEstimate): about 0.5 s on one core, as measured by
 // bench/helix_bench.cpp.
 constexpr double kHelixWorkBudget = 25e6;
+// No integral of the helix goes on once the work passes this many budgets
+// (an integral whose work outgrows its estimate many times over, as near
+// points too close for the quadrature did), so the helix ends in bounded
+// time whatever the answers.
+constexpr double kHelixWorkCap = 2.0;
 
 // The loops follow the answers as entered (`entered`: the primary's entered
 // copies, its turns and wire, the secondary's diameter, height and turns);
 // each row's loops stand at that row's position, and so do the helices. The
 // helix's Lp comes first, then the rows' M in sweep order, while their
-// estimated work stays within `helixWorkBudget` (0: no helix). Knight's
+// estimated work stays within `helixWorkBudget` (0: no helix); an integral
+// the quadrature cannot resolve ends the helix with its `helixProblem`. Knight's
 // formula is worked out for an air core and for a former of
 // `formerPermittivity`.
 SecondOpinion ComputeSecondOpinion(const CoilInputs& entered, const FirstPassResults& firstPass,

@@ -77,64 +77,68 @@ TuningResults ComputeTuning(const CoilInputs& answers, const RunResults& run,
         tuning.warnings.torusWithoutHole = !(2.0 * double{d} < od);
     }
     tuning.toploadFormulaPf = addedPf;
-    TuneToTopCapacitance(tuning, answers, run, addedPf, request.tankCapacitanceNf);
+    static_cast<TunedResonance&>(tuning) =
+        TuneToTopCapacitance(answers, run, addedPf, request.tankCapacitanceNf);
+    tuning.warnings.tapInsideFirstTurn =
+        tuning.classic.search.turns.has_value() && *tuning.classic.search.turns < 1.0f;
     tuning.warnings.windingsIntersect = inductance::WindingsIntersect(answers);
     return tuning;
 }
 
-void TuneToTopCapacitance(TuningResults& tuning, const CoilInputs& answers, const RunResults& run,
-                          double addedPf, std::optional<double> tankNf) {
+TunedResonance TuneToTopCapacitance(const CoilInputs& answers, const RunResults& run,
+                                    double addedPf, std::optional<double> tankNf) {
+    TunedResonance tuned;
     const float LpWhole = run.firstPass.value_or(FirstPassResults{}).Lp;
-    tuning.resonance = resonator::ComputeOperatingColumn(OperatingInputsOf(run), addedPf);
-    const float Fres = tuning.resonance.Fres;
-    tuning.tankNf = tankNf;
-    tuning.classic = {};
-    tuning.loops = {};
-    tuning.cannotTune.reset();
-    tuning.warnings.tapInsideFirstTurn = false;
-    if (!tankNf) return;
-    tuning.LpTarget = resonator::ResonantInductance(*tankNf, Fres);
+    tuned.resonance = resonator::ComputeOperatingColumn(OperatingInputsOf(run), addedPf);
+    const float Fres = tuned.resonance.Fres;
+    tuned.tankNf = tankNf;
+    if (!tankNf) return tuned;
+    tuned.LpTarget = resonator::ResonantInductance(*tankNf, Fres);
 
     const float whole = answers.primaryTurns;
     const float shortest = ShortestTap(answers);
     const std::function<double(float)> classic = [&](float turns) {
         return double{TappedPrimaryInductance(answers, turns)};
     };
-    tuning.classic = TapOf(
-        answers, inductance::FindTap(classic, tuning.LpTarget, shortest, whole, kClassicSamples),
+    tuned.classic = TapOf(
+        answers, inductance::FindTap(classic, tuned.LpTarget, shortest, whole, kClassicSamples),
         classic);
     const std::function<double(float)> loops = [&](float turns) {
         return inductance::LoopsPrimaryInductance(inductance::TappedPrimary(answers, turns));
     };
     const int32_t loopSamples =
         std::clamp(2 * TruncInt(std::ceil(double{whole})), kFewestLoopSamples, kMostLoopSamples);
-    tuning.loops = TapOf(
-        answers, inductance::FindTap(loops, tuning.LpTarget, shortest, whole, loopSamples), loops);
+    tuned.loops = TapOf(
+        answers, inductance::FindTap(loops, tuned.LpTarget, shortest, whole, loopSamples), loops);
 
-    if (!tuning.classic.search.turns) {
+    if (!tuned.classic.search.turns) {
         TankRange range;
         range.shortestTapTurns = shortest;
         range.LpShortest = TappedPrimaryInductance(answers, shortest);
         range.LpWhole = LpWhole;
         range.smallestNf = resonator::PrimaryCapacitance(range.LpWhole, Fres);
         range.largestNf = resonator::PrimaryCapacitance(range.LpShortest, Fres);
-        tuning.cannotTune = range;
+        tuned.cannotTune = range;
     }
-    tuning.warnings.tapInsideFirstTurn =
-        tuning.classic.search.turns.has_value() && *tuning.classic.search.turns < 1.0f;
+    return tuned;
 }
 
-void SweepTap(TuningResults& tuning, const RunDefaults& settings, const CalculationOptions& options,
-              std::optional<float> targetK) {
-    tuning.tapCoupling.reset();
-    if (!tuning.classic.search.turns) return;
+TapCoupling SweepTap(const PrimaryTap& tap, std::optional<float> LpAtTap,
+                     const RunDefaults& settings, const CalculationOptions& options,
+                     std::optional<float> targetK) {
     // The tapped primary's own run, without the tables nobody reads.
     RunDefaults tapSettings = settings;
     tapSettings.toroidTableSwitch = 0;
     CalculationOptions tapOptions = options;
     tapOptions.progress = nullptr;
     tapOptions.keepRows = true;  // they are the tuning's table, whatever the run keeps
-    RunResults tapRun = Calculate(tuning.classic.tappedPrimary, tapSettings, tapOptions);
+    RunResults tapRun = Calculate(tap.tappedPrimary, tapSettings, tapOptions);
+    if (LpAtTap && tapRun.firstPass) {
+        // The same M with the other model's Lp: K as the sweep forms it.
+        tapRun.firstPass->Lp = *LpAtTap;
+        const filament::SelfInductances self{*LpAtTap, tapRun.firstPass->Ls};
+        for (CouplingRow& row : tapRun.rows) row.K = filament::Coupling(row.M, self);
+    }
     TapCoupling coupling;
     if (targetK) coupling.target = SearchTarget(*targetK, tapRun, options.threads);
     coupling.rows = std::move(tapRun.rows);
@@ -143,7 +147,25 @@ void SweepTap(TuningResults& tuning, const RunDefaults& settings, const Calculat
         coupling.Lp = tapRun.firstPass->Lp;
         coupling.Ls = tapRun.firstPass->Ls;
     }
-    tuning.tapCoupling = std::move(coupling);
+    return coupling;
+}
+
+TapAnswer AnswerTheTank(const CoilInputs& answers, const TuningResults& tuning,
+                        const InSituResults* inSitu, const RunDefaults& settings,
+                        const CalculationOptions& options, std::optional<float> targetK) {
+    TapAnswer answer;
+    answer.byLoops = answers.coilType == kInvertedCone;
+    const bool inPlace = inSitu != nullptr && inSitu->tankNf.has_value();
+    const TunedResonance& tuned = inPlace ? static_cast<const TunedResonance&>(*inSitu) : tuning;
+    answer.by = inPlace ? TapBy::kInPlace : answer.byLoops ? TapBy::kLoops : TapBy::kFormula;
+    answer.tap = answer.byLoops ? tuned.loops : tuned.classic;
+    answer.FresKilohertz = tuned.resonance.Fres;
+    if (answer.tap.search.turns) {
+        const std::optional<float> LpAtTap =
+            answer.byLoops ? std::optional(Store32(answer.tap.Lp)) : std::nullopt;
+        answer.coupling = SweepTap(answer.tap, LpAtTap, settings, options, targetK);
+    }
+    return answer;
 }
 
 }  // namespace tavro::calculation

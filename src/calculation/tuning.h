@@ -8,6 +8,7 @@
 
 #include "calculation/calculation.h"
 #include "common/coil_inputs.h"
+#include "common/in_situ_results.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
 #include "common/tuning_results.h"
@@ -30,17 +31,27 @@ TuningResults ComputeTuning(const CoilInputs& answers, const RunResults& run,
 // The part of the tuning that follows from the capacitance added at the top
 // terminal, however it was found: the resonance with `addedPf` picofarads,
 // and, with a tank capacitor of `tankNf` nanofarads, the inductance that
-// tunes it there, both taps, the range of tanks the primary can tune when the
-// classic tap is missing, and the warning of a tap inside the first turn.
-void TuneToTopCapacitance(TuningResults& tuning, const CoilInputs& answers, const RunResults& run,
-                          double addedPf, std::optional<double> tankNf);
+// tunes it there, both taps, and the range of tanks the primary can tune
+// when the classic tap is missing.
+TunedResonance TuneToTopCapacitance(const CoilInputs& answers, const RunResults& run,
+                                    double addedPf, std::optional<double> tankNf);
 
-// The coupling at the classic tap: the tapped primary swept over the run's
-// elevations by the same exact sum as the run itself (its first pass, kernel
-// and threads), and, with `targetK`, the elevations where its K equals that.
-// Nothing when no tap tunes.
-void SweepTap(TuningResults& tuning, const RunDefaults& settings, const CalculationOptions& options,
-              std::optional<float> targetK);
+// The run's answer to its tank capacitor: the leading tap of `inSitu` when
+// it has taps, else of `tuning` (which has a tank), by the coaxial loops for
+// a cone and by the formula otherwise; and the coupling swept at it over the
+// run's elevations by the same exact sum as the run itself (its first pass,
+// kernel and threads), with `targetK`'s elevations. A tap by the loops takes
+// their Lp at the tap for K; a tap by the formula the tapped primary's own.
+TapAnswer AnswerTheTank(const CoilInputs& answers, const TuningResults& tuning,
+                        const InSituResults* inSitu, const RunDefaults& settings,
+                        const CalculationOptions& options, std::optional<float> targetK);
+
+// The coupling at `tap` (which tunes): the tapped primary swept as a run of
+// its own; with `LpAtTap`, K takes that Lp in place of the tapped primary's
+// formula Lp.
+TapCoupling SweepTap(const PrimaryTap& tap, std::optional<float> LpAtTap,
+                     const RunDefaults& settings, const CalculationOptions& options,
+                     std::optional<float> targetK);
 
 // The shortest tap admitted, in turns: the fewest that cut the tapped
 // primary's chain into the two pieces a modelled winding needs (0.04 turn at

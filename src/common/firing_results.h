@@ -10,19 +10,22 @@
 #include <optional>
 #include <vector>
 
+#include "common/tuning_results.h"
+
 namespace tavro {
 
 // The two resonant circuits, in the units the report uses.
 struct FiringCircuit {
-    double LpMicrohenries = 0;  // at the tap
-    double CpNanofarads = 0;    // the tank capacitor
-    double RpOhms = 0;          // the conductor at Fres and the gap
-    double conductorOhms = 0;   // the primary's conductor alone, with skin effect at Fres
-    double gapOhms = 0;         // the spark gap while it conducts
-    double LsMicrohenries = 0;  // the report's Ls
-    double CsPicofarads = 0;    // the secondary's total capacitance the run uses
-    double RsOhms = 0;          // the secondary's RF resistance at Fres
-    double FresKilohertz = 0;   // the resonance the resistances are taken at
+    TapBy tapBy = TapBy::kFormula;  // the tap that leads, whose Lp and coupling these are
+    double LpMicrohenries = 0;      // at the tap
+    double CpNanofarads = 0;        // the tank capacitor
+    double RpOhms = 0;              // the conductor at Fres and the gap
+    double conductorOhms = 0;       // the primary's conductor alone, with skin effect at Fres
+    double gapOhms = 0;             // the spark gap while it conducts
+    double LsMicrohenries = 0;      // the report's Ls
+    double CsPicofarads = 0;        // the secondary's total capacitance the run uses
+    double RsOhms = 0;              // the secondary's RF resistance at Fres
+    double FresKilohertz = 0;       // the resonance the resistances are taken at
     bool capacitanceInPlace =
         false;  // Cs is the resonator's in place, not Medhurst's plus the topload
 };

@@ -43,36 +43,47 @@ struct StrikeRailPlace {
     float heightInches = 0;
 };
 
+// The tube the secondary is wound on: its wall, just inside the winding,
+// `thicknessInches` thick, of relative permittivity `permittivity`.
+struct FormerWall {
+    float thicknessInches = 0;
+    float permittivity = 1;
+};
+
 struct InSituPlacement {
     float toroidHeightInches = 0;  // from the winding's top to the tube's underside; 0: seated
     float groundHeightInches = 0;  // the winding's base above the ground plane
     std::optional<StrikeRailPlace> strikeRail;
     bool quarterWave = false;  // the winding's potential rises as a quarter wave, not linearly
+    std::optional<FormerWall> formerWall;  // none: the winding in air
+    // The elevation (as the sweep counts it) at which the primary's turns
+    // stand in the field as grounded rings; none: the target-K elevation when
+    // a target is asked for and found, else the sweep's first elevation.
+    std::optional<float> fieldElevationInches;
+    // The room, grounded: a ceiling this high above the ground plane, and a
+    // cylindrical wall of this radius about the coil's axis (from the floor
+    // to the ceiling when there is one). None: no ceiling, no wall.
+    std::optional<float> ceilingHeightInches;
+    std::optional<float> wallRadiusInches;
 };
 
-// The run's resonator in place, beside the report's isolated figures.
-struct InSituResults {
+// The run's resonator in place, beside the report's isolated figures. Its
+// resonance is the operating table's column for the total in place (its
+// Ctoroid the total less the report's self-capacitance), and with a tank
+// capacitor its taps are the tuning's at that resonance.
+struct InSituResults : TunedResonance {
     std::optional<ToroidSize> toroid;  // the topload, when there is one
     InSituPlacement placement;
     // Why the field model cannot be made of these dimensions (a topload or a
-    // rail that touches the winding), as a sentence; nothing below is then
-    // computed.
+    // rail that touches the winding), as a sentence; nothing below and no
+    // resonance is then computed.
     std::optional<std::string> problem;
     InSituCapacitance capacitance;
-    // The operating table's column for the total in place (its Ctoroid the
-    // total less the report's self-capacitance), and for the report's
-    // figures: Medhurst's self-capacitance and the toroid by the table's
-    // formula (or nothing added, without a toroid).
-    OperatingColumn resonance;
+    // The operating table's column for the report's figures: Medhurst's
+    // self-capacitance and the toroid by the table's formula (or nothing
+    // added, without a toroid).
     OperatingColumn report;
     float medhurstPf = 0;  // the report's self-capacitance
-    // With a tank capacitor: the inductance that tunes it at the resonance in
-    // place and the taps by the formula and by coaxial loops (as the tuning
-    // finds them at the report's resonance).
-    std::optional<double> tankNf;
-    double LpTarget = 0;
-    PrimaryTap classic;
-    PrimaryTap loops;
 };
 
 }  // namespace tavro

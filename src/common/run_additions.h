@@ -22,6 +22,10 @@ struct RunAdditions {
     std::optional<TuningResults> tuning;
     bool inSituAsked = false;
     std::optional<InSituResults> inSitu;
+    // With a tank capacitor: the tap that answers it, swept (none when the
+    // sweep made no pass).
+    bool answerAsked = false;
+    std::optional<TapAnswer> answer;
     // None when asked for but there is no tap that tunes to fire.
     bool firingAsked = false;
     std::optional<FiringResults> firing;

@@ -36,6 +36,14 @@ struct CapacitanceCheck {
     double unloadedKilohertz;  // with the report's Ls
 };
 
+// Why the exact helix could not be worked out, where it could not: the
+// quadrature cannot resolve a near point so close to the curve.
+enum class HelixProblem : int8_t {
+    kNone,
+    kWireTooThin,       // the primary's own field: no Lp, no rows
+    kWindingsTooClose,  // at the row rows[helixRows], and no later row
+};
+
 struct SecondOpinion {
     float Lp = 0;                     // microhenries, the report's classic formula
     double LpLoops = 0;               // microhenries, coaxial loops
@@ -51,6 +59,7 @@ struct SecondOpinion {
     double LsRosa = 0;             // microhenries, the wound secondary by Rosa's correction
     int32_t helixRows = 0;         // rows with the helix's M, the first ones of the sweep
     double helixWork = 0;          // kernel evaluations the helix's figures took
+    HelixProblem helixProblem = HelixProblem::kNone;
 };
 
 // How far the report's value lies from the second opinion, in per cent:

@@ -84,32 +84,52 @@ struct TuningWarnings {
     bool torusWithoutHole = false;  // its circle is at least half the outside diameter
 };
 
-// The coupling at the classic tap over the run's elevations.
-struct TapCoupling {
-    std::vector<CouplingRow> rows;       // one per pass of the run, in its order
-    std::optional<TargetSearch> target;  // when a target K was asked for
-    // What a further sum at the tap needs: the tapped primary's answers as
-    // its sweep left them, and that run's Lp and Ls.
-    CoilInputs dimensionsAfterSweep;
-    float Lp = 0;  // microhenries
-    float Ls = 0;  // microhenries
+// The secondary's resonance with one capacitance added at its top terminal
+// and, with a tank capacitor, the primary taps that resonate with it there.
+struct TunedResonance {
+    OperatingColumn resonance;     // the operating table's column for that capacitance
+    std::optional<double> tankNf;  // the primary capacitor, nanofarads; none: no tap searched
+    double LpTarget = 0;           // microhenries that resonate with it at Fres
+    PrimaryTap classic;            // by the report's formula for the primary's shape
+    PrimaryTap loops;              // by the coaxial loops of the second opinion
+    std::optional<TankRange> cannotTune;  // when the classic search finds no tap
 };
 
-struct TuningResults {
+struct TuningResults : TunedResonance {
     // The topload: by the toroid table's formulas (or as given), and exactly
     // for the isolated torus (empty for a given capacitance or a torus with
     // no hole). The resonance takes the formula's value, as the table would.
     std::optional<ToroidSize> toroid;  // the topload's size, when given as a toroid
     double toploadFormulaPf = 0;
     std::optional<double> toploadExactPf;
-    OperatingColumn resonance;     // the operating table's column for that topload
-    std::optional<double> tankNf;  // the primary capacitor, nanofarads; none: no tap searched
-    double LpTarget = 0;           // microhenries that resonate with it at Fres
-    PrimaryTap classic;            // by the report's formula for the primary's shape
-    PrimaryTap loops;              // by the coaxial loops of the second opinion
-    std::optional<TankRange> cannotTune;     // when the classic search finds no tap
-    std::optional<TapCoupling> tapCoupling;  // when swept, and the classic tap tunes
     TuningWarnings warnings;
+};
+
+// The coupling at a tap over the run's elevations.
+struct TapCoupling {
+    std::vector<CouplingRow> rows;       // one per pass of the run, in its order
+    std::optional<TargetSearch> target;  // when a target K was asked for
+    // What a further sum at the tap needs: the tapped primary's answers as
+    // its sweep left them, and the Lp and Ls its K is formed with.
+    CoilInputs dimensionsAfterSweep;
+    float Lp = 0;  // microhenries
+    float Ls = 0;  // microhenries
+};
+
+// Which of the run's taps answers "where do I tap": the one in place when the
+// resonator in place was modelled, else the isolated one, each by the
+// formula, or by the coaxial loops for a cone (whose formula reads high).
+enum class TapBy { kInPlace, kLoops, kFormula };
+
+// The run's one answer to the tank capacitor: the leading tap, the resonance
+// it was found at, and the coupling swept at it (with the target K's
+// elevations).
+struct TapAnswer {
+    TapBy by = TapBy::kFormula;
+    bool byLoops = false;  // the tap is the coaxial loops' (its K takes their Lp)
+    PrimaryTap tap;        // no turns when no tap tunes
+    float FresKilohertz = 0;
+    std::optional<TapCoupling> coupling;  // when the tap tunes
 };
 
 }  // namespace tavro

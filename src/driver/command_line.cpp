@@ -271,7 +271,8 @@ constexpr OptionRow kOptions[] = {
      StoreThreads},
     {'\0', "second-opinion", "",
      "after the report, show Lp, M and K by coaxial loops and the self-capacitance by "
-     "Knight's formula beside the report's values (on the console only)",
+     "Knight's formula beside the report's values on the console, and with --json in its "
+     "second_opinion member; the results file is not changed",
      [](CommandLine& line, std::string_view) -> StoreResult {
          line.secondOpinion = true;
          return std::nullopt;

@@ -28,6 +28,10 @@ int RunProgram(std::span<const std::string> arguments, std::istream& in, std::os
         }
         return 0;
     }
+    if (const auto problem = LaneSettingProblem(options.simdSetting)) {
+        report::WriteRunTimeErrorReport(err, *problem);
+        return 1;
+    }
     if (line.threadsSetting) options.threadsSetting = line.threadsSetting;
     options.additions = AdditionRequestsOf(line);
     options.views = ViewRequests{line.jsonFile, line.csvFile, line.plotFile};

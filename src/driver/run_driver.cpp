@@ -27,16 +27,41 @@ namespace {
 
 // TAVRO_THREADS: a whole number of threads; anything else (or nothing) means
 // the default. TAVRO_BIND=0: threads not kept on one processor each.
+// TAVRO_SIMD: the loop, once LaneSettingProblem has found none.
 filament::ThreadSetting ThreadSettingOf(const RunOptions& options) {
     filament::ThreadSetting setting;
     if (options.threadsSetting) {
         setting.count = filament::ParseThreadCount(*options.threadsSetting).value_or(0);
     }
     setting.bind = filament::ParseBindSetting(options.bindSetting);
+    if (options.simdSetting) setting.lanes = filament::ParseLanePath(*options.simdSetting);
     return setting;
 }
 
 }  // namespace
+
+std::optional<report::RunTimeError> LaneSettingProblem(const std::optional<std::string>& setting,
+                                                       bool (*runs)(filament::LanePath)) {
+    if (!setting || setting->empty()) return std::nullopt;
+    constexpr filament::LanePath kChoices[] = {
+        filament::LanePath::kAvx512, filament::LanePath::kAvx2, filament::LanePath::kPortable};
+    const auto named = filament::ParseLanePath(*setting);
+    if (named && runs(*named)) return std::nullopt;
+    std::string reason = "TAVRO_SIMD=" + *setting;
+    std::string choices;
+    for (const filament::LanePath path : kChoices) {
+        if (!named || runs(path)) {
+            choices += std::string(choices.empty() ? "" : ", ") +
+                       std::string(filament::LanePathName(path));
+        }
+    }
+    if (named) {
+        reason += ": this processor cannot run it; it runs " + choices;
+    } else {
+        reason += " names no loop; the loops are " + choices;
+    }
+    return report::RunTimeError("choosing the sum's vector loop", reason);
+}
 
 int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& in,
               std::ostream& out, std::ostream& err, const RunOptions& options) {

@@ -17,8 +17,11 @@ calculation::AdditionRequests AdditionRequestsOf(const CommandLine& line) {
         placement.groundHeightInches = line.groundHeightInches.value_or(0.0f);
         placement.strikeRail = line.strikeRail;
         placement.quarterWave = line.quarterWave.value_or(false);
-        requests.inSitu =
-            calculation::InSituRequest{line.toroid, placement, line.tankCapacitanceNf};
+        calculation::InSituRequest inSitu;
+        inSitu.toroid = line.toroid;
+        inSitu.placement = placement;
+        inSitu.tankNf = line.tankCapacitanceNf;
+        requests.inSitu = inSitu;
     }
     const bool fires = line.gapOhms || line.tankKilovolts || line.drive ||
                        line.measuredModesKilohertz || line.plotFiringFile;

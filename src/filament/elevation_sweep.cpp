@@ -134,7 +134,7 @@ SweptLengths RunElevationSweep(const CoilInputs& inputs, const ElevationPlan& pl
         SweepThreadCount(options.threads.count, static_cast<int32_t>(processors.size()),
                          plan.passes, first.primary.segmentCount, first.secondary.segmentCount);
     MutualInductanceKernel kernel(
-        threads, MutualInductanceKernel::FastestPath(),
+        threads, options.threads.lanes.value_or(FastestLanePath()),
         options.threads.bind ? std::span<const int>(processors) : std::span<const int>());
     if (options.progress != nullptr || options.observer) {
         kernel.SetProgressHook([&](double passFraction) {

@@ -17,27 +17,6 @@ namespace {
 
 constexpr std::align_val_t kBufferAlignment{64};
 
-// A vector loop only where the processor (or the WebAssembly build) has it.
-MutualInductanceKernel::Path Available(MutualInductanceKernel::Path path) {
-    return path == MutualInductanceKernel::FastestPath() ? path
-                                                         : MutualInductanceKernel::Path::kPortable;
-}
-
-LaneSumFunction LaneSumFor(MutualInductanceKernel::Path path) {
-#if defined(__x86_64__)
-    if (path == MutualInductanceKernel::Path::kAvx2) {
-        return &SumLanesAvx2;
-    }
-#endif
-#if defined(__wasm_simd128__)
-    if (path == MutualInductanceKernel::Path::kSimd128) {
-        return &SumLanesSimd128;
-    }
-#endif
-    (void)path;
-    return &SumLanesPortable;
-}
-
 // Lane blocks for count pieces; lane numbers are 64-bit, so that a count near
 // the 32-bit limit rounds up without overflow.
 int32_t BlocksFor(int32_t count) {
@@ -64,21 +43,9 @@ int32_t BlocksPerChunk(int32_t blocks, int32_t primaryCount, int32_t threads) {
 
 }  // namespace
 
-MutualInductanceKernel::Path MutualInductanceKernel::FastestPath() {
-#if defined(__wasm_simd128__)
-    return Path::kSimd128;
-#endif
-#if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2")) {
-        return Path::kAvx2;
-    }
-#endif
-    return Path::kPortable;
-}
-
-MutualInductanceKernel::MutualInductanceKernel(int32_t threads, Path path,
+MutualInductanceKernel::MutualInductanceKernel(int32_t threads, LanePath path,
                                                std::span<const int> processors)
-    : path_(Available(path)),
+    : path_(LanePathAvailable(path) ? path : LanePath::kPortable),
       sumLanes_(LaneSumFor(path_)),
       pool_(std::clamp(threads, 1, kMaxThreads), processors) {
     for (PassSlot& slot : slots_) {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <span>
 
+#include "filament/lane_path.h"
 #include "filament/pair_sum_lanes.h"
 #include "filament/segment_store.h"
 #include "filament/winding_plan.h"
@@ -41,15 +42,11 @@ struct PassToSum {
 
 class MutualInductanceKernel {
 public:
-    enum class Path { kPortable, kAvx2, kSimd128 };
-    // AVX2 when this processor has it, else the portable loop.
-    static Path FastestPath();
-
     // threads counts the calling thread (1, or below: no worker thread; held
-    // to kMaxThreads). Asked for AVX2 on a processor without it, the kernel
-    // takes the portable loop. With processors given, each thread is kept on
-    // one of them (see WorkerPool).
-    explicit MutualInductanceKernel(int32_t threads, Path path = FastestPath(),
+    // to kMaxThreads). Asked for a vector loop this processor does not run,
+    // the kernel takes the portable loop. With processors given, each thread
+    // is kept on one of them (see WorkerPool).
+    explicit MutualInductanceKernel(int32_t threads, LanePath path = FastestLanePath(),
                                     std::span<const int> processors = {});
     ~MutualInductanceKernel();
     MutualInductanceKernel(const MutualInductanceKernel&) = delete;
@@ -95,7 +92,7 @@ public:
     static int64_t SecondaryBytes(int32_t pieces);
 
     int32_t Threads() const { return pool_.Threads(); }
-    Path ActivePath() const { return path_; }
+    LanePath ActivePath() const { return path_; }
 
     // Called on the calling thread between the chunks it works on, with the
     // fraction of the oldest unfinished pass's chunks done so far. It may
@@ -181,7 +178,7 @@ private:
     // of the helix up to its count, copies of its last piece after that.
     void PlaceBlock(const HelixPass& helix, int64_t laneBegin, LaneBlock& block) const;
 
-    Path path_;
+    LanePath path_;
     LaneSumFunction sumLanes_;
     WorkerPool pool_;
     std::function<void(double)> progressHook_;

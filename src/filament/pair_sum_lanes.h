@@ -3,8 +3,8 @@
 // one secondary piece, and every lane runs over all primary pieces in index
 // order, so a lane's sum is formed in exactly the order of the scalar sum.
 //
-// Kept free of library templates on purpose: one implementation is compiled
-// for AVX2 and must not leave out-of-line copies of shared inline functions
+// Kept free of library templates on purpose: two implementations are compiled
+// for AVX2 and AVX-512 and must not leave out-of-line copies of shared inline functions
 // that a machine without AVX2 could end up calling.
 
 #include <cstdint>
@@ -16,8 +16,8 @@ namespace tavro::filament {
 constexpr int32_t kLaneBlock = 16;
 
 // Pieces as six parallel arrays of midpoints and directions (cm): the
-// primary chain, or the secondary pieces one per lane (then aligned to 32
-// bytes and holding whole lane blocks).
+// primary chain, or the secondary pieces one per lane (then holding whole
+// lane blocks).
 struct SegmentArrays {
     const double* mx;
     const double* my;
@@ -47,10 +47,14 @@ void SumLanesSimd128(const SegmentArrays& primary, int32_t primaryCount,
 #endif
 
 #if defined(__x86_64__)
-// Needs a CPU with AVX2 (checked at run time before it is chosen).
+// Need a CPU with AVX2, or with AVX-512 (checked at run time before either
+// is chosen).
 void SumLanesAvx2(const SegmentArrays& primary, int32_t primaryCount,
                   const SegmentArrays& secondary, int32_t laneBegin, int32_t laneEnd,
                   double* inner);
+void SumLanesAvx512(const SegmentArrays& primary, int32_t primaryCount,
+                    const SegmentArrays& secondary, int32_t laneBegin, int32_t laneEnd,
+                    double* inner);
 #endif
 
 }  // namespace tavro::filament

@@ -87,16 +87,17 @@ TargetSearch FindTargetElevations(std::span<const CouplingRow> rows, float targe
 }
 
 struct ElevationProbe::State {
-    State(const CoilInputs& d, float Lp, float Ls, int32_t threads)
-        : dimensions(d), self{Lp, Ls}, kernel(threads) {}
+    State(const CoilInputs& d, float Lp, float Ls, int32_t threads, LanePath lanes)
+        : dimensions(d), self{Lp, Ls}, kernel(threads, lanes) {}
     CoilInputs dimensions;  // inches, as the sweep left them
     SelfInductances self;
     std::unique_ptr<SegmentStore> store = std::make_unique<SegmentStore>();
     MutualInductanceKernel kernel;
 };
 
-ElevationProbe::ElevationProbe(const CoilInputs& d, float Lp, float Ls, int32_t threads)
-    : state_(std::make_unique<State>(d, Lp, Ls, threads)) {}
+ElevationProbe::ElevationProbe(const CoilInputs& d, float Lp, float Ls, int32_t threads,
+                               LanePath lanes)
+    : state_(std::make_unique<State>(d, Lp, Ls, threads, lanes)) {}
 
 ElevationProbe::~ElevationProbe() = default;
 

@@ -11,6 +11,7 @@
 
 #include "common/run_results.h"
 #include "common/target_search.h"
+#include "filament/lane_path.h"
 
 namespace tavro::filament {
 
@@ -33,7 +34,8 @@ TargetSearch FindTargetElevations(std::span<const CouplingRow> rows, float targe
 // call sums M for the secondary standing at a new elevation.
 class ElevationProbe {
 public:
-    ElevationProbe(const CoilInputs& dimensions, float Lp, float Ls, int32_t threads);
+    ElevationProbe(const CoilInputs& dimensions, float Lp, float Ls, int32_t threads,
+                   LanePath lanes = FastestLanePath());
     ~ElevationProbe();
     ElevationProbe(const ElevationProbe&) = delete;
     ElevationProbe& operator=(const ElevationProbe&) = delete;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "filament/lane_path.h"
+
 namespace tavro::filament {
 
 // No sweep starts more threads than this, whatever is asked for: starting and
@@ -28,10 +30,11 @@ inline constexpr int64_t kTermsPerThread = int64_t{1} << 21;
 // of the kernel's smallest chunks, about 80 us of summing.
 inline constexpr int64_t kPassTermsPerThread = int64_t{1} << 16;
 
-// What the user set for the sweep's threads.
+// What the user set for the sweep's threads and the loop they sum with.
 struct ThreadSetting {
-    int32_t count = 0;  // the calling thread included; 0: the default
-    bool bind = true;   // each thread kept on one allowed processor
+    int32_t count = 0;              // the calling thread included; 0: the default
+    bool bind = true;               // each thread kept on one allowed processor
+    std::optional<LanePath> lanes;  // none: the fastest this processor runs
 };
 
 // A thread count as typed: a whole number of 1 or more (any number of digits,

@@ -33,6 +33,9 @@ constexpr int32_t kMaxDepth = 40;
 constexpr double kOuterPanel = kPi / 2.0;
 constexpr double kSelfOuterPanel = kPi / 8.0;
 constexpr double kFarDepth = 50.0;
+// Below this excess of cosh b over 1 the depth is worked out from the
+// distance itself (see DepthAcross).
+constexpr double kCloseRatio = 1e-6;
 
 // Gauss-Legendre nodes and weights on [-1, 1], by Newton's method on the
 // Legendre polynomial, and the cosine and sine of each node's angle on the
@@ -92,7 +95,8 @@ double EllipseParameter(double from, double to, const NearPoint& p) {
 
 int32_t OrderFor(double ellipse) {
     const double order = std::ceil(kLogTolerance / (2.0 * std::log(ellipse)));
-    return std::clamp(static_cast<int32_t>(std::min(order, 1e3)), kMinOrder, kMaxOrder);
+    if (!(order < kMaxOrder)) return kMaxOrder;  // also a panel on its near point
+    return std::max(static_cast<int32_t>(order), kMinOrder);
 }
 
 // The order a half turn [0, pi] (or [pi, 2 pi]) needs with its near points
@@ -141,18 +145,42 @@ const HalfTurnOrders& HalfTurns() {
 }
 
 // Cuts [from, to] into panels graded toward the two near points and hands
-// each panel (its ends and order) to `panel`.
+// each panel (its ends and order) to `panel`. A panel that needs halving
+// but is at the depth limit, or too narrow for its middle to fall between
+// its ends, stands as it is and is counted unresolved; once the work has
+// passed its limit no further panel is made.
 template <class Panel>
 void GradedPanels(double from, double to, const NearPoint& a, const NearPoint& b, int32_t depth,
-                  Panel&& panel) {
+                  HelixWork& work, Panel&& panel) {
+    if (work.Stopped()) return;
     const double ellipse = std::min(EllipseParameter(from, to, a), EllipseParameter(from, to, b));
-    if (ellipse >= kEllipseMin || depth >= kMaxDepth) {
+    const double middle = 0.5 * (from + to);
+    if (ellipse >= kEllipseMin) {
         panel(from, to, OrderFor(ellipse));
         return;
     }
-    const double middle = 0.5 * (from + to);
-    GradedPanels(from, middle, a, b, depth + 1, panel);
-    GradedPanels(middle, to, a, b, depth + 1, panel);
+    if (depth >= kMaxDepth || !(from < middle && middle < to)) {
+        work.unresolved = true;
+        panel(from, to, OrderFor(ellipse));
+        return;
+    }
+    GradedPanels(from, middle, a, b, depth + 1, work, panel);
+    GradedPanels(middle, to, a, b, depth + 1, work, panel);
+}
+
+// The depth b of the singularity for points at radii rho and r, dz apart in
+// height: cosh b = 1 + x with x = ((rho - r)^2 + dz^2 + floor2) / (2 rho r).
+// Where x is small (a thin wire's own field, windings passing close) the
+// ratio cosh b itself rounds to 1 and would lose the distance: b is then
+// taken from x directly, as log1p(x + sqrt(x (x + 2))).
+double DepthAcross(double rho, double r, double dz, double floor2) {
+    const double across = 2.0 * rho * r;
+    if (!(across > 0.0)) return kFarDepth;
+    const double ratio = (rho * rho + r * r + dz * dz + floor2) / across;
+    if (ratio > 1.0 + kCloseRatio) return std::min(std::acosh(ratio), kFarDepth);
+    const double gap = rho - r;
+    const double x = (gap * gap + dz * dz + floor2) / across;
+    return std::log1p(x + std::sqrt(x * (x + 2.0)));
 }
 
 // A winding in cylindrical coordinates: radius and height linear in the
@@ -181,12 +209,7 @@ struct Curve {
 // point at radius rho and height z against the curve at `angle` (same
 // azimuth).
 double Depth(double rho, double z, const Curve& c, double angle, double floor2) {
-    const double r = c.Radius(angle);
-    const double across = 2.0 * rho * r;
-    if (!(across > 0.0)) return kFarDepth;
-    const double dz = z - c.Height(angle);
-    const double ratio = (rho * rho + r * r + dz * dz + floor2) / across;
-    return ratio > 1.0 ? std::min(std::acosh(ratio), kFarDepth) : 0.0;
+    return DepthAcross(rho, c.Radius(angle), z - c.Height(angle), floor2);
 }
 
 // A point of the outer winding and its tangent (per radian) in the
@@ -197,14 +220,14 @@ struct Target {
 };
 
 // The integral along `c` of (t . dl) / sqrt(R^2 + floor2) for the target.
-double InnerIntegral(const Curve& c, const Target& p, double floor2, int64_t& evaluations) {
+double InnerIntegral(const Curve& c, const Target& p, double floor2, HelixWork& work) {
     if (!(c.span > 0)) return 0.0;
     const long long first = static_cast<long long>(std::floor(-p.theta / kTwoPi));
     const long long last = static_cast<long long>(std::ceil((c.span - p.theta) / kTwoPi));
     double total = 0.0;
     double base = p.theta + kTwoPi * static_cast<double>(first);
     double depthLow = Depth(p.rho, p.z, c, base, floor2);
-    for (long long m = first; m < last; ++m) {
+    for (long long m = first; m < last && !work.Stopped(); ++m) {
         const double depthHigh = Depth(p.rho, p.z, c, base + kTwoPi, floor2);
         const NearPoint low{0.0, depthLow};
         const NearPoint high{kTwoPi, depthHigh};
@@ -221,7 +244,7 @@ double InnerIntegral(const Curve& c, const Target& p, double floor2, int64_t& ev
             const bool lowHalf = a == 0.0 && b == kPi;
             const bool highHalf = a == kPi && b == kTwoPi;
             const double half = 0.5 * (b - a);
-            evaluations += order;
+            work.evaluations += order;
             double sum = 0.0;
             for (std::size_t k = 0; k < rule.x.size(); ++k) {
                 const double u = a + half * (1.0 + rule.x[k]);
@@ -236,8 +259,14 @@ double InnerIntegral(const Curve& c, const Target& p, double floor2, int64_t& ev
                 const double angle = base + u;
                 const double r = c.Radius(angle);
                 const double dz = p.z - c.Height(angle);
-                const double distance2 =
-                    p.rho * p.rho + r * r - 2.0 * p.rho * r * cu + dz * dz + floor2;
+                double distance2 = p.rho * p.rho + r * r - 2.0 * p.rho * r * cu + dz * dz + floor2;
+                if (distance2 < kCloseRatio * (p.rho * p.rho + r * r)) {
+                    // Close by (the wire's own field near the point): the
+                    // sum above would lose the distance to cancellation.
+                    const double gap = p.rho - r;
+                    const double s = std::sin(0.5 * u);
+                    distance2 = gap * gap + 4.0 * p.rho * r * s * s + dz * dz + floor2;
+                }
                 const double dot =
                     c.dr * (p.tr * cu + p.tphi * su) + r * (p.tphi * cu - p.tr * su) + c.dz * p.tz;
                 sum += rule.w[k] * dot / std::sqrt(distance2);
@@ -250,7 +279,7 @@ double InnerIntegral(const Curve& c, const Target& p, double floor2, int64_t& ev
             if (order > 0) {
                 panel(0.0, kPi, order);
             } else {
-                GradedPanels(from, std::min(kPi, to), low, high, 0, panel);
+                GradedPanels(from, std::min(kPi, to), low, high, 0, work, panel);
             }
         }
         if (to > kPi) {
@@ -259,7 +288,7 @@ double InnerIntegral(const Curve& c, const Target& p, double floor2, int64_t& ev
             if (order > 0) {
                 panel(kPi, kTwoPi, order);
             } else {
-                GradedPanels(std::max(kPi, from), to, low, high, 0, panel);
+                GradedPanels(std::max(kPi, from), to, low, high, 0, work, panel);
             }
         }
         base += kTwoPi;
@@ -273,19 +302,14 @@ double InnerIntegral(const Curve& c, const Target& p, double floor2, int64_t& ev
 // (at its start angle 0 and at its span) and toward the angle where the
 // outer radius crosses a constant inner one.
 double OuterIntegral(const Curve& outer, const Curve& inner, double floor2, double longest,
-                     int64_t& evaluations) {
+                     HelixWork& work) {
     if (!(outer.span > 0) || !(inner.span > 0)) return 0.0;
     // Near points: (angle on the outer winding, that point's depth against
     // the inner winding's end or crossing).
     std::vector<NearPoint> near;
     auto endDepth = [&](double angle, double endAngle) {
-        const double rho = outer.Radius(angle);
-        const double r = inner.Radius(endAngle);
-        const double across = 2.0 * rho * r;
-        if (!(across > 0.0)) return kFarDepth;
-        const double dz = outer.Height(angle) - inner.Height(endAngle);
-        const double ratio = (rho * rho + r * r + dz * dz + floor2) / across;
-        return ratio > 1.0 ? std::min(std::acosh(ratio), kFarDepth) : 0.0;
+        return DepthAcross(outer.Radius(angle), inner.Radius(endAngle),
+                           outer.Height(angle) - inner.Height(endAngle), floor2);
     };
     const double endAzimuth = std::fmod(inner.span, kTwoPi);
     for (double start : {0.0, endAzimuth}) {
@@ -314,11 +338,11 @@ double OuterIntegral(const Curve& outer, const Curve& inner, double floor2, doub
         const Rule& rule = RuleOf(order);
         const double half = 0.5 * (b - a);
         double sum = 0.0;
-        for (std::size_t k = 0; k < rule.x.size(); ++k) {
+        for (std::size_t k = 0; k < rule.x.size() && !work.Stopped(); ++k) {
             const double angle = a + half * (1.0 + rule.x[k]);
             const double rho = outer.Radius(angle);
             const Target t{rho, angle, outer.Height(angle), outer.dr, rho, outer.dz};
-            sum += rule.w[k] * InnerIntegral(inner, t, floor2, evaluations);
+            sum += rule.w[k] * InnerIntegral(inner, t, floor2, work);
         }
         total += half * sum;
     };
@@ -331,7 +355,7 @@ double OuterIntegral(const Curve& outer, const Curve& inner, double floor2, doub
         for (int32_t k = 0; k < pieces; ++k) {
             const double a = from + step * k;
             const double b = k + 1 == pieces ? to : from + step * (k + 1);
-            GradedPanels(a, b, near[i], near[i + 1], 0, panel);
+            GradedPanels(a, b, near[i], near[i + 1], 0, work, panel);
         }
     }
     return kMicrohenryPerCm * total;
@@ -354,21 +378,17 @@ HelixWinding SecondaryHelix(double diameterInches, double heightInches, double t
 }
 
 double HelixMutualInductance(const HelixWinding& outer, const HelixWinding& inner,
-                             int64_t* evaluations) {
-    int64_t count = 0;
-    const double M = OuterIntegral(Curve(outer), Curve(inner), 0.0, kOuterPanel, count);
-    if (evaluations != nullptr) *evaluations += count;
-    return M;
+                             HelixWork* work) {
+    HelixWork own;
+    return OuterIntegral(Curve(outer), Curve(inner), 0.0, kOuterPanel, work ? *work : own);
 }
 
-double HelixSelfInductance(const HelixWinding& winding, double wireRadiusCm, int64_t* evaluations) {
+double HelixSelfInductance(const HelixWinding& winding, double wireRadiusCm, HelixWork* work) {
     if (!(wireRadiusCm > 0.0)) return std::numeric_limits<double>::infinity();
     const double g = wireRadiusCm * std::exp(-0.25);
     const Curve c(winding);
-    int64_t count = 0;
-    const double L = OuterIntegral(c, c, g * g, kSelfOuterPanel, count);
-    if (evaluations != nullptr) *evaluations += count;
-    return L;
+    HelixWork own;
+    return OuterIntegral(c, c, g * g, kSelfOuterPanel, work ? *work : own);
 }
 
 double HelixLengthCm(const HelixWinding& winding) {

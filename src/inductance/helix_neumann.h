@@ -29,6 +29,7 @@
 // mu0 = 4 pi x 10^-7 H/m.
 
 #include <cstdint>
+#include <limits>
 
 namespace tavro::inductance {
 
@@ -50,18 +51,33 @@ HelixWinding PrimaryHelix(double innerDiameterInches, double outerDiameterInches
 HelixWinding SecondaryHelix(double diameterInches, double heightInches, double turns,
                             double elevationInches);
 
+// The work of the integrals, counted in kernel evaluations (the same on
+// every machine), and what kept an integral from its accuracy.
+struct HelixWork {
+    int64_t evaluations = 0;  // each integral adds its own
+    // An integral makes no further panel once `evaluations` has passed this,
+    // so its value is then unfinished (`Stopped()`).
+    int64_t limit = std::numeric_limits<int64_t>::max();
+    // Set when a panel had to stand coarser than its accuracy needs: a near
+    // point closer to the curve than the halvings (at most 40, and never
+    // below the angle's own resolution) can reach, as for a wire far
+    // thinner than its winding's size or windings that touch.
+    bool unresolved = false;
+
+    bool Stopped() const { return evaluations > limit; }
+};
+
 // Mutual inductance of two windings. The quadrature runs along `outer` and,
 // for each of its points, along `inner`: the work grows as the product of
-// their turns, least with the fewer turns outer. The kernel evaluations it
-// took are added to `evaluations` when given (a count, the same on every
-// machine).
+// their turns, least with the fewer turns outer. Its work is counted in
+// `work` when given, and bounded by its limit.
 double HelixMutualInductance(const HelixWinding& outer, const HelixWinding& inner,
-                             int64_t* evaluations = nullptr);
+                             HelixWork* work = nullptr);
 
 // Self-inductance of a winding of round wire of that radius (positive; 0 or
-// less gives +infinity, the thin wire's own divergence). Evaluations as above.
+// less gives +infinity, the thin wire's own divergence). Work as above.
 double HelixSelfInductance(const HelixWinding& winding, double wireRadiusCm,
-                           int64_t* evaluations = nullptr);
+                           HelixWork* work = nullptr);
 
 // Length of the winding's centre line, centimetres.
 double HelixLengthCm(const HelixWinding& winding);

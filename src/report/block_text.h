@@ -20,6 +20,14 @@ inline std::string F64(double x, int width, int decimals) {
 // A number in running text, without its leading blanks.
 inline std::string Trimmed(std::string text) { return text.erase(0, text.find_first_not_of(' ')); }
 
+// A number in a sentence: trimmed, with its leading zero (0.668, -0.5).
+inline std::string InSentence(float x, int decimals) {
+    const std::string text = Trimmed(F32(x, 12, decimals));
+    const size_t point = text.find('.');
+    if (point != 0 && !(point == 1 && text[0] == '-')) return text;
+    return text.substr(0, point) + "0" + text.substr(point);
+}
+
 constexpr size_t kBlockLabel = 34;  // the labels' width, values after it
 
 inline std::string Label(std::string text) {

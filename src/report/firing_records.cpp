@@ -17,7 +17,10 @@ std::string Whole(int32_t n, size_t width) {
 }
 
 void WriteCircuit(RecordSink& console, const FiringCircuit& c) {
-    console.PutRecord(Label(" Lp at the tap (uH)") + F64(c.LpMicrohenries, 10, 3));
+    const char* by = c.tapBy == TapBy::kInPlace ? "  the tap in place"
+                     : c.tapBy == TapBy::kLoops ? "  the loops' tap"
+                                                : "  the formula's tap";
+    console.PutRecord(Label(" Lp at the tap (uH)") + F64(c.LpMicrohenries, 10, 3) + by);
     console.PutRecord(Label(" Tank capacitor (nF)") + F64(c.CpNanofarads, 10, 3));
     console.PutRecord(Label(" Primary resistance (ohms)") + F64(c.RpOhms, 10, 3) +
                       "  the conductor's " + Trimmed(F64(c.conductorOhms, 12, 3)) +

@@ -1,48 +1,16 @@
 #include "report/json_view.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 
 #include "report/first_pass_records.h"
-#include "report/shortest_decimal.h"
+#include "report/json_value.h"
+#include "report/second_opinion_records.h"
 #include "report/tuning_records.h"
 
 namespace tavro::report {
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-// A stored value as a JSON number (null when undefined), which WriteJson
-// writes in its shortest text for its own width, the CSV's text. (The JSON
-// library's own writer is not always shortest: a float's 0.09490204 came out
-// 0.09490203999999999.) The document keeps each value's width in its kind of
-// number, with no memory besides: a 32-bit value is a floating-point number
-// (its exact double), a 64-bit value its bits as an unsigned number. So the
-// document's whole numbers must be signed (int32_t, as they are).
-// The bits of a double and back (std::bit_cast is missing from the page's
-// C++ library).
-template <typename To, typename From>
-To SameBits(From x) {
-    static_assert(sizeof(To) == sizeof(From));
-    To y;
-    std::memcpy(&y, &x, sizeof y);
-    return y;
-}
-
-Json JsonNumber(float x) {
-    if (!std::isfinite(x)) return nullptr;
-    return double{x};
-}
-
-Json JsonNumber(double x) {
-    if (!std::isfinite(x)) return nullptr;
-    return SameBits<std::uint64_t>(x);
-}
 
 template <typename Real>
 Json Numbers(std::span<const Real> values) {
@@ -186,6 +154,7 @@ Json SecondOpinionJson(const SecondOpinion& o) {
             JsonNumber(DifferencePerCent(o.LpLoops, o.LpHelix->dc));
         helix["lp_helix_surface_current_uH"] = JsonNumber(o.LpHelix->surface);
     }
+    if (o.helixProblem != HelixProblem::kNone) helix["problem"] = HelixProblemText(o);
     if (o.LpRosa) {
         helix["lp_rosa_uH"] = JsonNumber(*o.LpRosa);
         helix["lp_rosa_difference_percent"] = JsonNumber(DifferencePerCent(o.Lp, *o.LpRosa));
@@ -219,7 +188,7 @@ Json TapJson(const PrimaryTap& tap) {
                 {"at_step", tap.search.atStep}};
 }
 
-Json TuningJson(const TuningResults& t) {
+Json TuningJson(const TuningResults& t, const TapAnswer* answer) {
     const OperatingColumn& r = t.resonance;
     Json toroid = nullptr;
     if (t.toroid) {
@@ -256,14 +225,41 @@ Json TuningJson(const TuningResults& t) {
     tuning["cannot_tune"] = std::move(range);
     Json rows = nullptr;
     Json target = nullptr;
-    if (t.tapCoupling) {
+    if (answer != nullptr && answer->coupling) {
         rows = Json::array();
-        for (const CouplingRow& row : t.tapCoupling->rows) rows.push_back(RowJson(row));
-        if (t.tapCoupling->target) target = TargetJson(*t.tapCoupling->target);
+        for (const CouplingRow& row : answer->coupling->rows) rows.push_back(RowJson(row));
+        if (answer->coupling->target) target = TargetJson(*answer->coupling->target);
     }
     tuning["coupling_at_tap"] = std::move(rows);
     tuning["target_k_at_tap"] = std::move(target);
     return tuning;
+}
+
+const char* TapByName(TapBy by) {
+    switch (by) {
+        case TapBy::kInPlace:
+            return "in place";
+        case TapBy::kLoops:
+            return "loops";
+        case TapBy::kFormula:
+        default:
+            return "formula";
+    }
+}
+
+// The one answer: null when no tap tunes.
+Json AnswerJson(const TapAnswer& a, int32_t coilType) {
+    if (!a.tap.search.turns) return nullptr;
+    Json answer{{"tap_turns", JsonNumber(a.tap.place.turns)}};
+    if (coilType != kSolenoid) answer["tap_diameter_in"] = JsonNumber(a.tap.place.diameterInches);
+    if (coilType != kFlatSpiral) answer["tap_height_in"] = JsonNumber(a.tap.place.heightInches);
+    answer["tap_by"] = TapByName(a.by);
+    const std::optional<CouplingRow> at = AnswerElevation(a);
+    answer["elevation_in"] = at ? JsonNumber(at->positionInches) : Json(nullptr);
+    answer["target_K"] =
+        a.coupling && a.coupling->target ? JsonNumber(a.coupling->target->targetK) : Json(nullptr);
+    answer["Fres_kHz"] = JsonNumber(a.FresKilohertz);
+    return answer;
 }
 
 Json InSituJson(const InSituResults& s) {
@@ -333,7 +329,8 @@ Json ResultsJson(const JsonRun& run) {
             *run.secondOpinion ? SecondOpinionJson(**run.secondOpinion) : Json(nullptr);
     }
     if (run.tuning != nullptr) {
-        document["tuning"] = *run.tuning ? TuningJson(**run.tuning) : Json(nullptr);
+        const TapAnswer* answer = run.answer != nullptr && *run.answer ? &**run.answer : nullptr;
+        document["tuning"] = *run.tuning ? TuningJson(**run.tuning, answer) : Json(nullptr);
         Json warnings = Json::array();
         if (*run.tuning) {
             for (const TuningWarning& w : TuningWarningsOf(**run.tuning)) {
@@ -345,68 +342,17 @@ Json ResultsJson(const JsonRun& run) {
     if (run.inSitu != nullptr) {
         document["in_situ"] = *run.inSitu ? InSituJson(**run.inSitu) : Json(nullptr);
     }
-    return document;
-}
-
-// A text quoted and escaped by the JSON library. Invalid UTF-8 (a name typed
-// in another encoding) is replaced, never a reason to lose the file.
-// Printable ASCII other than the quote and the backslash, as every member
-// name is, goes in as it stands.
-std::string Quoted(const std::string& text) {
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= ' ' && c <= '~' && c != '"' && c != '\\';
-    });
-    if (plain) return '"' + text + '"';
-    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-// The document laid out as the JSON library lays it out with an indent of
-// two, numbers as their own texts.
-void WriteJson(std::ostream& out, const Json& value, int indent) {
-    // Members or elements one a line, indented two more than the brackets;
-    // empty brackets stay on one line.
-    const auto container = [&](char open, char close, bool object) {
-        out << open;
-        if (value.empty()) {
-            out << close;
-            return;
-        }
-        const std::string inner(static_cast<size_t>(indent + 2), ' ');
-        const char* separator = "\n";
-        for (const auto& item : value.items()) {
-            out << separator << inner;
-            if (object) out << Quoted(item.key()) << ": ";
-            WriteJson(out, item.value(), indent + 2);
-            separator = ",\n";
-        }
-        out << '\n' << std::string(static_cast<size_t>(indent), ' ') << close;
-    };
-    switch (value.type()) {
-        case Json::value_t::object:
-            container('{', '}', true);
-            return;
-        case Json::value_t::array:
-            container('[', ']', false);
-            return;
-        case Json::value_t::number_float:
-            out << ShortestDecimal(static_cast<float>(value.get<double>()));
-            return;
-        case Json::value_t::number_unsigned:
-            out << ShortestDecimal(SameBits<double>(value.get<std::uint64_t>()));
-            return;
-        case Json::value_t::string:
-            out << Quoted(value.get<std::string>());
-            return;
-        default:  // null, true, false and whole numbers, signed
-            out << value.dump();
-            return;
+    if (run.answer != nullptr) {
+        document["answer"] =
+            *run.answer ? AnswerJson(**run.answer, run.entered.coilType) : Json(nullptr);
     }
+    return document;
 }
 
 }  // namespace
 
 void WriteResultsJson(std::ostream& out, const JsonRun& run) {
-    WriteJson(out, ResultsJson(run), 0);
+    ResultsJson(run).Write(out);
     out << '\n';
 }
 

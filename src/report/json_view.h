@@ -9,9 +9,9 @@
 // the same float, a 64-bit one to the same double. An undefined value (NaN or
 // an infinity) is null.
 //
-// The whole document is built in json_view.cpp alone, so that the JSON
-// library, slow to compile, stays out of every other file: a new member is a
-// field here and a few lines there.
+// The whole document is built in json_view.cpp alone from the values of
+// report/json_value.h, which say how a number keeps its width (read its top
+// before adding a member): a new member is a field here and a line there.
 
 #include <optional>
 #include <ostream>
@@ -40,6 +40,9 @@ struct JsonRun {
     const std::optional<TuningResults>* tuning = nullptr;
     // Likewise for `in_situ`: null when --in-situ was not given.
     const std::optional<InSituResults>* inSitu = nullptr;
+    // Likewise for `answer` (and the tuning's coupling at the tap): null
+    // without a tank capacitor.
+    const std::optional<TapAnswer>* answer = nullptr;
 };
 
 // Two-space indentation, UTF-8, a line end at the end.

@@ -16,8 +16,11 @@ void WriteRunEnd(ResultsReport& report, Console& console, std::ostream& warnings
         a.secondOpinion ? WriteSecondOpinion(console, *a.secondOpinion)
                         : WriteNoSecondOpinion(console);
     }
+    // The sweep at the answer's tap closes the block whose tap it is.
+    const bool inPlace = a.answer && a.answer->by == TapBy::kInPlace;
     if (a.tuningAsked) {
         a.tuning ? WriteTuning(console, *a.tuning, coilType) : WriteNoTuning(console);
+        if (a.answer && !inPlace) WriteTapCoupling(console, *a.answer);
         if (a.tuning) {
             console.Flush();
             for (const TuningWarning& warning : TuningWarningsOf(*a.tuning)) {
@@ -29,8 +32,10 @@ void WriteRunEnd(ResultsReport& report, Console& console, std::ostream& warnings
     if (a.inSituAsked) {
         a.inSitu ? WriteInSitu(console, *a.inSitu, a.tuning ? &*a.tuning : nullptr)
                  : WriteNoInSitu(console);
+        if (inPlace) WriteTapCoupling(console, *a.answer);
     }
     if (a.firingAsked) a.firing ? WriteFiring(console, *a.firing) : WriteNoFiring(console);
+    if (a.answer) WriteAnswer(console, *a.answer, coilType);
 }
 
 }  // namespace tavro::report

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "report/block_text.h"
+
 namespace tavro::report {
 namespace {
 
@@ -159,6 +161,15 @@ constexpr Item kNoPass[] = {
 
 }  // namespace
 
+std::string HelixProblemText(const SecondOpinion& o) {
+    if (o.helixProblem == HelixProblem::kWireTooThin) {
+        return "the primary's wire is too thin beside its winding for the quadrature to resolve";
+    }
+    const float at = o.rows[static_cast<std::size_t>(o.helixRows)].positionInches;
+    return "the windings come too close at " + Trimmed(F32(at, 12, 3)) +
+           " in for the quadrature to resolve";
+}
+
 void WriteSecondOpinion(RecordSink& console, const SecondOpinion& o) {
     WriteRecords(console, kHeading);
     WriteRecords(console, kLp,
@@ -207,8 +218,13 @@ void WriteSecondOpinion(RecordSink& console, const SecondOpinion& o) {
                           V64(DifferencePerCent(row.MLoops, *row.MHelix)), V64(*row.KHelix)});
         }
     }
-    if (!o.LpHelix) {
+    if (o.helixProblem == HelixProblem::kWireTooThin) {
+        console.PutRecord(" The exact helix cannot be worked out: " + HelixProblemText(o) + ".");
+    } else if (!o.LpHelix) {
         WriteRecords(console, kHelixCut);
+    } else if (o.helixProblem == HelixProblem::kWindingsTooClose) {
+        console.PutRecord(" The helix's M of the later rows is left out: " + HelixProblemText(o) +
+                          ".");
     } else if (static_cast<std::size_t>(o.helixRows) < o.rows.size()) {
         WriteRecords(console, kHelixRowsCut);
     }

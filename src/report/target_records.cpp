@@ -5,19 +5,14 @@
 #include "report/format_fixed.h"
 
 namespace tavro::report {
-namespace {
-
-// The target with its leading zero: 0.1500.
-std::string TargetText(float targetK) {
+std::string TargetKText(float targetK) {
     std::string text = FormatFixed(V32(targetK), 6, 4);
     if (text[0] == ' ') text[0] = '0';
     return text;
 }
 
-}  // namespace
-
 void WriteTargetSearch(RecordSink& console, const TargetSearch& search) {
-    const std::string target = TargetText(search.targetK);
+    const std::string target = TargetKText(search.targetK);
     console.PutRecord("");
     if (!search.crossings.empty()) {
         const std::string label = " Elevation for K = " + target + ":";

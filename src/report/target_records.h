@@ -9,11 +9,16 @@
 //   " K = 0.1500 is not reached: the swept K runs from" field(7, 4) " to" field(7, 4)
 // The target is shown with four decimals and a leading zero, as entered.
 
+#include <string>
+
 #include "common/target_search.h"
 #include "report/record.h"
 
 namespace tavro::report {
 
 void WriteTargetSearch(RecordSink& console, const TargetSearch& search);
+
+// The target as the block shows it: 0.1500.
+std::string TargetKText(float targetK);
 
 }  // namespace tavro::report

@@ -25,6 +25,9 @@ void WriteTap(RecordSink& console, const TuningResults& t, int32_t coilType) {
                           TapValue(l, l.place.heightInches, 3));
     }
     console.PutRecord(Label(" Lp at the tap (uH)") + TapValue(c, c.Lp, 3) + TapValue(l, l.Lp, 3));
+    if (coilType == kInvertedCone) {
+        console.PutRecord(" The loops' tap leads: the cone formula's Lp reads 12 to 18 % high.");
+    }
 }
 
 void WriteCannotTune(RecordSink& console, const TuningResults& t) {
@@ -36,17 +39,6 @@ void WriteCannotTune(RecordSink& console, const TuningResults& t) {
                       Trimmed(F32(r.largestNf, 12, 3)) + " nF (the shortest tap, " +
                       Trimmed(F32(r.shortestTapTurns, 12, 3)) + " turn, Lp " +
                       Trimmed(F32(r.LpShortest, 12, 3)) + " uH).");
-}
-
-void WriteTapCoupling(RecordSink& console, const TapCoupling& coupling) {
-    console.PutRecord("");
-    console.PutRecord(
-        " Coupling at the tap (the formula's), with Lp at the tap and the report's Ls");
-    console.PutRecord("     Position      M (uH)           K");
-    for (const CouplingRow& row : coupling.rows) {
-        console.PutRecord(F32(row.positionInches, 13, 3) + F64(row.M, 12, 3) + F32(row.K, 12, 4));
-    }
-    if (coupling.target) WriteTargetSearch(console, *coupling.target);
 }
 
 }  // namespace
@@ -75,7 +67,53 @@ void WriteTuning(RecordSink& console, const TuningResults& t, int32_t coilType) 
         return;
     }
     WriteTap(console, t, coilType);
-    if (t.tapCoupling) WriteTapCoupling(console, *t.tapCoupling);
+}
+
+void WriteTapCoupling(RecordSink& console, const TapAnswer& answer) {
+    if (!answer.coupling) return;
+    console.PutRecord("");
+    console.PutRecord(
+        std::string(" Coupling at the tap") + (answer.by == TapBy::kInPlace ? " in place" : "") +
+        (answer.byLoops ? " (the loops'), with the loops' Lp" : " (the formula's), with Lp") +
+        " at the tap and the report's Ls");
+    console.PutRecord("     Position      M (uH)           K");
+    for (const CouplingRow& row : answer.coupling->rows) {
+        console.PutRecord(F32(row.positionInches, 13, 3) + F64(row.M, 12, 3) + F32(row.K, 12, 4));
+    }
+    if (answer.coupling->target) WriteTargetSearch(console, *answer.coupling->target);
+}
+
+std::optional<CouplingRow> AnswerElevation(const TapAnswer& answer) {
+    if (!answer.coupling || !answer.coupling->target) return std::nullopt;
+    std::optional<CouplingRow> highest;
+    for (const CouplingRow& row : answer.coupling->target->crossings) {
+        if (!highest || row.positionInches > highest->positionInches) highest = row;
+    }
+    return highest;
+}
+
+void WriteAnswer(RecordSink& console, const TapAnswer& answer, int32_t coilType) {
+    const std::string fres = "Fres " + InSentence(answer.FresKilohertz, 1) + " kHz";
+    console.PutRecord("");
+    if (!answer.tap.search.turns) {
+        console.PutRecord(" No tap of this primary tunes the tank capacitor at " + fres + ".");
+        return;
+    }
+    const TapPlace& p = answer.tap.place;
+    std::string line = " Tap at " + InSentence(p.turns, 3) + " turns (" +
+                       (coilType == kSolenoid ? InSentence(p.heightInches, 3) + " in up the winding"
+                                              : InSentence(p.diameterInches, 3) + " in across") +
+                       ")";
+    if (answer.coupling && answer.coupling->target) {
+        const std::string k = "K = " + TargetKText(answer.coupling->target->targetK);
+        if (const std::optional<CouplingRow> at = AnswerElevation(answer)) {
+            line += ", set the secondary's base at " + InSentence(at->positionInches, 3) +
+                    " in for " + k;
+        } else {
+            line += "; " + k + " is not reached at this tap";
+        }
+    }
+    console.PutRecord(line + "; " + fres);
 }
 
 void WriteNoTuning(RecordSink& console) {

@@ -7,6 +7,7 @@
 // file never holds it. The warnings a builder needs go to standard error and
 // the JSON.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,19 @@ void WriteTuning(RecordSink& console, const TuningResults& tuning, int32_t coilT
 
 // In place of the block when the sweep made no pass.
 void WriteNoTuning(RecordSink& console);
+
+// M and K at the answer's tap over the sweep, and the target K's elevations
+// there; nothing when no tap tunes.
+void WriteTapCoupling(RecordSink& console, const TapAnswer& answer);
+
+// The elevation the answer sets: of the target K's crossings at the tap, the
+// highest (the least coupling risk for the same K); none without a target
+// or when it is not reached.
+std::optional<CouplingRow> AnswerElevation(const TapAnswer& answer);
+
+// The one line that answers the question: "Tap at T turns (D in across),
+// set the secondary's base at E in for K = k; Fres F kHz".
+void WriteAnswer(RecordSink& console, const TapAnswer& answer, int32_t coilType);
 
 struct TuningWarning {
     std::string_view kind;  // a short name for scripts: "windings_intersect"

@@ -23,20 +23,22 @@ void WriteRunView(std::ostream& text, View view, const CoilInputs& inputs,
                   const RunDefaults& defaults, const RunResults& results,
                   const RunAdditions& additions) {
     const TargetSearch* target = additions.target ? &*additions.target : nullptr;
-    const std::optional<TuningResults>& tuning = additions.tuning;
     switch (view) {
         case View::kJson:
             WriteResultsJson(text, {TAVRO_VERSION, inputs, defaults, results, target,
                                     AskedFor(additions.secondOpinionAsked, additions.secondOpinion),
-                                    AskedFor(additions.tuningAsked, tuning),
-                                    AskedFor(additions.inSituAsked, additions.inSitu)});
+                                    AskedFor(additions.tuningAsked, additions.tuning),
+                                    AskedFor(additions.inSituAsked, additions.inSitu),
+                                    AskedFor(additions.answerAsked, additions.answer)});
             break;
         case View::kCsv:
             WriteSweepCsv(text, results.rows);
             break;
         case View::kPlot:
             WritePlotSvg(text, inputs, results, target,
-                         tuning && tuning->tapCoupling ? &tuning->tapCoupling->rows : nullptr);
+                         additions.answer && additions.answer->coupling
+                             ? &additions.answer->coupling->rows
+                             : nullptr);
             break;
     }
 }

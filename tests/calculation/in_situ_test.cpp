@@ -24,7 +24,11 @@ CoilInputs Spiral() {
 
 InSituRequest Request(std::optional<ToroidSize> toroid, InSituPlacement placement = {},
                       std::optional<double> tankNf = std::nullopt) {
-    return InSituRequest{toroid, placement, tankNf};
+    InSituRequest request;
+    request.toroid = toroid;
+    request.placement = placement;
+    request.tankNf = tankNf;
+    return request;
 }
 
 class ComputeInSituTest : public ::testing::Test {
@@ -108,6 +112,8 @@ TEST_F(ComputeInSituTest, ResonatesOnTheTotalInPlaceBesideTheReport) {
 TEST_F(ComputeInSituTest, SaysWhyTheFieldCannotBeModelled) {
     InSituPlacement touching;
     touching.strikeRail = StrikeRailPlace{5, 10};  // its tube reaches the 4.5 in winding
+    InSituPlacement far;
+    far.groundHeightInches = 20001;
     const struct {
         InSituRequest request;
         std::string problem;
@@ -116,7 +122,7 @@ TEST_F(ComputeInSituTest, SaysWhyTheFieldCannotBeModelled) {
         {Request(ToroidSize{24, 0.004f}),
          "the toroid's tube diameter is out of the model's range, a thousandth of the "
          "secondary's smaller dimension to a thousand times its larger"},
-        {Request(ToroidSize{24, 6}, InSituPlacement{0, 20001, std::nullopt, false}),
+        {Request(ToroidSize{24, 6}, far),
          "the ground height is out of the model's range, a thousandth of the secondary's "
          "smaller dimension to a thousand times its larger"},
     };

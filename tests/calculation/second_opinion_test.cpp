@@ -87,5 +87,34 @@ TEST(ComputeSecondOpinion, SetsTheHelixWithinItsBudgetAndRosasCorrections) {
                 inductance::RosaSolenoidInductance(12, 4, 6, 0.25f), 1e-12);
 }
 
+// Where the quadrature cannot resolve the helix it says why, in bounded
+// work: a primary wire far thinner than its winding (no Lp, no rows; this
+// one ran for ever before), and windings that touch at a row (a solenoid
+// primary of the secondary's own diameter round its bottom turns: Lp, then
+// no M from that row on).
+TEST(ComputeSecondOpinion, NamesTheHelixsProblemWhereTheQuadratureCannotResolveIt) {
+    FirstPassResults firstPass;
+    firstPass.Lp = 3.0f;
+    firstPass.Ls = 924.72f;
+    firstPass.secondary.selfCapacitancePf = 8.74f;
+    const std::vector<CouplingRow> rows{{0.0f, 19.227, 0.1356f}, {10.0f, 2.741, 0.0193f}};
+
+    const SecondOpinion thin =
+        ComputeSecondOpinion(testing::CoilAnswers(kFlatSpiral, 6, 20, 0, 8, 1e-20f, 4.5f, 20, 200),
+                             firstPass, rows, 1.0);
+    EXPECT_EQ(thin.helixProblem, HelixProblem::kWireTooThin);
+    EXPECT_FALSE(thin.LpHelix);
+    EXPECT_EQ(thin.helixRows, 0);
+    EXPECT_LT(thin.helixWork, kHelixWorkBudget);
+
+    const SecondOpinion touching = ComputeSecondOpinion(
+        testing::CoilAnswers(kSolenoid, 4.5f, 4.5f, 4, 6, 0.25f, 4.5f, 20, 200), firstPass, rows,
+        1.0);
+    EXPECT_EQ(touching.helixProblem, HelixProblem::kWindingsTooClose);
+    EXPECT_TRUE(touching.LpHelix);
+    EXPECT_EQ(touching.helixRows, 0);
+    EXPECT_FALSE(touching.rows[1].MHelix);
+}
+
 }  // namespace
 }  // namespace tavro::calculation

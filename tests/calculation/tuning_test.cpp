@@ -120,30 +120,93 @@ TEST(SweepTap, AtWholeTurnsHasTheRowsOfTheShorterPrimary) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TuningResults tuning;
-        tuning.classic.search.turns = c.tap;
-        tuning.classic.tappedPrimary = inductance::TappedPrimary(c.whole, c.tap);
-        SweepTap(tuning, RunDefaults{}, {}, 0.05f);
+        PrimaryTap tap;
+        tap.search.turns = c.tap;
+        tap.tappedPrimary = inductance::TappedPrimary(c.whole, c.tap);
+        const TapCoupling coupling = SweepTap(tap, std::nullopt, RunDefaults{}, {}, 0.05f);
         const RunResults shorter = Calculate(c.shorter, RunDefaults{});
-        ASSERT_TRUE(tuning.tapCoupling.has_value());
-        ASSERT_EQ(tuning.tapCoupling->rows.size(), shorter.rows.size());
+        ASSERT_EQ(coupling.rows.size(), shorter.rows.size());
         for (size_t i = 0; i < shorter.rows.size(); ++i) {
-            EXPECT_EQ(tuning.tapCoupling->rows[i].positionInches, shorter.rows[i].positionInches);
-            EXPECT_EQ(tuning.tapCoupling->rows[i].M, shorter.rows[i].M);
-            EXPECT_EQ(tuning.tapCoupling->rows[i].K, shorter.rows[i].K);
+            EXPECT_EQ(coupling.rows[i].positionInches, shorter.rows[i].positionInches);
+            EXPECT_EQ(coupling.rows[i].M, shorter.rows[i].M);
+            EXPECT_EQ(coupling.rows[i].K, shorter.rows[i].K);
         }
-        ASSERT_TRUE(tuning.tapCoupling->target.has_value());
+        ASSERT_TRUE(coupling.target.has_value());
         const TargetSearch direct = SearchTarget(0.05f, shorter, {});
-        ASSERT_EQ(tuning.tapCoupling->target->crossings.size(), direct.crossings.size());
+        ASSERT_EQ(coupling.target->crossings.size(), direct.crossings.size());
         for (size_t i = 0; i < direct.crossings.size(); ++i) {
-            EXPECT_EQ(tuning.tapCoupling->target->crossings[i].positionInches,
+            EXPECT_EQ(coupling.target->crossings[i].positionInches,
                       direct.crossings[i].positionInches);
         }
+        // With another Lp at the tap, the same M and K = M / sqrt(Lp Ls) in
+        // 32 bits, and the target searched on that K.
+        const float LpOther = Store32(0.85 * double{shorter.firstPass->Lp});
+        const TapCoupling other = SweepTap(tap, LpOther, RunDefaults{}, {}, 0.05f);
+        ASSERT_EQ(other.rows.size(), shorter.rows.size());
+        for (size_t i = 0; i < shorter.rows.size(); ++i) {
+            EXPECT_EQ(other.rows[i].M, shorter.rows[i].M);
+            EXPECT_EQ(other.rows[i].K, Store32(shorter.rows[i].M /
+                                               std::sqrt(double{LpOther} * shorter.firstPass->Ls)));
+        }
+        ASSERT_TRUE(other.target.has_value());
+        for (const CouplingRow& row : other.target->crossings) {
+            EXPECT_NEAR(row.K, 0.05, 5e-4);
+        }
+    }
+}
+
+// The answer's tap: in place when the resonator in place has taps, else the
+// isolated one; the loops' for a cone, the formula's otherwise; a cone's K
+// at the tap by the loops' Lp there.
+TEST(AnswerTheTank, LeadsWithTheTapInPlaceAndTheLoopsForACone) {
+    const auto taps = [](const CoilInputs& answers, float classic, float loops, float Fres) {
+        TunedResonance tuned;
+        tuned.tankNf = 1;
+        tuned.resonance.Fres = Fres;
+        for (auto [tap, turns] : {std::pair{&tuned.classic, classic}, {&tuned.loops, loops}}) {
+            tap->search.turns = turns;
+            tap->tappedPrimary = inductance::TappedPrimary(answers, turns);
+            tap->place = inductance::PlaceOfTap(tap->tappedPrimary);
+            tap->Lp = 20 * double{turns};
+        }
+        return tuned;
+    };
+    const struct {
+        const char* name;
+        CoilInputs answers;
+        bool inPlace;  // the in-place results have taps
+        TapBy by;
+        float turns;
+    } cases[] = {
+        {"spiral", Spiral(), false, TapBy::kFormula, 6},
+        {"spiral in place", Spiral(), true, TapBy::kInPlace, 5},
+        {"cone", Cone(), false, TapBy::kLoops, 7},
+        {"cone in place", Cone(), true, TapBy::kInPlace, 5.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TuningResults tuning;
+        static_cast<TunedResonance&>(tuning) = taps(c.answers, 6, 7, 100);
+        InSituResults inSitu;
+        static_cast<TunedResonance&>(inSitu) = taps(c.answers, 5, 5.5f, 110);
+        if (!c.inPlace) inSitu.tankNf.reset();  // a field model that could not be made
+        const TapAnswer answer =
+            AnswerTheTank(c.answers, tuning, &inSitu, RunDefaults{}, {}, std::nullopt);
+        EXPECT_EQ(answer.by, c.by);
+        EXPECT_EQ(answer.tap.place.turns, c.turns);
+        EXPECT_EQ(answer.FresKilohertz, c.inPlace ? 110 : 100);
+        ASSERT_TRUE(answer.coupling.has_value());
+        const RunResults direct = Calculate(answer.tap.tappedPrimary, RunDefaults{});
+        const float Lp =
+            c.answers.coilType == kInvertedCone ? Store32(20.0 * c.turns) : direct.firstPass->Lp;
+        ASSERT_EQ(answer.coupling->rows.size(), direct.rows.size());
+        EXPECT_EQ(answer.coupling->rows[0].K,
+                  filament::Coupling(direct.rows[0].M, {Lp, direct.firstPass->Ls}));
     }
     // No tap, no sweep.
     TuningResults none;
-    SweepTap(none, RunDefaults{}, {}, std::nullopt);
-    EXPECT_FALSE(none.tapCoupling.has_value());
+    none.tankNf = 1;
+    EXPECT_FALSE(AnswerTheTank(Spiral(), none, nullptr, RunDefaults{}, {}, 0.1f).coupling);
 }
 
 // The tap against tuning_reference.py: the classic formulas again, with

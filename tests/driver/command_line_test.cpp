@@ -297,6 +297,39 @@ TEST(Program, UsageErrorWritesOnlyToStandardErrorAndReadsNothing) {
     EXPECT_EQ(in.tellg(), 0);
 }
 
+// TAVRO_SIMD names the sum's loop; one the run cannot take stops it before
+// its first question, with the loops it could take.
+TEST(Program, AVectorLoopThatCannotBeTakenStopsTheRunBeforeAnyQuestion) {
+    const auto runsAvx2 = [](filament::LanePath path) {
+        return path != filament::LanePath::kAvx512;
+    };
+    EXPECT_FALSE(LaneSettingProblem(std::nullopt, runsAvx2));
+    EXPECT_FALSE(LaneSettingProblem("", runsAvx2));
+    EXPECT_FALSE(LaneSettingProblem("avx2", runsAvx2));
+    EXPECT_FALSE(LaneSettingProblem("portable", runsAvx2));
+    const auto lacking = LaneSettingProblem("avx512", runsAvx2);
+    ASSERT_TRUE(lacking);
+    EXPECT_EQ(lacking->operation(), "choosing the sum's vector loop");
+    EXPECT_EQ(lacking->reason(),
+              "TAVRO_SIMD=avx512: this processor cannot run it; it runs avx2, portable");
+    const auto unknown = LaneSettingProblem("AVX2", runsAvx2);
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->reason(),
+              "TAVRO_SIMD=AVX2 names no loop; the loops are avx512, avx2, portable");
+
+    std::istringstream in("3\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    RunOptions options;
+    options.simdSetting = "sse";
+    EXPECT_EQ(RunProgram(std::vector<std::string>{"out.dat"}, in, out, err, options), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(),
+              "\nrun-time error choosing the sum's vector loop\n"
+              "- TAVRO_SIMD=sse names no loop; the loops are avx512, avx2, portable\n");
+    EXPECT_EQ(in.tellg(), 0);
+}
+
 TEST(Program, HelpThatCannotBeWrittenIsARunTimeError) {
     std::istringstream in;
     std::ostringstream out;

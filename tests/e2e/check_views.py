@@ -116,6 +116,39 @@ def check_svg(path, rows, target):
         assert len(crossings) == len(target["crossings"]), f"{path}: crossing marks"
 
 
+def check_answer(path, document, console):
+    """The answer names the leading tap of the blocks (in place, else the
+    tuning's; the loops' for a cone), the resonance it was found at and the
+    highest of the target's elevations at that tap; the console's answer line
+    shows the same figures."""
+    answer = document.get("answer")
+    if answer is None:
+        return
+    cone = document["inputs"]["coil_type"] == 2
+    solenoid = document["inputs"]["coil_type"] == 1
+    block = document["in_situ"] if answer["tap_by"] == "in place" else document["tuning"]
+    assert answer["tap_by"] == "in place" or answer["tap_by"] == ("loops" if cone else "formula")
+    tap = block["tap"]["loops" if cone else "formula"]
+    fres = block["Fres_kHz"] if answer["tap_by"] == "in place" else block["resonance"]["Fres_kHz"]
+    assert answer["tap_turns"] == tap["turns"], f"{path}: answer's turns"
+    assert answer.get("tap_diameter_in", tap["diameter_in"]) == tap["diameter_in"]
+    assert answer.get("tap_height_in", tap["height_in"]) == tap["height_in"]
+    assert answer["Fres_kHz"] == fres, f"{path}: answer's Fres"
+    target = document["tuning"]["target_k_at_tap"]
+    crossings = [c["elevation_in"] for c in target["crossings"]] if target else []
+    assert answer["elevation_in"] == (max(crossings) if crossings else None), f"{path}: elevation"
+    place = (f"{answer['tap_height_in']:.3f} in up the winding" if solenoid
+             else f"{answer['tap_diameter_in']:.3f} in across")
+    line = f"Tap at {answer['tap_turns']:.3f} turns ({place})"
+    if target:
+        k = f"K = {answer['target_K']:.4f}"
+        line += (f", set the secondary's base at {answer['elevation_in']:.3f} in for {k}"
+                 if crossings else f"; {k} is not reached at this tap")
+    line += f"; Fres {fres:.1f} kHz"
+    if console is not None:
+        assert line in console.splitlines(), f"{path}: no answer line '{line}'"
+
+
 def check_case(schema, case):
     # A failed run's expected view files are the earlier ones it left alone.
     with open(os.path.join(case, "expected.status")) as f:
@@ -138,6 +171,9 @@ def check_case(schema, case):
             assert sweep == rows, f"{path}: sweep rows differ from the CSV"
         rows = sweep if rows is None else rows
         target = document.get("target_k")
+        console_path = os.path.join(case, "expected.console")
+        console = open(console_path).read() if os.path.exists(console_path) else None
+        check_answer(path, document, console)
     for path in svgs:
         assert rows is not None, f"{path}: no CSV or JSON to check the plot against"
         check_svg(path, rows, target)

@@ -6,7 +6,9 @@
 #         -DEXAMPLES_DIR=<examples/> -P run_case.cmake
 #
 # With -DADDRESS_LIMIT_KB=<n> the program runs under `ulimit -v n` (and an
-# 8 MB stack size), which leaves room for only a few thread stacks.
+# 8 MB stack size), which leaves room for only a few thread stacks. With
+# TAVRO_SIMD set to a loop this processor lacks, the case prints "SKIPPED: "
+# and ends without comparing anything.
 #
 # A case folder holds: args (one argument per line, may be empty), stdin,
 # optionally tavro.ini (copied into the working directory), before.<name> for
@@ -72,6 +74,15 @@ execute_process(
   RESULT_VARIABLE status
   TIMEOUT 600)
 
+# A vector loop forced by TAVRO_SIMD that this processor lacks: the case
+# cannot be run here, which is told as a skip, never as a pass.
+file(READ "${WORK_DIR}/../${CASE_NAME}.stderr" stderr_text)
+if(DEFINED ENV{TAVRO_SIMD} AND "${status}" STREQUAL "1" AND
+   stderr_text MATCHES "TAVRO_SIMD=[^\n]*: this processor cannot run it")
+  message("SKIPPED: this processor cannot run the $ENV{TAVRO_SIMD} loop")
+  return()
+endif()
+
 set(failures "")
 
 # Appends to `failures` when file `actual` differs from `expected`, naming it `what`.
@@ -110,7 +121,6 @@ if(left)
   string(APPEND failures "the run left unexpected files: ${left}\n")
 endif()
 
-file(READ "${WORK_DIR}/../${CASE_NAME}.stderr" stderr_text)
 if(EXISTS "${CASE_DIR}/expected.stderr")
   compare_bytes("${WORK_DIR}/../${CASE_NAME}.stderr" "${CASE_DIR}/expected.stderr" "standard error")
 elseif("${expected_status}" STREQUAL "1")

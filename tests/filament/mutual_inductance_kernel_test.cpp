@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,21 +21,15 @@
 #include "filament/winding_plan.h"
 
 namespace tavro::filament {
-namespace {
 
-using Path = MutualInductanceKernel::Path;
+// The loops by name in the tests' names and messages.
+void PrintTo(LanePath path, std::ostream* out) { *out << LanePathName(path); }
+
+namespace {
 
 float Cm(float inches) { return Store32(double{inches} * kCmPerInch); }
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-std::vector<Path> Paths() {
-    std::vector<Path> paths{Path::kPortable};
-    if (MutualInductanceKernel::FastestPath() != Path::kPortable) {
-        paths.push_back(MutualInductanceKernel::FastestPath());
-    }
-    return paths;
-}
 
 // The WebAssembly build of these tests runs on one thread.
 std::vector<int32_t> ThreadCounts() {
@@ -43,18 +38,6 @@ std::vector<int32_t> ThreadCounts() {
 #else
     return {1, 2, 3, 7, 16};
 #endif
-}
-
-std::string PathName(Path path) {
-    switch (path) {
-        case Path::kAvx2:
-            return "avx2";
-        case Path::kSimd128:
-            return "simd128";
-        case Path::kPortable:
-            break;
-    }
-    return "portable";
 }
 
 struct Coils {
@@ -109,19 +92,36 @@ protected:
     std::unique_ptr<SegmentStore> store_ = std::make_unique<SegmentStore>();
 };
 
-TEST_F(KernelTest, EveryInnerSumBitForBitAsTheLiteralSum) {
-    for (const Path path : Paths()) {
-        for (const int32_t threads : ThreadCounts()) {
-            MutualInductanceKernel kernel(threads, path);
-            ASSERT_EQ(kernel.Threads(), threads);
-            for (const Coils& coils : kCoils) {
-                SCOPED_TRACE(PathName(path) + ", " + std::to_string(threads) + " threads, " +
-                             coils.name);
-                const Case c = Prepare(coils);
-                // One kernel over several elevations, as in a sweep.
-                for (const float positionInches : {-2.0f, 0.0f, 1.5f}) {
-                    ExpectSameAsLiteral(kernel, c, Cm(positionInches));
-                }
+// The tests below run once on every loop the kernel can sum with; on a
+// processor that lacks one, its tests are skipped.
+class KernelPathTest : public KernelTest, public ::testing::WithParamInterface<LanePath> {
+protected:
+    void SetUp() override {
+        if (!LanePathAvailable(GetParam())) {
+            GTEST_SKIP() << "this processor does not run the " << LanePathName(GetParam())
+                         << " loop";
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Loops, KernelPathTest,
+                         ::testing::Values(LanePath::kPortable, LanePath::kAvx2, LanePath::kAvx512,
+                                           LanePath::kSimd128),
+                         [](const ::testing::TestParamInfo<LanePath>& loop) {
+                             return std::string(LanePathName(loop.param));
+                         });
+
+TEST_P(KernelPathTest, EveryInnerSumBitForBitAsTheLiteralSum) {
+    for (const int32_t threads : ThreadCounts()) {
+        MutualInductanceKernel kernel(threads, GetParam());
+        ASSERT_EQ(kernel.Threads(), threads);
+        ASSERT_EQ(kernel.ActivePath(), GetParam());
+        for (const Coils& coils : kCoils) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, " + coils.name);
+            const Case c = Prepare(coils);
+            // One kernel over several elevations, as in a sweep.
+            for (const float positionInches : {-2.0f, 0.0f, 1.5f}) {
+                ExpectSameAsLiteral(kernel, c, Cm(positionInches));
             }
         }
     }
@@ -129,19 +129,16 @@ TEST_F(KernelTest, EveryInnerSumBitForBitAsTheLiteralSum) {
 
 // The secondary's angle tables are kept between passes; a plan with another
 // count or another angle step must not reuse them.
-TEST_F(KernelTest, SecondaryTablesFollowAChangedPlan) {
+TEST_P(KernelPathTest, SecondaryTablesFollowAChangedPlan) {
     const Case c = Prepare(kCoils[0]);
     WindingPlan coarser = c.secondary;
     coarser.segmentsPerTurn = 40;
     coarser.degreesPerSegment = 9.0f;
     WindingPlan shorter = c.secondary;
     shorter.segmentCount = 100;
-    for (const Path path : Paths()) {
-        SCOPED_TRACE(PathName(path));
-        MutualInductanceKernel kernel(4, path);
-        for (const WindingPlan& secondary : {c.secondary, coarser, shorter, c.secondary}) {
-            ExpectSameAsLiteral(kernel, Case{c.primary, secondary, c.heightCm, c.turns}, 0.0f);
-        }
+    MutualInductanceKernel kernel(4, GetParam());
+    for (const WindingPlan& secondary : {c.secondary, coarser, shorter, c.secondary}) {
+        ExpectSameAsLiteral(kernel, Case{c.primary, secondary, c.heightCm, c.turns}, 0.0f);
     }
 }
 
@@ -150,7 +147,7 @@ TEST_F(KernelTest, SecondaryTablesFollowAChangedPlan) {
 // next: the position; the primary, so that the passes under way are cut into
 // chunks differently; the secondary, whose new tables wait until the passes
 // under way are done.
-TEST_F(KernelTest, OverlappingPassesEachAsTheLiteralSum) {
+TEST_P(KernelPathTest, OverlappingPassesEachAsTheLiteralSum) {
     const Case spiral = Prepare(kCoils[0]);
     const Case solenoid = Prepare(kCoils[1]);
     const Case cone = Prepare(kCoils[2]);
@@ -169,24 +166,22 @@ TEST_F(KernelTest, OverlappingPassesEachAsTheLiteralSum) {
         expected.push_back(SumMutualInductanceLiteral(p.primary, *store_, p.secondary, p.heightCm,
                                                       p.turns, p.positionCm, nullptr));
     }
-    for (const Path path : Paths()) {
-        for (const int32_t threads : ThreadCounts()) {
-            SCOPED_TRACE(PathName(path) + ", " + std::to_string(threads) + " threads");
-            MutualInductanceKernel kernel(threads, path);
-            size_t planned = 0;
-            std::vector<double> sums;
-            kernel.SumPasses(
-                static_cast<int32_t>(passes.size()), [&] { return passes[planned++]; },
-                [&](double M) {
-                    sums.push_back(M);
-                    // Planned ahead, but never more than the two under way.
-                    EXPECT_LE(planned, sums.size() + 2);
-                });
-            ASSERT_EQ(sums.size(), expected.size());
-            for (size_t k = 0; k < sums.size(); ++k) {
-                EXPECT_TRUE(SameBits(sums[k], expected[k]))
-                    << "pass " << k + 1 << ": " << sums[k] << " vs " << expected[k];
-            }
+    for (const int32_t threads : ThreadCounts()) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        MutualInductanceKernel kernel(threads, GetParam());
+        size_t planned = 0;
+        std::vector<double> sums;
+        kernel.SumPasses(
+            static_cast<int32_t>(passes.size()), [&] { return passes[planned++]; },
+            [&](double M) {
+                sums.push_back(M);
+                // Planned ahead, but never more than the two under way.
+                EXPECT_LE(planned, sums.size() + 2);
+            });
+        ASSERT_EQ(sums.size(), expected.size());
+        for (size_t k = 0; k < sums.size(); ++k) {
+            EXPECT_TRUE(SameBits(sums[k], expected[k]))
+                << "pass " << k + 1 << ": " << sums[k] << " vs " << expected[k];
         }
     }
 }
@@ -194,40 +189,38 @@ TEST_F(KernelTest, OverlappingPassesEachAsTheLiteralSum) {
 // A pass's lane blocks summed apart, in any cuts and any order, by a kernel
 // of their own, then added in the secondary's order, give Sum's M and inner
 // sums bit for bit.
-TEST_F(KernelTest, BlocksSummedApartAddUpToTheSum) {
-    for (const Path path : Paths()) {
-        for (const Coils& coils : kCoils) {
-            SCOPED_TRACE(PathName(path) + ", " + coils.name);
-            const Case c = Prepare(coils);
-            const float positionCm = Cm(0.5f);
-            MutualInductanceKernel whole(1, path);
-            const double M =
-                whole.Sum(c.primary, *store_, c.secondary, c.heightCm, c.turns, positionCm);
-            const std::vector<double> expected(whole.InnerSums().begin(), whole.InnerSums().end());
-            const int32_t blocks = MutualInductanceKernel::LaneBlocks(c.secondary.segmentCount);
-            for (const int32_t cut : {1, 3, blocks}) {
-                SCOPED_TRACE(std::to_string(cut) + " blocks a chunk");
-                MutualInductanceKernel apart(1, path);
-                std::vector<double> inner(expected.size(), -1.0);
-                // The last chunk first, so that the tables are not made in order.
-                for (int32_t end = blocks; end > 0; end -= cut) {
-                    const int32_t begin = std::max(end - cut, 0);
-                    apart.SumBlocks(c.primary, *store_, c.secondary, c.heightCm, c.turns,
-                                    positionCm, begin, end);
-                    const std::span<const double> sums = apart.InnerSums();
-                    ASSERT_EQ(sums.size(), expected.size());
-                    const auto from = std::ptrdiff_t{begin} * kLaneBlock;
-                    const auto to = std::min(std::ptrdiff_t{end} * kLaneBlock,
-                                             static_cast<std::ptrdiff_t>(sums.size()));
-                    std::copy(sums.begin() + from, sums.begin() + to, inner.begin() + from);
-                }
-                double sum = 0.0;
-                for (size_t j = 0; j < inner.size(); ++j) {
-                    ASSERT_TRUE(SameBits(inner[j], expected[j])) << "secondary piece " << j + 1;
-                    sum = sum + inner[j];
-                }
-                EXPECT_TRUE(SameBits(MutualInductanceKernel::Microhenries(sum), M));
+TEST_P(KernelPathTest, BlocksSummedApartAddUpToTheSum) {
+    for (const Coils& coils : kCoils) {
+        SCOPED_TRACE(coils.name);
+        const Case c = Prepare(coils);
+        const float positionCm = Cm(0.5f);
+        MutualInductanceKernel whole(1, GetParam());
+        const double M =
+            whole.Sum(c.primary, *store_, c.secondary, c.heightCm, c.turns, positionCm);
+        const std::vector<double> expected(whole.InnerSums().begin(), whole.InnerSums().end());
+        const int32_t blocks = MutualInductanceKernel::LaneBlocks(c.secondary.segmentCount);
+        for (const int32_t cut : {1, 3, blocks}) {
+            SCOPED_TRACE(std::to_string(cut) + " blocks a chunk");
+            MutualInductanceKernel apart(1, GetParam());
+            std::vector<double> inner(expected.size(), -1.0);
+            // The last chunk first, so that the tables are not made in order.
+            for (int32_t end = blocks; end > 0; end -= cut) {
+                const int32_t begin = std::max(end - cut, 0);
+                apart.SumBlocks(c.primary, *store_, c.secondary, c.heightCm, c.turns, positionCm,
+                                begin, end);
+                const std::span<const double> sums = apart.InnerSums();
+                ASSERT_EQ(sums.size(), expected.size());
+                const auto from = std::ptrdiff_t{begin} * kLaneBlock;
+                const auto to = std::min(std::ptrdiff_t{end} * kLaneBlock,
+                                         static_cast<std::ptrdiff_t>(sums.size()));
+                std::copy(sums.begin() + from, sums.begin() + to, inner.begin() + from);
             }
+            double sum = 0.0;
+            for (size_t j = 0; j < inner.size(); ++j) {
+                ASSERT_TRUE(SameBits(inner[j], expected[j])) << "secondary piece " << j + 1;
+                sum = sum + inner[j];
+            }
+            EXPECT_TRUE(SameBits(MutualInductanceKernel::Microhenries(sum), M));
         }
     }
 }
@@ -304,7 +297,7 @@ TEST_F(KernelTest, EmptyChainsGiveZero) {
 
 // A secondary midpoint exactly on a primary midpoint divides by a zero
 // distance: the term, and so M, has no finite value, and nothing breaks.
-TEST_F(KernelTest, CoincidingMidpointsGiveANonFiniteSum) {
+TEST_P(KernelPathTest, CoincidingMidpointsGiveANonFiniteSum) {
     const Case c = Prepare(kCoils[0]);
     SecondaryChainState chain = StartSecondaryChain(c.secondary, 0.0f);
     NextSecondarySegment(chain, c.secondary, c.heightCm, c.turns, 0.0f);
@@ -313,13 +306,10 @@ TEST_F(KernelTest, CoincidingMidpointsGiveANonFiniteSum) {
     store_->mx[3] = second.mx;
     store_->my[3] = second.my;
     store_->mz[3] = second.mz;
-    for (const Path path : Paths()) {
-        SCOPED_TRACE(PathName(path));
-        MutualInductanceKernel kernel(2, path);
-        ExpectSameAsLiteral(kernel, c, 0.0f);
-        EXPECT_FALSE(std::isfinite(kernel.InnerSums()[1]));
-        EXPECT_TRUE(std::isfinite(kernel.InnerSums()[0]));
-    }
+    MutualInductanceKernel kernel(2, GetParam());
+    ExpectSameAsLiteral(kernel, c, 0.0f);
+    EXPECT_FALSE(std::isfinite(kernel.InnerSums()[1]));
+    EXPECT_TRUE(std::isfinite(kernel.InnerSums()[0]));
 }
 
 TEST(KernelThreads, CountHeldBetweenOneAndTheCap) {

@@ -55,6 +55,37 @@ TEST(HelixSelfInductance, OfACircleIsTheLoopsOwnTermToOrderWireOverRadiusSquared
     EXPECT_EQ(HelixSelfInductance(Circle(10, 0), 0.0), std::numeric_limits<double>::infinity());
 }
 
+// Thin wires, where the distance at the point's own angle is below what the
+// plain sum of squares keeps: the panels still reach the wire's scale and
+// the kernel keeps its distance (the angle's own resolution near a full turn
+// then costs about 1e-16 R / a of the value). Thinner than the halvings
+// reach, the integral says it is unresolved; a limit on the work stops it
+// within one panel.
+TEST(HelixSelfInductance, OfAThinWireResolvesItOrSaysSoWithinItsLimit) {
+    struct Case {
+        double a, tolerance;
+    };
+    for (const Case c : {Case{1e-4, 1e-10}, Case{1e-6, 1e-9}, Case{1e-9, 1e-6}}) {
+        SCOPED_TRACE(c.a);
+        HelixWork work;
+        EXPECT_NEAR(
+            Relative(HelixSelfInductance(Circle(10, 0), c.a, &work), LoopSelfInductance(10, c.a)),
+            0, c.tolerance);
+        EXPECT_FALSE(work.unresolved);
+        EXPECT_LT(work.evaluations, 1000000);
+    }
+    HelixWork tooThin;
+    HelixSelfInductance(Circle(10, 0), 1e-13, &tooThin);
+    EXPECT_TRUE(tooThin.unresolved);
+    EXPECT_LT(tooThin.evaluations, 1000000);
+
+    HelixWork limited;
+    limited.limit = 100;
+    HelixSelfInductance(PrimaryHelix(6, 20, 0, 8), 1e-8, &limited);
+    EXPECT_TRUE(limited.Stopped());
+    EXPECT_LE(limited.evaluations, limited.limit + 16);
+}
+
 // The solenoid example's pair at elevation 0, against the plain tensor sum
 // of helix_neumann_reference.py (28.88046354880195 uH); both windings empty
 // give 0.

@@ -1,7 +1,8 @@
 # Makes the Debian package and its archive from a built tree and checks them
 # as a user would meet them: the control fields, the exact list of files (so
 # nothing of the build tree), lintian where installed, the documents against
-# their sources, the archive against the package, and the program unpacked
+# their sources, the docs' links, the archive against the package, and the
+# program unpacked
 # from the package run on the three examples from another folder, against
 # their end-to-end cases.
 #
@@ -22,8 +23,12 @@ expect_fields("${deb}"
   "\n Description: coupling calculator for air-cored resonant transformers\n  Corvane works out ")
 
 set(doc usr/share/doc/corvane)
-set(expected usr/bin/tavro
-  ${doc}/README.md.gz ${doc}/changelog.Debian.gz ${doc}/changelog.gz ${doc}/copyright
+file(GLOB pages RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/docs/*.md" "${SOURCE_DIR}/docs/*.png"
+  "${SOURCE_DIR}/docs/*.svg")
+list(TRANSFORM pages PREPEND ${doc}/)
+set(expected usr/bin/tavro ${pages} ${doc}/docs/results.schema.json
+  ${doc}/README.md ${doc}/changelog.Debian.gz ${doc}/changelog.gz
+  ${doc}/copyright
   ${doc}/examples/README.md ${doc}/examples/cone.answers ${doc}/examples/solenoid.answers
   ${doc}/examples/spiral.answers ${doc}/examples/tavro.ini
   usr/share/lintian/overrides/corvane usr/share/man/man1/tavro.1.gz
@@ -34,11 +39,13 @@ lint("${deb}")
 set(root "${WORK_DIR}/root")
 unpack("${deb}" "${root}")
 expect_sources("${root}" "docs/tavro.1:usr/share/man/man1/tavro.1.gz"
-  "README.md:${doc}/README.md.gz" "CHANGELOG.md:${doc}/changelog.gz"
+  "README.md:${doc}/README.md" "CHANGELOG.md:${doc}/changelog.gz"
+  "docs/usage.md:${doc}/docs/usage.md" "docs/web-page.png:${doc}/docs/web-page.png"
   "packaging/copyright:${doc}/copyright" "examples/tavro.ini:${doc}/examples/tavro.ini"
   "docs/results.schema.json:usr/share/tavro/results.schema.json")
 expect_debian_changelog("${root}/${doc}/changelog.Debian.gz")
 expect_no_build_tree("${root}")
+expect_doc_links("${root}/${doc}" FAIL fail)
 
 # The archive: the same files under corvane-<version>-<system>-<processor>/,
 # without Debian's /usr.
@@ -53,6 +60,7 @@ else()
   file(GLOB_RECURSE archived RELATIVE "${WORK_DIR}/archive/${top}" "${WORK_DIR}/archive/*")
   list(SORT archived)
   string(REGEX REPLACE "(^|;)usr/" "\\1" in_package "${expected}")
+  list(SORT in_package)
   if(NOT archived STREQUAL in_package)
     fail("the archive's folder ${top}/ holds ${archived}, not ${in_package}")
   else()

@@ -1,8 +1,8 @@
 # Makes the Python module's Debian package, python3-corvane, from a built tree
 # and checks it as a user would meet it: the control fields (the dependency on
 # the interpreter that loads the module), the exact list of files, lintian
-# where installed, the documents against their sources, and the module
-# unpacked from the package, imported by Debian's python3, on the spiral
+# where installed, the documents against their sources and their links, and
+# the module unpacked from the package, imported by Debian's python3, on the spiral
 # example against its end-to-end case; the packaged example runs too.
 #
 #   cmake -DCPACK=<cpack> -DBUILD_DIR=<built tree> -DSOURCE_DIR=<sources>
@@ -43,17 +43,18 @@ expect_fields("${deb}"
 set(site usr/lib/python3/dist-packages)
 set(doc usr/share/doc/python3-corvane)
 expect_files("${deb}" ${site}/${MODULE} ${site}/corvane.pyi
-  ${doc}/python.md.gz ${doc}/changelog.Debian.gz ${doc}/changelog.gz ${doc}/copyright
+  ${doc}/python.md ${doc}/changelog.Debian.gz ${doc}/changelog.gz ${doc}/copyright
   ${doc}/examples/turns_study.py usr/share/lintian/overrides/python3-corvane)
 lint("${deb}")
 
 set(root "${WORK_DIR}/root")
 unpack("${deb}" "${root}")
 expect_sources("${root}" "python/corvane.pyi:${site}/corvane.pyi"
-  "docs/python.md:${doc}/python.md.gz" "CHANGELOG.md:${doc}/changelog.gz"
+  "docs/python.md:${doc}/python.md" "CHANGELOG.md:${doc}/changelog.gz"
   "packaging/copyright:${doc}/copyright" "examples/turns_study.py:${doc}/examples/turns_study.py")
 expect_debian_changelog("${root}/${doc}/changelog.Debian.gz")
 expect_no_build_tree("${root}")
+expect_doc_links("${root}/${doc}" FAIL fail)
 
 # The unpacked module alone on the path (no user site, no build tree), from
 # another folder.

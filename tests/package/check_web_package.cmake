@@ -1,8 +1,9 @@
 # Makes the web zip from a built tree and checks it: one folder
-# corvane-web-<version>/ holding the site's files, those named and byte for byte,
+# corvane-web-<version>/ holding the site's files and the licence, those named
+# and byte for byte,
 # and, with BROWSER_CHECK, the unpacked page loaded and computing in Chromium.
 #
-#   cmake -DCPACK=<cpack> -DBUILD_DIR=<built tree> -DWORK_DIR=<scratch>
+#   cmake -DCPACK=<cpack> -DBUILD_DIR=<built tree> -DSOURCE_DIR=<sources> -DWORK_DIR=<scratch>
 #         -DVERSION=<version> -DSITE=<site or empty> "-DSITE_FILES=<names>"
 #         "-DBROWSER_CHECK=<command>"
 #         -P check_web_package.cmake
@@ -26,10 +27,17 @@ file(ARCHIVE_EXTRACT INPUT "${zip}" DESTINATION "${WORK_DIR}/unpacked")
 set(top "${WORK_DIR}/unpacked/corvane-web-${VERSION}")
 file(GLOB_RECURSE unpacked RELATIVE "${top}" "${WORK_DIR}/unpacked/*")
 list(SORT unpacked)
-list(SORT SITE_FILES)
-if(NOT unpacked STREQUAL SITE_FILES)
-  message(FATAL_ERROR "the zip's corvane-web-${VERSION}/ holds ${unpacked}, not ${SITE_FILES}")
+set(expected ${SITE_FILES} LICENSE)
+list(SORT expected)
+if(NOT unpacked STREQUAL expected)
+  message(FATAL_ERROR "the zip's corvane-web-${VERSION}/ holds ${unpacked}, not ${expected}")
 endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${top}/LICENSE" "${SOURCE_DIR}/LICENSE"
+  RESULT_VARIABLE differs)
+if(differs)
+  message(FATAL_ERROR "the zip's LICENSE is not the source tree's")
+endif()
+list(REMOVE_ITEM unpacked LICENSE)
 foreach(name index.html corvane_core.js corvane_core.wasm)
   if(NOT name IN_LIST unpacked)
     message(FATAL_ERROR "the zip holds no ${name}")

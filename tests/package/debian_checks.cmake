@@ -1,10 +1,12 @@
 # The checks both Debian packages get, included by the scripts that check
 # them: CPack run on a built tree, the control fields, the exact list of files,
-# lintian, the documents against their sources and no trace of the build tree.
+# lintian, the documents against their sources, their links, and no trace of
+# the build tree.
 # A failed check is collected and the script goes on; report_failures() at its
 # end stops it with them all.
 
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../doc_links.cmake)
 
 find_program(DPKG_DEB dpkg-deb)
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
@@ -73,8 +75,8 @@ function(expect_fields deb)
   endforeach()
 endfunction()
 
-# The package holds the files given, each once, owned by root and readable by
-# all, and nothing else.
+# The package holds the files given (a symbolic link among them by its own
+# name), each once, owned by root and readable by all, and nothing else.
 function(expect_files deb)
   set(expected ${ARGN})
   run(contents ${DPKG_DEB} --contents "${deb}")
@@ -82,8 +84,10 @@ function(expect_files deb)
   string(REPLACE "\n" ";" entries "${contents}")
   set(files "")
   foreach(entry IN LISTS entries)
-    if(NOT entry MATCHES "^([-d])([-rwx]+) root/root +[0-9]+ [-0-9]+ [:0-9]+ \\./(.*)$")
-      fail("not a root-owned file or folder: ${entry}")
+    if(NOT entry MATCHES "^([-dl])([-rwx]+) root/root +[0-9]+ [-0-9]+ [:0-9]+ \\./([^ ]*)( -> [^ ]+)?$")
+      fail("not a root-owned file, folder or link: ${entry}")
+    elseif(CMAKE_MATCH_1 STREQUAL "l")
+      list(APPEND files "${CMAKE_MATCH_3}")
     elseif(CMAKE_MATCH_1 STREQUAL "-")
       list(APPEND files "${CMAKE_MATCH_3}")
       if(NOT CMAKE_MATCH_2 MATCHES "^rw[-x]r-[-x]r-[-x]$")
