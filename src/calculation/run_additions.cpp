@@ -28,8 +28,8 @@ RunAdditions ComputeAdditions(const CoilInputs& entered, const RunDefaults& sett
     }
     out.firingAsked = requests.firing.has_value();
     if (requests.firing && out.tuning && out.answer) {
-        out.firing = ComputeFiring(*out.tuning, *out.answer, out.inSitu, *requests.firing,
-                                   options.threads);
+        out.firing =
+            ComputeFiring(*out.tuning, *out.answer, out.inSitu, *requests.firing, options.threads);
     }
     return out;
 }

@@ -18,6 +18,7 @@ struct ViewRequests {
     std::optional<std::string> jsonFile;
     std::optional<std::string> csvFile;
     std::optional<std::string> plotFile;
+    std::optional<std::string> plotFiringFile;
 };
 
 // How the run is made and what it adds to its report: from the process's

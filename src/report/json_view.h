@@ -17,6 +17,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "common/firing_results.h"
 #include "common/in_situ_results.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
@@ -43,6 +44,8 @@ struct JsonRun {
     // Likewise for `answer` (and the tuning's coupling at the tap): null
     // without a tank capacitor.
     const std::optional<TapAnswer>* answer = nullptr;
+    // Likewise for `firing`: null when no firing option was given.
+    const std::optional<FiringResults>* firing = nullptr;
 };
 
 // Two-space indentation, UTF-8, a line end at the end.

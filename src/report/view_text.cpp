@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "report/csv_view.h"
+#include "report/firing_plot.h"
 #include "report/json_view.h"
 #include "report/svg_plot.h"
 #include "report/version.h"
@@ -29,7 +30,8 @@ void WriteRunView(std::ostream& text, View view, const CoilInputs& inputs,
                                     AskedFor(additions.secondOpinionAsked, additions.secondOpinion),
                                     AskedFor(additions.tuningAsked, additions.tuning),
                                     AskedFor(additions.inSituAsked, additions.inSitu),
-                                    AskedFor(additions.answerAsked, additions.answer)});
+                                    AskedFor(additions.answerAsked, additions.answer),
+                                    AskedFor(additions.firingAsked, additions.firing)});
             break;
         case View::kCsv:
             WriteSweepCsv(text, results.rows);
@@ -39,6 +41,9 @@ void WriteRunView(std::ostream& text, View view, const CoilInputs& inputs,
                          additions.answer && additions.answer->coupling
                              ? &additions.answer->coupling->rows
                              : nullptr);
+            break;
+        case View::kFiringPlot:
+            WriteFiringSvg(text, additions.firing ? &*additions.firing : nullptr);
             break;
     }
 }

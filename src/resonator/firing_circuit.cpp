@@ -24,8 +24,10 @@ PairState ToState(const Vector& v) { return {v(0), v(1), v(2), v(3)}; }
 double CpMicrofarads(const CoupledPair& p) { return p.CpNanofarads * 1e-3; }
 double CsMicrofarads(const CoupledPair& p) { return p.CsPicofarads * 1e-6; }
 
-// The sign of a current, with zero counted as neither.
-int SignOf(double x) { return (x > 0) - (x < 0); }
+// The sign of a current, with zero counted as neither. (Written with
+// branches: the WebAssembly build's vectorizer mistranslated the difference
+// of the two comparisons.)
+int SignOf(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
 // A root of `f` in [0, width], where f(0) and f(width) differ in sign (or
 // one is zero): Newton's steps on the exact motion with `slope` its
@@ -249,6 +251,7 @@ PairMotion::PairMotion(const CoupledPair& p, double sourceVolts, bool primaryOpe
 }
 
 PairState PairMotion::After(const PairState& start, double microseconds) const {
+    if (microseconds == 0) return start;
     const Eigen::Map<const Eigen::Matrix<double, 4, 4, Eigen::RowMajor>> a(matrix_.data());
     Vector y = ToVector(start);
     y(1) -= sourceVolts_;
