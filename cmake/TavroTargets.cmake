@@ -49,6 +49,34 @@ target_link_libraries(tavro_asan_options INTERFACE tavro_options)
 target_compile_options(tavro_asan_options INTERFACE ${_tavro_san} -D_GLIBCXX_ASSERTIONS)
 target_link_options(tavro_asan_options INTERFACE ${_tavro_san})
 
+# The thread sanitizer, for the libraries and tests that ask for it (suffix
+# _tsan), where a program built with it runs on this machine: it needs an
+# address space laid out as it expects, which some kernels' randomisation
+# defeats.
+if(TAVRO_THREAD_SANITIZED_TESTS AND (TAVRO_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"))
+  set(TAVRO_THREAD_SANITIZED_TESTS OFF)
+endif()
+set(_tavro_tsan -fsanitize=thread -fno-omit-frame-pointer)
+if(TAVRO_THREAD_SANITIZED_TESTS)
+  include(CheckCXXSourceRuns)
+  set(CMAKE_REQUIRED_FLAGS ${_tavro_tsan})
+  set(CMAKE_REQUIRED_LINK_OPTIONS ${_tavro_tsan})
+  check_cxx_source_runs([[
+    #include <thread>
+    int main() { int x = 0; std::thread t([&x] { x = 1; }); t.join(); return x - 1; }]]
+    TAVRO_THREAD_SANITIZER_RUNS)
+  unset(CMAKE_REQUIRED_FLAGS)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  if(NOT TAVRO_THREAD_SANITIZER_RUNS)
+    set(TAVRO_THREAD_SANITIZED_TESTS OFF)
+    set(TAVRO_THREAD_SANITIZER_MISSING "a program built with -fsanitize=thread does not run here")
+  endif()
+endif()
+add_library(tavro_tsan_options INTERFACE)
+target_link_libraries(tavro_tsan_options INTERFACE tavro_options)
+target_compile_options(tavro_tsan_options INTERFACE ${_tavro_tsan})
+target_link_options(tavro_tsan_options INTERFACE ${_tavro_tsan})
+
 # Generated headers (the version) live under the build tree, in a root of
 # their folder's own: generated/FOLDER/FOLDER/x.h is seen where FOLDER/x.h is.
 set(TAVRO_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
@@ -69,11 +97,12 @@ _tavro_include_root(common _tavro_common_root)
 add_library(tavro_common INTERFACE)
 target_include_directories(tavro_common INTERFACE ${_tavro_common_root})
 
-# tavro_library(NAME SOURCES ... [DEPS lib ...])
+# tavro_library(NAME [THREAD_SANITIZED] SOURCES ... [DEPS lib ...])
 # Creates NAME (plain) and, when sanitized tests are on, NAME_asan, from the
-# sources of the current folder of src/.
+# sources of the current folder of src/; with THREAD_SANITIZED, when those
+# tests are on, NAME_tsan too (its tavro_ dependencies must have one).
 function(tavro_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "THREAD_SANITIZED" "" "SOURCES;DEPS" ${ARGN})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   _tavro_include_root(${folder} root)
   set(generated "")
@@ -96,6 +125,34 @@ function(tavro_library name)
     target_include_directories(${name}_asan PUBLIC ${root} ${generated})
     target_link_libraries(${name}_asan PUBLIC tavro_asan_options tavro_common ${asan_deps})
   endif()
+  if(TAVRO_THREAD_SANITIZED_TESTS AND ARG_THREAD_SANITIZED)
+    list(TRANSFORM ARG_DEPS REPLACE "^(tavro_.*)$" "\\1_tsan" OUTPUT_VARIABLE tsan_deps)
+    add_library(${name}_tsan STATIC ${ARG_SOURCES})
+    target_include_directories(${name}_tsan PUBLIC ${root} ${generated})
+    target_link_libraries(${name}_tsan PUBLIC tavro_tsan_options tavro_common ${tsan_deps})
+  endif()
+endfunction()
+
+# Each test takes one of the processors ctest finds when it starts
+# (test_processors.cmake.in), so that as many tests run at once as the machine
+# has processors for them. gtest_discover_tests takes
+# PROPERTIES ${TAVRO_TEST_PROCESSOR}; a folder that adds tests otherwise calls
+# tavro_tests_take_a_processor() once, anywhere in its CMakeLists.txt.
+set(TAVRO_TEST_PROCESSOR RESOURCE_GROUPS cpus:1)
+if(TAVRO_TESTS)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/test_processors.cmake.in
+    ${PROJECT_BINARY_DIR}/test_processors.cmake @ONLY)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
+    ${PROJECT_BINARY_DIR}/test_processors.cmake)
+endif()
+function(tavro_tests_take_a_processor)
+  cmake_language(DEFER CALL _tavro_tests_take_a_processor)
+endfunction()
+function(_tavro_tests_take_a_processor)
+  get_directory_property(tests TESTS)
+  if(tests)
+    set_tests_properties(${tests} PROPERTIES ${TAVRO_TEST_PROCESSOR})
+  endif()
 endfunction()
 
 # tavro_test(NAME SOURCES ... DEPS lib ...)
@@ -105,7 +162,7 @@ function(tavro_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${TAVRO_TEST_PROCESSOR})
   if(TAVRO_SANITIZED_TESTS)
     set(asan_deps "")
     foreach(dep IN LISTS ARG_DEPS)
@@ -114,6 +171,29 @@ function(tavro_test name)
     add_executable(${name}_asan ${ARG_SOURCES})
     target_include_directories(${name}_asan PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name}_asan PRIVATE ${asan_deps} GTest::gtest_main)
-    gtest_discover_tests(${name}_asan TEST_PREFIX "asan." DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name}_asan TEST_PREFIX "asan." DISCOVERY_TIMEOUT 60
+      PROPERTIES ${TAVRO_TEST_PROCESSOR})
   endif()
+endfunction()
+
+# tavro_thread_sanitized_test(NAME SOURCES ... DEPS lib ...)
+# NAME_tsan of the sources against the DEPS' _tsan libraries, its tests
+# prefixed "tsan.", when the thread-sanitized tests are on; where the
+# sanitizer cannot run here, one test says so and is shown as skipped.
+function(tavro_thread_sanitized_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(TAVRO_THREAD_SANITIZER_MISSING)
+    add_test(NAME tsan.${name} COMMAND ${CMAKE_COMMAND} -E echo "skipped: ${TAVRO_THREAD_SANITIZER_MISSING}")
+    set_tests_properties(tsan.${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped: ")
+  endif()
+  if(NOT TAVRO_THREAD_SANITIZED_TESTS)
+    return()
+  endif()
+  list(TRANSFORM ARG_DEPS APPEND _tsan)
+  add_executable(${name}_tsan ${ARG_SOURCES})
+  target_include_directories(${name}_tsan PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name}_tsan PRIVATE ${ARG_DEPS} GTest::gtest_main)
+  # A report fails the test, with both threads' stacks.
+  gtest_discover_tests(${name}_tsan TEST_PREFIX "tsan." DISCOVERY_TIMEOUT 60
+    PROPERTIES ${TAVRO_TEST_PROCESSOR} ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1")
 endfunction()

@@ -6,7 +6,7 @@ Times, interleaved and as medians of --runs each:
   program   tavro result.dat < answers, in a scratch folder (process start,
             dialogue, sum, report, file written);
   start     tavro --version (the process start alone);
-  module    corvane.calculate() with results_file_text() and console_text()
+  module    corvane.calculate() with results_file_bytes() and console_bytes()
             (the same work in the running interpreter).
 and the module's time against the program's less its start. --tuning adds a
 24 x 6 in toroid and a 2.2 nF tank to both (the tap found and swept).
@@ -71,13 +71,13 @@ def main():
 
         def module():
             results = corvane.calculate(design, threads=args.threads, **tuning)
-            results.results_file_text()
-            results.console_text()
+            results.results_file_bytes()
+            results.console_bytes()
 
         program()
         module()
         expected = open(os.path.join(folder, "result.dat"), "rb").read()
-        assert corvane.calculate(design).results_file_text() == expected
+        assert corvane.calculate(design).results_file_bytes() == expected
         times = {"program": [], "start": [], "module": []}
         for _ in range(args.runs):
             times["program"].append(timed(program))

@@ -545,6 +545,7 @@ py::object TapOf(const PrimaryTap& tap) {
     fields["turns"] = tap.place.turns;
     fields["diameter_in"] = tap.place.diameterInches;
     fields["height_in"] = tap.place.heightInches;
+    fields["conductor_in"] = tap.place.conductorInches;
     fields["lp_uH"] = tap.Lp;
     fields["crossings"] = tap.search.crossings;
     fields["monotonic"] = tap.search.monotonic;
@@ -552,7 +553,8 @@ py::object TapOf(const PrimaryTap& tap) {
     return Namespace(fields);
 }
 
-py::object TuningOf(const TuningResults& t, const std::optional<TapAnswer>& answer) {
+py::object TuningOf(const TuningResults& t, const std::optional<TapAnswer>& answer,
+                    int32_t coilType) {
     py::kwargs fields;
     fields["toroid"] = t.toroid ? py::object(py::make_tuple(t.toroid->outsideDiameterInches,
                                                             t.toroid->circleDiameterInches))
@@ -584,6 +586,18 @@ py::object TuningOf(const TuningResults& t, const std::optional<TapAnswer>& answ
         cannotTune = Namespace(range);
     }
     fields["cannot_tune"] = cannotTune;
+    py::object suggested = py::none();
+    if (t.cannotTune && t.cannotTune->suggested) {
+        const SuggestedPrimary& p = *t.cannotTune->suggested;
+        py::kwargs primary;
+        primary["turns"] = p.turns;
+        primary["outer_diameter_in"] =
+            coilType != kSolenoid ? py::cast(p.outerDiameterInches) : py::none();
+        primary["height_in"] = coilType != kFlatSpiral ? py::cast(p.heightInches) : py::none();
+        primary["lp_uH"] = p.Lp;
+        suggested = Namespace(primary);
+    }
+    fields["suggested_primary"] = suggested;
     const std::optional<TapCoupling>& coupling =
         answer ? answer->coupling : std::optional<TapCoupling>();
     fields["coupling_at_tap"] = coupling ? RowsOf(coupling->rows) : py::none();
@@ -699,6 +713,26 @@ py::object FiringOf(const FiringResults& f) {
         modes["elevation_set_in"] = OrNone(f.fireElevationInches);
         fields["measured_modes"] = Namespace(modes);
     }
+    return Namespace(fields);
+}
+
+// The run's one answer to the tank capacitor, the JSON's `answer` in
+// Python's lower case; None without a tank, without a pass or when no tap
+// tunes.
+py::object AnswerOf(const std::optional<TapAnswer>& answer, int32_t coilType) {
+    if (!answer || !answer->tap.search.turns) return py::none();
+    const TapPlace& place = answer->tap.place;
+    const std::optional<CouplingRow> at = report::AnswerElevation(*answer);
+    const std::optional<TargetSearch>& target =
+        answer->coupling ? answer->coupling->target : std::optional<TargetSearch>();
+    py::kwargs fields;
+    fields["tap_turns"] = place.turns;
+    fields["tap_diameter_in"] = coilType != kSolenoid ? py::cast(place.diameterInches) : py::none();
+    fields["tap_height_in"] = coilType != kFlatSpiral ? py::cast(place.heightInches) : py::none();
+    fields["tap_by"] = std::string(report::TapByName(answer->by));
+    fields["elevation_in"] = at ? py::cast(at->positionInches) : py::none();
+    fields["target_k"] = target ? py::cast(target->targetK) : py::none();
+    fields["fres_kHz"] = answer->FresKilohertz;
     return Namespace(fields);
 }
 
@@ -838,7 +872,15 @@ firing: with a firing keyword (None otherwise, or when no tap tunes), as
 warnings: the tuning's warnings, each with kind and message, as the
     program writes them on standard error and in the JSON.
 messages: the calculation's console messages, each with source and x.
-to_json(), results_file_text(), console_text(): the program's texts.)";
+to_json(): the JSON document; results_file_bytes(), console_bytes(): the
+    program's bytes (results_file_text() and console_text() are the same).)";
+
+constexpr const char* kResultsFileBytesDoc =
+    "The results file's bytes, as the program writes them (CR LF line ends).";
+constexpr const char* kConsoleBytesDoc =
+    "The bytes the program writes to standard output for this run, the dialogue included (the "
+    "typed answers are not echoed). file_name_asked: as a run without a results-file name on its "
+    "command line, which asks for it.";
 
 }  // namespace
 }  // namespace tavro::python
@@ -909,6 +951,10 @@ class DesignRefused(ValueError):
         .def_readonly("lambda_row", &Settings::lambdaRow)
         .def("__repr__", &SettingsRepr);
 
+    const auto resultsFileBytes = [](const Results& r) { return py::bytes(ResultsFileText(r)); };
+    const auto consoleBytes = [](const Results& r, bool fileNameAsked) {
+        return py::bytes(ConsoleText(r, fileNameAsked));
+    };
     py::class_<Results>(m, "Results", kResultsDoc)
         .def_property_readonly("lp_uH",
                                [](const Results& r) {
@@ -988,7 +1034,8 @@ class DesignRefused(ValueError):
         .def_property_readonly("tuning",
                                [](const Results& r) {
                                    return r.additions.tuning
-                                              ? TuningOf(*r.additions.tuning, r.additions.answer)
+                                              ? TuningOf(*r.additions.tuning, r.additions.answer,
+                                                         r.inputs.coilType)
                                               : py::none();
                                })
         .def_property_readonly("firing",
@@ -996,19 +1043,21 @@ class DesignRefused(ValueError):
                                    return r.additions.firing ? FiringOf(*r.additions.firing)
                                                              : py::none();
                                })
-        .def_property_readonly("warnings",
-                               [](const Results& r) {
-                                   py::list warnings;
-                                   if (!r.additions.tuning) return warnings;
-                                   for (const report::TuningWarning& warning :
-                                        report::TuningWarningsOf(*r.additions.tuning)) {
-                                       py::kwargs fields;
-                                       fields["kind"] = std::string(warning.kind);
-                                       fields["message"] = warning.text;
-                                       warnings.append(Namespace(fields));
-                                   }
-                                   return warnings;
-                               })
+        .def_property_readonly(
+            "answer",
+            [](const Results& r) { return AnswerOf(r.additions.answer, r.inputs.coilType); })
+        .def_property_readonly(
+            "warnings",
+            [](const Results& r) {
+                py::list warnings;
+                for (const report::TuningWarning& warning : report::RunWarningsOf(r.additions)) {
+                    py::kwargs fields;
+                    fields["kind"] = std::string(warning.kind);
+                    fields["message"] = warning.text;
+                    warnings.append(Namespace(fields));
+                }
+                return warnings;
+            })
         .def_property_readonly("messages",
                                [](const Results& r) {
                                    py::list messages;
@@ -1026,18 +1075,13 @@ class DesignRefused(ValueError):
                                })
         .def("to_json", &JsonText,
              "The JSON document of the run, as tavro --json writes it (docs/results.schema.json).")
-        .def(
-            "results_file_text", [](const Results& r) { return py::bytes(ResultsFileText(r)); },
-            "The results file's bytes, as the program writes them (CR LF line ends).")
-        .def(
-            "console_text",
-            [](const Results& r, bool fileNameAsked) {
-                return py::bytes(ConsoleText(r, fileNameAsked));
-            },
-            py::kw_only(), py::arg("file_name_asked") = false,
-            "The bytes the program writes to standard output for this run, the dialogue "
-            "included (the typed answers are not echoed). file_name_asked: as a run without "
-            "a results-file name on its command line, which asks for it.");
+        .def("results_file_bytes", resultsFileBytes, kResultsFileBytesDoc)
+        .def("console_bytes", consoleBytes, py::kw_only(), py::arg("file_name_asked") = false,
+             kConsoleBytesDoc)
+        // The first names of the two, kept for the scripts that use them.
+        .def("results_file_text", resultsFileBytes, kResultsFileBytesDoc)
+        .def("console_text", consoleBytes, py::kw_only(), py::arg("file_name_asked") = false,
+             kConsoleBytesDoc);
 
     m.def(
         "calculate",

@@ -104,6 +104,8 @@ class Tap(Protocol):
     """From the primary's inner end (spiral, cone) or bottom end (solenoid)."""
     diameter_in: float
     height_in: float
+    conductor_in: float
+    """The wire from the primary's start to the clip."""
     lp_uH: float
     crossings: int
     monotonic: bool
@@ -117,6 +119,16 @@ class TankRange(Protocol):
     lp_whole_uH: float
     smallest_tank_nF: float
     largest_tank_nF: float
+
+class SuggestedPrimary(Protocol):
+    """The primary of the same shape and pitch, more turns, that would tune the tank."""
+
+    turns: float
+    outer_diameter_in: Optional[float]
+    """Spiral and cone; None for a solenoid."""
+    height_in: Optional[float]
+    """Solenoid and cone; None for a spiral."""
+    lp_uH: float
 
 class Tuning(Protocol):
     """The topload, the secondary's resonance with it and the primary tap."""
@@ -137,8 +149,23 @@ class Tuning(Protocol):
     tap: Optional[Tap]
     tap_loops: Optional[Tap]
     cannot_tune: Optional[TankRange]
+    suggested_primary: Optional[SuggestedPrimary]
     coupling_at_tap: Optional[Rows]
     target_crossings_at_tap: Optional[Rows]
+
+class Answer(Protocol):
+    """Where to tap and where to set the secondary: the console's last line."""
+
+    tap_turns: float
+    tap_diameter_in: Optional[float]
+    """Spiral and cone; None for a solenoid."""
+    tap_height_in: Optional[float]
+    """Solenoid and cone; None for a spiral."""
+    tap_by: Literal["in place", "loops", "formula"]
+    elevation_in: Optional[float]
+    """The highest elevation at the tap where K equals target_k; None without it."""
+    target_k: Optional[float]
+    fres_kHz: float
 
 class TuningWarning(Protocol):
     kind: str
@@ -255,10 +282,14 @@ class Results:
     target_crossings: Optional[Rows]
     second_opinion: Optional[SecondOpinion]
     tuning: Optional[Tuning]
+    answer: Optional[Answer]
     firing: Optional[Firing]
     warnings: list[TuningWarning]
     messages: list[Message]
     def to_json(self) -> str: ...
+    def results_file_bytes(self) -> bytes: ...
+    def console_bytes(self, *, file_name_asked: bool = False) -> bytes: ...
+    # The first names of the two above.
     def results_file_text(self) -> bytes: ...
     def console_text(self, *, file_name_asked: bool = False) -> bytes: ...
 

@@ -16,9 +16,12 @@ def test_same_bytes_as_the_program(case, as_numbers):
     args = (E2E / case / "args").read_text().split()
     results = corvane.calculate(corvane.Design(**fields), case_settings(corvane, case))
     name = args[0] if args else rest[0]
-    assert results.results_file_text() == (E2E / case / f"expected.{name}").read_bytes()
-    console = results.console_text(file_name_asked=not args)
+    assert results.results_file_bytes() == (E2E / case / f"expected.{name}").read_bytes()
+    console = results.console_bytes(file_name_asked=not args)
     assert console == (E2E / case / "expected.console").read_bytes()
+    # The first names of the two stay for the scripts that use them.
+    assert results.results_file_text() == results.results_file_bytes()
+    assert results.console_text(file_name_asked=not args) == console
 
 
 def test_a_bad_answer_is_refused_with_the_readers_reason(tmp_path):
@@ -57,5 +60,5 @@ def test_same_bytes_with_options(case, name, options):
     args = (E2E / case / "args").read_text().split()
     name = name or args[-1]
     results = corvane.calculate(corvane.Design(**fields), case_settings(corvane, case), **options)
-    assert results.results_file_text() == (E2E / case / f"expected.{name}").read_bytes()
-    assert results.console_text() == (E2E / case / "expected.console").read_bytes()
+    assert results.results_file_bytes() == (E2E / case / f"expected.{name}").read_bytes()
+    assert results.console_bytes() == (E2E / case / "expected.console").read_bytes()

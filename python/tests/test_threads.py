@@ -15,7 +15,7 @@ def test_one_and_eight_threads_give_the_same_arrays():
         assert getattr(one.target_crossings, name).tobytes() == \
             getattr(eight.target_crossings, name).tobytes()
     assert one.operating.fres_kHz.tobytes() == eight.operating.fres_kHz.tobytes()
-    assert one.results_file_text() == eight.results_file_text()
+    assert one.results_file_bytes() == eight.results_file_bytes()
     assert one.to_json() == eight.to_json()
 
 

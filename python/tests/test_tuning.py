@@ -49,8 +49,8 @@ def run_case(case):
 def test_same_bytes_as_the_program(case):
     results, operand = run_case(case)
     expected = E2E / case
-    assert results.console_text() == (expected / "expected.console").read_bytes()
-    assert results.results_file_text() == (expected / f"expected.{operand}").read_bytes()
+    assert results.console_bytes() == (expected / "expected.console").read_bytes()
+    assert results.results_file_bytes() == (expected / f"expected.{operand}").read_bytes()
     json_file = expected / "expected.result.json"  # a case that asks for --json
     if json_file.exists():
         assert results.to_json().encode() == json_file.read_bytes()
@@ -79,6 +79,7 @@ FIGURES = [
     ("tap.turns", "tap.formula.turns", np.float32),
     ("tap.diameter_in", "tap.formula.diameter_in", np.float32),
     ("tap.height_in", "tap.formula.height_in", np.float32),
+    ("tap.conductor_in", "tap.formula.conductor_in", np.float32),
     ("tap.lp_uH", "tap.formula.Lp_uH", np.float64),
     ("tap.crossings", "tap.formula.crossings", int),
     ("tap.monotonic", "tap.formula.monotonic", bool),
@@ -91,6 +92,21 @@ FIGURES = [
     ("cannot_tune.lp_whole_uH", "cannot_tune.Lp_whole_uH", np.float32),
     ("cannot_tune.smallest_tank_nF", "cannot_tune.smallest_tank_nF", np.float32),
     ("cannot_tune.largest_tank_nF", "cannot_tune.largest_tank_nF", np.float32),
+    ("suggested_primary.turns", "suggested_primary.turns", np.float32),
+    ("suggested_primary.outer_diameter_in", "suggested_primary.outer_diameter_in", np.float32),
+    ("suggested_primary.height_in", "suggested_primary.height_in", np.float32),
+    ("suggested_primary.lp_uH", "suggested_primary.Lp_uH", np.float32),
+]
+
+# (attribute of Results.answer, member of the JSON's answer, width).
+ANSWER = [
+    ("tap_turns", "tap_turns", np.float32),
+    ("tap_diameter_in", "tap_diameter_in", np.float32),
+    ("tap_height_in", "tap_height_in", np.float32),
+    ("tap_by", "tap_by", str),
+    ("elevation_in", "elevation_in", np.float32),
+    ("target_k", "target_K", np.float32),
+    ("fres_kHz", "Fres_kHz", np.float32),
 ]
 
 
@@ -103,18 +119,26 @@ def follow(value, path, step):
 
 
 @pytest.mark.parametrize("case", ["tuning-spiral-toroid", "tuning-cone-cannot-tune",
-                                  "tuning-solenoid-top-capacitance"])
+                                  "tuning-solenoid-top-capacitance",
+                                  "tuning-cone-toroid-second-opinion"])
 def test_figures_are_the_documents_at_their_widths(case):
     results, _ = run_case(case)
     tuning = results.tuning
     document = json.loads(results.to_json())["tuning"]
     for attribute, member, width in FIGURES:
         value = follow(tuning, attribute, getattr)
-        expected = follow(document, member, lambda d, name: d[name])
+        expected = follow(document, member, lambda d, name: d.get(name))
         assert (value is None) == (expected is None), attribute
         if value is not None:
             # The JSON holds each value's shortest digits at its width.
             assert width(value) == width(expected), attribute
+    answer = json.loads(results.to_json())["answer"]
+    assert (results.answer is None) == (answer is None)
+    for attribute, member, width in ANSWER if answer else []:
+        value = getattr(results.answer, attribute)
+        assert (value is None) == (answer.get(member) is None), attribute
+        if value is not None:
+            assert width(value) == width(answer[member]), attribute
     toroid = document["topload"]["toroid"]
     assert tuning.toroid == (
         (toroid["outside_diameter_in"], toroid["tube_diameter_in"]) if toroid else None)
@@ -186,6 +210,6 @@ def test_a_tank_without_a_topload_as_the_program_runs_it(tmp_path):
                                      tmp_path)
     results = corvane.calculate(corvane.Design(**fields), tank_capacitance_nF=1)
     assert status == 0 and results.tuning.topload_formula_pF == 0
-    assert results.console_text() == console
+    assert results.console_bytes() == console
     assert results.to_json().encode() == (tmp_path / "r.json").read_bytes()
-    assert results.results_file_text() == (tmp_path / "r.dat").read_bytes()
+    assert results.results_file_bytes() == (tmp_path / "r.dat").read_bytes()

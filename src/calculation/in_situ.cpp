@@ -119,7 +119,8 @@ InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
     // The resonance and the taps as the tuning finds them, for the capacitance
     // that brings the report's self-capacitance up to the total in place.
     static_cast<TunedResonance&>(result) = TuneToTopCapacitance(
-        answers, run, result.capacitance.totalPf - double{result.medhurstPf}, request.tankNf);
+        answers, run, result.capacitance.totalPf - double{result.medhurstPf}, request.tankNf,
+        request.leads ? LeadsInductance(LeadsOf(answers, *request.leads)) : 0.0);
     return result;
 }
 

@@ -17,6 +17,7 @@ struct InSituRequest {
     std::optional<ToroidSize> toroid;  // none: the secondary alone
     InSituPlacement placement;
     std::optional<double> tankNf;  // the primary capacitor; none: no tap
+    std::optional<Leads> leads;    // to the tank capacitor; none: no leads
     // A streamer of this length from the topload's outer edge, as the
     // capacitance it adds: the loaded resonance and tap beside the bare ones.
     std::optional<float> streamerLengthInches;

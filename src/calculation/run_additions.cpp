@@ -1,6 +1,7 @@
 #include "calculation/run_additions.h"
 
 #include "calculation/second_opinion.h"
+#include "inductance/winding_fit.h"
 
 namespace tavro::calculation {
 
@@ -8,6 +9,7 @@ RunAdditions ComputeAdditions(const CoilInputs& entered, const RunDefaults& sett
                               const RunResults& results, const CalculationOptions& options,
                               const AdditionRequests& requests) {
     RunAdditions out;
+    out.misfits = inductance::WindingMisfits(entered);
     if (requests.targetK) out.target = SearchTarget(*requests.targetK, results, options.threads);
     out.secondOpinionAsked = requests.secondOpinion;
     if (requests.secondOpinion) {
@@ -15,7 +17,7 @@ RunAdditions ComputeAdditions(const CoilInputs& entered, const RunDefaults& sett
     }
     out.tuningAsked = requests.tuning.has_value();
     if (requests.tuning && results.firstPass) {
-        out.tuning = ComputeTuning(entered, results, *requests.tuning);
+        out.tuning = ComputeTuning(entered, results, *requests.tuning, options);
     }
     out.inSituAsked = requests.inSitu.has_value();
     if (requests.inSitu && results.firstPass) {

@@ -17,7 +17,8 @@ namespace {
 
 // mu0 / 8 pi in microhenries per centimetre: the inside of a round wire
 // carrying an even current, which a current on its surface does not have.
-constexpr double kInsideOfWireMicrohenryPerCm = 0.5e-3;
+constexpr double kInsideOfWireMicrohenryPerCm = kMu0Over4PiMicrohenriesPerCm / 2.0;
+static_assert(kInsideOfWireMicrohenryPerCm == 0.5e-3);
 
 }  // namespace
 

@@ -17,7 +17,8 @@ namespace tavro::calculation {
 
 struct TuningRequest {
     Topload topload;
-    std::optional<double> tankCapacitanceNf;  // the primary capacitor; none: no tap
+    std::optional<double> tankCapacitanceNf;    // the primary capacitor; none: no tap
+    std::optional<Leads> leads = std::nullopt;  // none: no leads
 };
 
 // `answers` as entered (the primary's entered copies are what is tapped);
@@ -25,16 +26,25 @@ struct TuningRequest {
 // operating table's column for the topload's formula capacitance; the tap is
 // searched from the shortest admitted tap to the whole primary. No sweep is
 // made (see SweepTap).
+// A search of the loops' tap over a primary of very many turns is announced
+// on `options.warnings`, as a long sweep is.
 TuningResults ComputeTuning(const CoilInputs& answers, const RunResults& run,
-                            const TuningRequest& request);
+                            const TuningRequest& request, const CalculationOptions& options = {});
 
 // The part of the tuning that follows from the capacitance added at the top
 // terminal, however it was found: the resonance with `addedPf` picofarads,
 // and, with a tank capacitor of `tankNf` nanofarads, the inductance that
 // tunes it there, both taps, and the range of tanks the primary can tune
-// when the classic tap is missing.
+// when the classic tap is missing. The leads' `leadsUh` microhenries add to
+// the winding's Lp at the tap.
 TunedResonance TuneToTopCapacitance(const CoilInputs& answers, const RunResults& run,
-                                    double addedPf, std::optional<double> tankNf);
+                                    double addedPf, std::optional<double> tankNf,
+                                    double leadsUh = 0, const CalculationOptions& options = {});
+
+// The leads as given, their diameter the primary's wire when not given, and
+// their inductance in microhenries.
+Leads LeadsOf(const CoilInputs& answers, const Leads& given);
+double LeadsInductance(const Leads& leads);
 
 // The run's answer to its tank capacitor: the leading tap of `inSitu` when
 // it has taps, else of `tuning` (which has a tank), by the coaxial loops for
@@ -59,6 +69,11 @@ TapCoupling SweepTap(const PrimaryTap& tap, std::optional<float> LpAtTap,
 // piece, and one of none has no coupling). The whole primary when it is
 // shorter than that.
 float ShortestTap(const CoilInputs& answers);
+
+// The primary of the same shape and pitch with the fewest turns (rounded up
+// to 0.001 turn) whose classic Lp reaches `targetLp` microhenries, wound on
+// from the whole; nothing when fewer than 8,190 turns cannot reach it.
+std::optional<SuggestedPrimary> SuggestPrimary(const CoilInputs& answers, double targetLp);
 
 // The classic Lp in microhenries of the primary tapped after `turns` turns:
 // the first pass's own Lp of that shorter primary entered directly.

@@ -5,12 +5,14 @@
 // when the sweep made no pass (the target's search then says so itself).
 
 #include <optional>
+#include <vector>
 
 #include "common/firing_results.h"
 #include "common/in_situ_results.h"
 #include "common/second_opinion_results.h"
 #include "common/target_search.h"
 #include "common/tuning_results.h"
+#include "common/winding_fit.h"
 
 namespace tavro {
 
@@ -26,6 +28,8 @@ struct RunAdditions {
     // sweep made no pass).
     bool answerAsked = false;
     std::optional<TapAnswer> answer;
+    // Always: the windings whose turns do not fit their length.
+    std::vector<WindingMisfit> misfits;
     // None when asked for but there is no tap that tunes to fire.
     bool firingAsked = false;
     std::optional<FiringResults> firing;

@@ -31,8 +31,16 @@ struct Topload {
 // there.
 struct TapPlace {
     float turns = 0;
-    float diameterInches = 0;  // of the winding at the tap
-    float heightInches = 0;    // above the primary's bottom wire; 0 for a spiral
+    float diameterInches = 0;   // of the winding at the tap
+    float heightInches = 0;     // above the primary's bottom wire; 0 for a spiral
+    float conductorInches = 0;  // the wire from the primary's start to the tap
+};
+
+// The two leads from the tap and the primary's end to the tank capacitor,
+// together, as one straight round wire.
+struct Leads {
+    float lengthInches = 0;
+    std::optional<float> diameterInches;  // none: the primary's wire
 };
 
 // The search for a tap along the winding.
@@ -59,14 +67,27 @@ struct PrimaryTap {
     CoilInputs tappedPrimary;  // the answers with the tapped primary in place
 };
 
+// A primary of the same shape, inner diameter, wire and pitch, with more
+// turns (its outer diameter and height grown with them), whose whole winding
+// has the inductance that tunes the tank, by the same formula as the tap.
+struct SuggestedPrimary {
+    float turns = 0;                // to 0.001 turn, rounded up
+    float outerDiameterInches = 0;  // the spiral's and the cone's
+    float heightInches = 0;         // the solenoid's, the cone's outer turn's
+    float Lp = 0;                   // microhenries of that whole primary
+};
+
 // When no tap tunes: the tank capacitances the primary can tune, from the
-// whole winding (its largest inductance) to the shortest admitted tap.
+// whole winding (its largest inductance) to a tap of one turn (or the whole
+// primary when it is shorter), and, when the tank needs more inductance than
+// the whole winding has, the primary that would have it.
 struct TankRange {
-    float shortestTapTurns = 0;  // the shortest tap admitted
+    float shortestTapTurns = 0;  // one turn, or the whole primary when shorter
     float LpShortest = 0;        // microhenries at that tap
     float LpWhole = 0;           // microhenries of the whole primary
     float smallestNf = 0;        // nanofarads, tuning the whole primary
     float largestNf = 0;         // nanofarads, tuning the shortest tap
+    std::optional<SuggestedPrimary> suggested;
 };
 
 // The elevations, of the swept range, at which the windings meet.
@@ -93,6 +114,9 @@ struct TunedResonance {
     PrimaryTap classic;            // by the report's formula for the primary's shape
     PrimaryTap loops;              // by the coaxial loops of the second opinion
     std::optional<TankRange> cannotTune;  // when the classic search finds no tap
+    // Microhenries of the leads, added to the winding's Lp at the tap: the
+    // taps are where the winding has LpTarget less this.
+    double leadsUh = 0;
 };
 
 struct TuningResults : TunedResonance {
@@ -100,6 +124,7 @@ struct TuningResults : TunedResonance {
     // for the isolated torus (empty for a given capacitance or a torus with
     // no hole). The resonance takes the formula's value, as the table would.
     std::optional<ToroidSize> toroid;  // the topload's size, when given as a toroid
+    std::optional<Leads> leads;        // as given, the diameter filled in
     double toploadFormulaPf = 0;
     std::optional<double> toploadExactPf;
     TuningWarnings warnings;
@@ -129,6 +154,10 @@ struct TapAnswer {
     bool byLoops = false;  // the tap is the coaxial loops' (its K takes their Lp)
     PrimaryTap tap;        // no turns when no tap tunes
     float FresKilohertz = 0;
+    // When no tap tunes: the tanks this primary tunes, and the primary that
+    // would tune this one (the formula's, as the range is).
+    std::optional<TankRange> tankRange;
+    std::optional<SuggestedPrimary> suggested;
     std::optional<TapCoupling> coupling;  // when the tap tunes
 };
 

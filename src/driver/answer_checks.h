@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/coil_inputs.h"
+#include "driver/view_requests.h"
 
 namespace tavro::driver {
 
@@ -27,23 +28,6 @@ enum class Question {
     kSecondaryWire,
     kFirstElevation,
     kLastElevation,
-};
-
-// What a run holds of every elevation until it ends, by what it is asked for.
-// Without any of these the rows are written as the sweep makes them and none
-// is kept; each view of the whole sweep keeps them all, and its text besides.
-struct KeptRows {
-    bool json = false;
-    bool csv = false;
-    bool plot = false;
-    bool targetK = false;
-    bool secondOpinion = false;
-    bool tapCoupling = false;  // the tuning's sweep at the tap keeps its own rows
-
-    // Whether the sweep's own rows are kept.
-    bool Any() const { return json || csv || plot || targetK || secondOpinion; }
-    // Bytes for each row at the run's peak; 0 when no row is kept.
-    int64_t BytesPerRow() const;
 };
 
 // `trial` holds every answer so far with the new one in place (for a solenoid

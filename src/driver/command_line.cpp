@@ -315,6 +315,24 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, std::string_view value) {
          return StorePositive(line.tankCapacitanceNf, "tank capacitance", value);
      }},
+    {'\0', "lead-length", "IN",
+     "with --tank-capacitance: the two leads from the tap and the primary's end to the tank, "
+     "together IN inches of straight round wire, whose inductance adds to Lp at the tap",
+     [](CommandLine& line, std::string_view value) {
+         return StoreHeight(line.leadLengthInches, "lead length", value);
+     }},
+    {'\0', "lead-diameter", "IN",
+     "with --lead-length: the leads' wire diameter in inches (default: the primary's wire)",
+     [](CommandLine& line, std::string_view value) -> StoreResult {
+         std::optional<float> diameter;
+         if (StoreResult error = StoreHeight(diameter, "lead diameter", value)) return error;
+         if (!(*diameter > 0)) {
+             return "invalid lead diameter: " + Quoted(value) +
+                    " (a number of inches greater than 0 is needed)";
+         }
+         line.leadDiameterInches = diameter;
+         return std::nullopt;
+     }},
     {'\0', "in-situ", "",
      "after the report, the topload's and the secondary's capacitances as they stand above "
      "the ground, by their field, and the resonance and the tap they give (console and JSON "
@@ -516,6 +534,12 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
             return UsageError{"option '" + std::string(name) + "' needs '--in-situ'"};
         }
     }
+    if (line.leadLengthInches && !line.tankCapacitanceNf) {
+        return UsageError{"option '--lead-length' needs '--tank-capacitance'"};
+    }
+    if (line.leadDiameterInches && !line.leadLengthInches) {
+        return UsageError{"option '--lead-diameter' needs '--lead-length'"};
+    }
     if (line.toroidHeightInches && !line.toroid) {
         return UsageError{"option '--toroid-height' needs '--toroid'"};
     }
@@ -577,6 +601,9 @@ std::string HelpText() {
         "resonator's operating figures. The coils are described in a dialogue on\n"
         "standard input; the results go to standard output and to RESULTS_FILE, which is\n"
         "asked for when not given. An existing file of that name is replaced.\n"
+        "Lengths are in inches. Diameters are measured to the wire's centre line; the\n"
+        "secondary's height is the length of its winding (its turns times its pitch),\n"
+        "not of its former. Turns that do not fit their length get a warning.\n"
         "\n"
         "Options:\n";
     for (const OptionRow& row : kOptions) text += HelpRow(row);

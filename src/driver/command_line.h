@@ -46,6 +46,12 @@ struct CommandLine {
     std::optional<ToroidSize> toroid;
     std::optional<double> topCapacitancePf;
     std::optional<double> tankCapacitanceNf;
+    // The leads from the tap and the primary's end to the tank capacitor,
+    // together, as one straight round wire (--lead-length IN, 0 or more;
+    // --lead-diameter IN, > 0, default the primary's wire), each only with
+    // --tank-capacitance: their inductance adds to Lp at the tap.
+    std::optional<float> leadLengthInches;
+    std::optional<float> leadDiameterInches;
     // --in-situ: the block of the resonator in place, after the report (and
     // the tuning), with the toroid when one is given. Where it stands, each
     // only with --in-situ: the toroid's underside above the winding's top

@@ -75,16 +75,8 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
         RunDefaults defaults;
         LoadRunDefaults(defaults, console);
 
-        // The views asked for keep every row.
-        const ViewRequests& requests = options.views;
-        const calculation::AdditionRequests& additionRequests = options.additions;
-        const KeptRows kept{
-            requests.jsonFile.has_value(),
-            requests.csvFile.has_value(),
-            requests.plotFile.has_value(),
-            additionRequests.targetK.has_value(),
-            additionRequests.secondOpinion,
-            additionRequests.tuning && additionRequests.tuning->tankCapacitanceNf.has_value()};
+        // The views and the additions asked for keep every row.
+        const KeptRows kept = KeptRowsOf(options.views, options.additions);
         const CoilInputs inputs = AskCoilInputs(reader, console, defaults.elevationStep, kept);
 
         report::WriteFileNameAdvice(console);
@@ -104,7 +96,7 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
             calculation::Calculate(inputs, defaults, calculationOptions, &report);
         // The additions asked for, then what follows the sweep in the report.
         const RunAdditions additions = calculation::ComputeAdditions(
-            inputs, defaults, results, calculationOptions, additionRequests);
+            inputs, defaults, results, calculationOptions, options.additions);
         report::WriteRunEnd(report, console, err, inputs.coilType, results, additions);
 
         // Every record and every view on disk, whole, before the run says it
@@ -116,7 +108,7 @@ int RunDriver(const std::optional<std::string>& resultsFileName, std::istream& i
         console.WriteStop();
         std::vector<const report::ReplacingFile*> files = {&file.File()};
         views.AddTo(files);
-        const report::CommitLock lock(files);
+        const report::CommitLock lock(files, &err);
         file.Commit();
         views.Commit();
         return 0;

@@ -6,20 +6,12 @@
 #include <string>
 
 #include "calculation/run_additions.h"
+#include "driver/view_requests.h"
 #include "filament/elevation_sweep.h"
 #include "filament/lane_path.h"
 #include "report/run_error.h"
 
 namespace tavro::driver {
-
-// The views of the completed run the command line asks for, each written
-// whole to its own file.
-struct ViewRequests {
-    std::optional<std::string> jsonFile;
-    std::optional<std::string> csvFile;
-    std::optional<std::string> plotFile;
-    std::optional<std::string> plotFiringFile;
-};
 
 // How the run is made and what it adds to its report: from the process's
 // environment (threads, binding, a terminal for progress) and the command

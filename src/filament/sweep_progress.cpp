@@ -23,8 +23,8 @@ constexpr const char* kClearToEnd = "\033[K";
 // Clear the progress line and put the cursor back where it was saved.
 constexpr const char* kCloseLine = "\r\033[K\0338";
 
-// Three significant digits in the largest unit that keeps it below 1,000:
-// "2.5 ms", "180 us".
+}  // namespace
+
 std::string PassTime(double seconds) {
     const char* unit = "s";
     if (seconds < 1e-3) {
@@ -39,8 +39,6 @@ std::string PassTime(double seconds) {
     return text;
 }
 
-// Whole units, the largest that gives at least 2 of them: "90 seconds",
-// "42 minutes", "5 hours", "139 days".
 std::string Duration(double seconds) {
     const struct {
         double seconds;
@@ -54,8 +52,6 @@ std::string Duration(double seconds) {
     }
     return std::to_string(static_cast<int64_t>(seconds + 0.5)) + " seconds";
 }
-
-}  // namespace
 
 std::string LongSweepWarning(int32_t passes, double firstPassSeconds) {
     return "tavro: this sweep makes " + GroupedDigits(passes) + " passes; at the first pass's " +

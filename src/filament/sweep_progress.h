@@ -23,6 +23,14 @@ namespace tavro::filament {
 
 inline constexpr int32_t kWarnedPasses = 100000;
 
+// Three significant digits in the largest unit that keeps it below 1,000:
+// "2.5 ms", "180 us".
+std::string PassTime(double seconds);
+
+// Whole units, the largest that gives at least 2 of them: "90 seconds",
+// "42 minutes", "5 hours", "139 days".
+std::string Duration(double seconds);
+
 // The line that announces a long sweep: "tavro: this sweep makes 1,000,000
 // passes; at the first pass's 2.5 ms each, it will take about 42 minutes.",
 // with its line end.

@@ -28,7 +28,7 @@ WindingPlan PlanPrimary(float innerDiameterCm, float outerDiameterCm, float heig
     const float innerRadius = Store32(double{innerDiameterCm} / 2.0);
     const float outerRadius = Store32(double{outerDiameterCm} / 2.0);
     const float radialExtent = Store32(double{outerRadius} - innerRadius);
-    const float circumference = Store32(double{kTwoPi} * outerRadius);
+    const float circumference = Store32(double{kTwoPi32} * outerRadius);
 
     // Lengthen the chord until the chain fits. The loop ends: the chord grows
     // until the count per turn reaches 0 (or is NaN, which counts as 0), and a
@@ -72,7 +72,7 @@ WindingPlan PlanSecondary(float diameterCm, float turns) {
     const float radius = Store32(double{diameterCm} / 2.0);
     const float chord = SagittaChord(radius, kSecondarySagittaFraction);
     // The circumference is not stored here: the quotient takes 2 pi r in double.
-    const int32_t perTurn = NearestInt((double{kTwoPi} * radius) / chord);
+    const int32_t perTurn = NearestInt((double{kTwoPi32} * radius) / chord);
     return WindingPlan{
         .startRadiusCm = radius,
         .radiusStepCm = 0,

@@ -8,7 +8,7 @@
 namespace tavro::filament {
 
 float SecondaryWireLength(float radiusCm, float heightCm, float turns) {
-    const float circumference = Store32(double{kTwoPi} * radiusCm);
+    const float circumference = Store32(double{kTwoPi32} * radiusCm);
     const float pitch = Store32(double{heightCm} / turns);
     const double c = circumference;
     const double p = pitch;

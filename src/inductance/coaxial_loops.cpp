@@ -3,15 +3,12 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <numbers>
 
 #include "common/complete_elliptic.h"
+#include "common/units.h"
 
 namespace tavro::inductance {
 namespace {
-
-// mu0 in microhenries per centimetre: 4 pi x 10^-7 H/m.
-constexpr double kMu0MicrohenryPerCm = 4.0 * std::numbers::pi * 1e-3;
 
 // Below this modulus the closed form loses digits to cancellation (about
 // 8e-16 / k^4 of the result), and the series is used instead.
@@ -33,7 +30,7 @@ double BracketSeries(double k) {
         sum += term;
         if (term < 1e-18 * sum) break;
     }
-    return std::numbers::pi / 2.0 * sum;
+    return kPi / 2.0 * sum;
 }
 
 }  // namespace
@@ -53,11 +50,12 @@ double LoopMutualInductance(double radiusACm, double radiusBCm, double distanceC
     } else {
         bracket = (2.0 / k - k) * CompleteEllipticK(k) - (2.0 / k) * CompleteEllipticE(k);
     }
-    return kMu0MicrohenryPerCm * std::sqrt(a * b) * bracket;
+    return kMu0MicrohenriesPerCm * std::sqrt(a * b) * bracket;
 }
 
 double LoopSelfInductance(double radiusCm, double wireRadiusCm) {
-    return kMu0MicrohenryPerCm * radiusCm * (std::log(8.0 * radiusCm / wireRadiusCm) - 2.0 + 0.25);
+    return kMu0MicrohenriesPerCm * radiusCm *
+           (std::log(8.0 * radiusCm / wireRadiusCm) - 2.0 + 0.25);
 }
 
 double LoopsSelfInductance(std::span<const CoaxialLoop> loops, double wireRadiusCm) {

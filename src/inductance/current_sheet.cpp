@@ -1,7 +1,6 @@
 #include "inductance/current_sheet.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "common/complete_elliptic.h"
 #include "common/units.h"
@@ -25,7 +24,7 @@ double EllipticDifferenceOverK2(double k) {
         if (term < 1e-18 * sum) break;
         power *= k2;
     }
-    return std::numbers::pi / 2.0 * sum;
+    return kPi / 2.0 * sum;
 }
 
 }  // namespace
@@ -38,14 +37,13 @@ double NagaokaCoefficient(double diameterOverLength) {
     const double E = CompleteEllipticE(k);
     const double differenceOverK2 =
         k < 0.3 ? EllipticDifferenceOverK2(k) : (CompleteEllipticK(k) - E) / (k * k);
-    return 4.0 / (3.0 * std::numbers::pi * kp) * (kp * kp * differenceOverK2 + E - k);
+    return 4.0 / (3.0 * kPi * kp) * (kp * kp * differenceOverK2 + E - k);
 }
 
 double CurrentSheetInductance(double diameterInches, double lengthInches, double turns) {
-    constexpr double kMu0 = 4.0 * std::numbers::pi * 1e-7;  // H/m
     const double a = diameterInches / 2.0 * kMetresPerInchExact;
     const double l = lengthInches * kMetresPerInchExact;
-    const double henries = kMu0 * std::numbers::pi * a * a * turns * turns / l *
+    const double henries = kMu0HenriesPerMetre * kPi * a * a * turns * turns / l *
                            NagaokaCoefficient(diameterInches / lengthInches);
     return henries * 1e6;
 }

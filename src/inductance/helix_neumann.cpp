@@ -5,18 +5,15 @@
 #include <cmath>
 #include <complex>
 #include <limits>
-#include <numbers>
 #include <vector>
 
+#include "common/gauss_legendre.h"
 #include "common/units.h"
 
 namespace tavro::inductance {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-// mu0 / 4 pi in microhenries per centimetre.
-constexpr double kMicrohenryPerCm = 1e-3;
+constexpr double kTwoPi = 2.0 * kPi;
 // A near point outside the panel's Bernstein ellipse of this parameter lets
 // the panel stand; each panel's order then brings the error to about 1e-11.
 constexpr double kEllipseMin = 3.0;
@@ -37,9 +34,8 @@ constexpr double kFarDepth = 50.0;
 // distance itself (see DepthAcross).
 constexpr double kCloseRatio = 1e-6;
 
-// Gauss-Legendre nodes and weights on [-1, 1], by Newton's method on the
-// Legendre polynomial, and the cosine and sine of each node's angle on the
-// two half turns [0, pi] and [pi, 2 pi].
+// Gauss-Legendre nodes and weights on [-1, 1], and the cosine and sine of
+// each node's angle on the two half turns [0, pi] and [pi, 2 pi].
 struct Rule {
     std::vector<double> x, w, cosLow, sinLow;
 };
@@ -48,24 +44,10 @@ std::array<Rule, kMaxOrder + 1> MakeRules() {
     std::array<Rule, kMaxOrder + 1> rules;
     for (int32_t n = 1; n <= kMaxOrder; ++n) {
         Rule& rule = rules[static_cast<std::size_t>(n)];
-        for (int32_t i = 0; i < n; ++i) {
-            double x = std::cos(kPi * (i + 0.75) / (n + 0.5));
-            double derivative = 1.0;
-            for (int32_t step = 0; step < 100; ++step) {
-                double p0 = 1.0;
-                double p1 = x;
-                for (int32_t k = 2; k <= n; ++k) {
-                    const double p2 = ((2.0 * k - 1.0) * x * p1 - (k - 1.0) * p0) / k;
-                    p0 = p1;
-                    p1 = p2;
-                }
-                derivative = n * (x * p1 - p0) / (x * x - 1.0);
-                const double dx = p1 / derivative;
-                x -= dx;
-                if (std::fabs(dx) < 1e-16) break;
-            }
-            rule.x.push_back(x);
-            rule.w.push_back(2.0 / ((1.0 - x * x) * derivative * derivative));
+        rule.x.resize(static_cast<std::size_t>(n));
+        rule.w.resize(static_cast<std::size_t>(n));
+        FillGaussLegendre(rule.x, rule.w);
+        for (const double x : rule.x) {
             const double u = kPi / 2.0 * (1.0 + x);
             rule.cosLow.push_back(std::cos(u));
             rule.sinLow.push_back(std::sin(u));
@@ -358,7 +340,7 @@ double OuterIntegral(const Curve& outer, const Curve& inner, double floor2, doub
             GradedPanels(a, b, near[i], near[i + 1], 0, work, panel);
         }
     }
-    return kMicrohenryPerCm * total;
+    return kMu0Over4PiMicrohenriesPerCm * total;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "inductance/primary_tap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "common/precision.h"
@@ -49,6 +51,62 @@ double LoopsPrimaryInductance(const CoilInputs& answers, std::span<const Coaxial
 
 double LoopsPrimaryInductance(const CoilInputs& answers) {
     return LoopsPrimaryInductance(answers, PrimaryLoops(answers));
+}
+
+TapLoopsInductance::TapLoopsInductance(const CoilInputs& answers)
+    : r0_(answers.enteredInnerDiameter / 2.0 * kCmPerInchExact),
+      r1_(answers.enteredOuterDiameter / 2.0 * kCmPerInchExact),
+      z1_(answers.enteredHeight * kCmPerInchExact),
+      wholeTurns_(answers.primaryTurns),
+      wireRadiusCm_(double{answers.primaryWireDiameter} / 2.0 * kCmPerInchExact) {}
+
+CoaxialLoop TapLoopsInductance::LoopAt(double middleTurn, double weight) const {
+    const double share = middleTurn / wholeTurns_;
+    return {r0_ + (r1_ - r0_) * share, z1_ * share, weight};
+}
+
+int64_t TapLoopsInductance::PairCount() const {
+    if (!(wholeTurns_ > 0.0)) return 0;
+    const auto loops = static_cast<int64_t>(std::floor(wholeTurns_));
+    return loops * (loops - 1) / 2;
+}
+
+void TapLoopsInductance::Build() const {
+    if (!prefix_.empty()) return;
+    const auto whole = wholeTurns_ > 0.0 ? static_cast<std::size_t>(std::floor(wholeTurns_)) : 0;
+    loops_.reserve(whole);
+    prefix_.reserve(whole + 1);
+    prefix_.push_back(0.0);
+    for (std::size_t m = 0; m < whole; ++m) {
+        const CoaxialLoop loop = LoopAt(static_cast<double>(m) + 0.5, 1.0);
+        double row = 0.0;
+        for (const CoaxialLoop& before : loops_) {
+            row += LoopMutualInductance(before.radiusCm, loop.radiusCm,
+                                        loop.heightCm - before.heightCm);
+        }
+        loops_.push_back(loop);
+        prefix_.push_back(prefix_.back() + LoopSelfInductance(loop.radiusCm, wireRadiusCm_) +
+                          2.0 * row);
+    }
+}
+
+double TapLoopsInductance::operator()(float turns) const {
+    Build();
+    const double t = turns;
+    const auto m = std::min(static_cast<std::size_t>(std::floor(t)), loops_.size());
+    const double fraction = t - static_cast<double>(m);
+    double Lp = prefix_[m];
+    if (fraction > 0.0) {
+        const CoaxialLoop last = LoopAt(static_cast<double>(m) + 0.5 * fraction, fraction);
+        double row = 0.0;
+        for (std::size_t k = 0; k < m; ++k) {
+            row += LoopMutualInductance(loops_[k].radiusCm, last.radiusCm,
+                                        last.heightCm - loops_[k].heightCm);
+        }
+        Lp += fraction * fraction * LoopSelfInductance(last.radiusCm, wireRadiusCm_) +
+              2.0 * fraction * row;
+    }
+    return Lp;
 }
 
 TapSearch FindTap(const std::function<double(float turns)>& inductance, double targetLp,

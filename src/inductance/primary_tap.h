@@ -40,6 +40,34 @@ std::vector<CoaxialLoop> PrimaryLoops(const CoilInputs& answers);
 double LoopsPrimaryInductance(const CoilInputs& answers, std::span<const CoaxialLoop> loops);
 double LoopsPrimaryInductance(const CoilInputs& answers);
 
+// The loops' Lp of the primary tapped anywhere along it, each tap in one
+// row of pair terms. Only the tap's end moves from one tap to the next: the
+// loops of the whole turns before it are the whole winding's own (one loop
+// half-way through each turn, as PrimaryLoops places them), so their Lp is
+// kept for every count of whole turns as a running sum, built once as the
+// winding's pairs (turns^2 / 2 of them); a tap adds its partial last loop
+// (at the middle of its part, weighted by the fraction) against the loops
+// before it. A whole tap is the shorter primary's loops to rounding (the
+// same loops, summed in another order), and the whole winding's own.
+class TapLoopsInductance {
+public:
+    explicit TapLoopsInductance(const CoilInputs& answers);
+
+    // microhenries, for a tap after `turns` (0 < turns <= the primary's)
+    double operator()(float turns) const;
+
+    // The pair terms the running sums take: their work, done by the first call.
+    int64_t PairCount() const;
+
+private:
+    CoaxialLoop LoopAt(double middleTurn, double weight) const;
+    void Build() const;
+
+    double r0_, r1_, z1_, wholeTurns_, wireRadiusCm_;
+    mutable std::vector<CoaxialLoop> loops_;  // the whole turns' loops
+    mutable std::vector<double> prefix_;      // prefix_[m]: Lp of the first m loops
+};
+
 // Where `inductance` (microhenries, of a tap after so many turns) meets
 // `targetLp` on shortest..whole turns. The range is sampled at `samples` even
 // steps; the first step over which the inductance crosses the target is then

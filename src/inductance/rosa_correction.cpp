@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
 #include "common/units.h"
 #include "inductance/current_sheet.h"
@@ -10,7 +9,6 @@
 namespace tavro::inductance {
 namespace {
 
-constexpr double kMu0 = 4.0 * std::numbers::pi * 1e-3;  // microhenries per centimetre
 // From here on e_k comes from its series: the closed form loses its digits
 // to the cancellation of terms of order k^2 ln k.
 constexpr int32_t kSeriesFrom = 8;
@@ -56,7 +54,7 @@ double RosaSolenoidInductance(double diameterInches, double lengthInches, double
     const double radiusCm = 0.5 * diameterInches * kCmPerInchExact;
     const double pitchInches = lengthInches / turns;
     const double correction =
-        kMu0 * radiusCm * turns *
+        kMu0MicrohenriesPerCm * radiusCm * turns *
         (RosaWireCorrection(pitchInches, wireDiameterInches) + RosaSpacingCorrection(turns));
     return CurrentSheetInductance(diameterInches, lengthInches, turns) - correction;
 }

@@ -8,8 +8,6 @@
 namespace tavro::inductance {
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kThreePi = 9.424778f;
 constexpr float kMicrohenriesPerHenry = 1000000.0f;
 
 // Both correction polynomials are fitted on 0..1 only: note an argument that
@@ -48,15 +46,15 @@ float SolenoidInductance(float diameterInches, float heightInches, float turns,
         // coefficient, F1 - (4 / 3 pi)(D/H).
         const float x = Store32((double{a} * a * 4.0) / (double{b} * b));
         const float f1 = SolenoidF1(x, outOfRange);
-        const double bracket = f1 - (double{a} * 8.0) / (double{b} * kThreePi);
-        henries = (double{a} * a * kMu0 * n * n * kPi / b) * bracket;
+        const double bracket = f1 - (double{a} * 8.0) / (double{b} * kThreePi32);
+        henries = (double{a} * a * kMu0HenriesPerMetre32 * n * n * kPi32 / b) * bracket;
     } else {
         // Short coil: x = (H/D)^2, with the logarithm of 8a/b = 4D/H.
         const float x = Store32((double{b} * b) / (double{a} * a * 4.0));
         const float f1 = SolenoidF1(x, outOfRange);
         const double lambda = std::log(double{a} * 8.0 / b);
         const float f2 = SolenoidF2(x, outOfRange);
-        henries = ((lambda - 0.5) * f1 + f2) * kMu0 * a * n * n;
+        henries = ((lambda - 0.5) * f1 + f2) * kMu0HenriesPerMetre32 * a * n * n;
     }
     const float storedHenries = Store32(henries);
     return Store32(double{kMicrohenriesPerHenry} * storedHenries);

@@ -6,11 +6,6 @@
 
 namespace tavro::inductance {
 
-// The program's permeability of free space, henries per metre: the 32-bit
-// value nearest 1.2566371e-6, one step above the one nearest 4 pi x 10^-7.
-// The reported inductances carry this value.
-constexpr float kMu0 = 1.2566371e-6f;
-
 // Arguments of the correction polynomials that lay outside 0..1, the range
 // they are fitted on, in the order met. The report shows each as one console
 // record (report/inductance_records.h).

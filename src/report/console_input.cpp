@@ -1,6 +1,5 @@
 #include "report/console_input.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -91,7 +90,6 @@ std::optional<float> ParseRealItem(std::string_view item) {
         normal.append(item.substr(expStart, i - expStart));
     }
     if (i != item.size()) return std::nullopt;
-    errno = 0;
     const float value = std::strtof(normal.c_str(), nullptr);
     if (!std::isfinite(value)) return std::nullopt;  // beyond the 32-bit range
     return value;

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "report/firing_json.h"
 #include "report/first_pass_records.h"
 #include "report/json_value.h"
 #include "report/second_opinion_records.h"
@@ -182,13 +184,45 @@ Json TapJson(const PrimaryTap& tap) {
     return Json{{"turns", JsonNumber(tap.place.turns)},
                 {"diameter_in", JsonNumber(tap.place.diameterInches)},
                 {"height_in", JsonNumber(tap.place.heightInches)},
+                {"conductor_in", JsonNumber(tap.place.conductorInches)},
                 {"Lp_uH", JsonNumber(tap.Lp)},
                 {"crossings", tap.search.crossings},
                 {"monotonic", tap.search.monotonic},
                 {"at_step", tap.search.atStep}};
 }
 
-Json TuningJson(const TuningResults& t, const TapAnswer* answer) {
+// The primary that would tune the tank: its size by its shape, as the
+// answers hold it.
+Json SuggestedJson(const SuggestedPrimary& p, int32_t coilType) {
+    Json suggested{{"turns", JsonNumber(p.turns)}};
+    if (coilType != kSolenoid) suggested["outer_diameter_in"] = JsonNumber(p.outerDiameterInches);
+    if (coilType != kFlatSpiral) suggested["height_in"] = JsonNumber(p.heightInches);
+    suggested["Lp_uH"] = JsonNumber(p.Lp);
+    return suggested;
+}
+
+// When no tap tunes: the range of tanks the primary tunes (`cannot_tune`,
+// null when a tap tunes) and, then, the primary that would tune this one
+// (`suggested_primary`, null when the tank needs less than a tap of one turn).
+void AddCannotTune(Json& out, const TunedResonance& t, int32_t coilType) {
+    Json range = nullptr;
+    if (t.cannotTune) {
+        const TankRange& c = *t.cannotTune;
+        range = Json{{"shortest_tap_turns", JsonNumber(c.shortestTapTurns)},
+                     {"Lp_shortest_tap_uH", JsonNumber(c.LpShortest)},
+                     {"Lp_whole_uH", JsonNumber(c.LpWhole)},
+                     {"smallest_tank_nF", JsonNumber(c.smallestNf)},
+                     {"largest_tank_nF", JsonNumber(c.largestNf)}};
+    }
+    out["cannot_tune"] = std::move(range);
+    if (t.cannotTune) {
+        out["suggested_primary"] = t.cannotTune->suggested
+                                       ? SuggestedJson(*t.cannotTune->suggested, coilType)
+                                       : Json(nullptr);
+    }
+}
+
+Json TuningJson(const TuningResults& t, const TapAnswer* answer, int32_t coilType) {
     const OperatingColumn& r = t.resonance;
     Json toroid = nullptr;
     if (t.toroid) {
@@ -212,17 +246,13 @@ Json TuningJson(const TuningResults& t, const TapAnswer* answer) {
     };
     if (!t.tankNf) return tuning;
     tuning["Lp_tuning_uH"] = JsonNumber(t.LpTarget);
-    tuning["tap"] = Json{{"formula", TapJson(t.classic)}, {"loops", TapJson(t.loops)}};
-    Json range = nullptr;
-    if (t.cannotTune) {
-        const TankRange& c = *t.cannotTune;
-        range = Json{{"shortest_tap_turns", JsonNumber(c.shortestTapTurns)},
-                     {"Lp_shortest_tap_uH", JsonNumber(c.LpShortest)},
-                     {"Lp_whole_uH", JsonNumber(c.LpWhole)},
-                     {"smallest_tank_nF", JsonNumber(c.smallestNf)},
-                     {"largest_tank_nF", JsonNumber(c.largestNf)}};
+    if (t.leads) {
+        tuning["leads"] = Json{{"length_in", JsonNumber(t.leads->lengthInches)},
+                               {"diameter_in", JsonNumber(t.leads->diameterInches.value_or(0))},
+                               {"L_uH", JsonNumber(t.leadsUh)}};
     }
-    tuning["cannot_tune"] = std::move(range);
+    tuning["tap"] = Json{{"formula", TapJson(t.classic)}, {"loops", TapJson(t.loops)}};
+    AddCannotTune(tuning, t, coilType);
     Json rows = nullptr;
     Json target = nullptr;
     if (answer != nullptr && answer->coupling) {
@@ -233,18 +263,6 @@ Json TuningJson(const TuningResults& t, const TapAnswer* answer) {
     tuning["coupling_at_tap"] = std::move(rows);
     tuning["target_k_at_tap"] = std::move(target);
     return tuning;
-}
-
-const char* TapByName(TapBy by) {
-    switch (by) {
-        case TapBy::kInPlace:
-            return "in place";
-        case TapBy::kLoops:
-            return "loops";
-        case TapBy::kFormula:
-        default:
-            return "formula";
-    }
 }
 
 // The one answer: null when no tap tunes.
@@ -262,7 +280,7 @@ Json AnswerJson(const TapAnswer& a, int32_t coilType) {
     return answer;
 }
 
-Json InSituJson(const InSituResults& s) {
+Json InSituJson(const InSituResults& s, int32_t coilType) {
     const InSituPlacement& p = s.placement;
     Json toroid = nullptr;
     if (s.toroid) {
@@ -299,118 +317,8 @@ Json InSituJson(const InSituResults& s) {
     if (!s.tankNf) return inSitu;
     inSitu["Lp_tuning_uH"] = JsonNumber(s.LpTarget);
     inSitu["tap"] = Json{{"formula", TapJson(s.classic)}, {"loops", TapJson(s.loops)}};
+    if (s.cannotTune) AddCannotTune(inSitu, s, coilType);
     return inSitu;
-}
-
-Json ReadingsJson(const std::vector<double>& values) {
-    Json list = Json::array();
-    for (const double v : values) list.push_back(JsonNumber(v));
-    return list;
-}
-
-Json WaveformJson(Json member, const FiringWaveform& w, bool secondary) {
-    member["sample_rate_MHz"] = JsonNumber(w.sampleRateMegahertz);
-    member["t_us"] = ReadingsJson(w.timeMicroseconds);
-    member["primary_A"] = ReadingsJson(w.primaryAmperes);
-    if (secondary) member["secondary_kV"] = ReadingsJson(w.secondaryKilovolts);
-    return member;
-}
-
-Json FiringJson(const FiringResults& f) {
-    const FiringCircuit& c = f.circuit;
-    Json firing{{"circuit", Json{{"tap_by", TapByName(c.tapBy)},
-                                 {"Lp_uH", JsonNumber(c.LpMicrohenries)},
-                                 {"Cp_nF", JsonNumber(c.CpNanofarads)},
-                                 {"Rp_ohm", JsonNumber(c.RpOhms)},
-                                 {"conductor_ohm", JsonNumber(c.conductorOhms)},
-                                 {"gap_ohm", JsonNumber(c.gapOhms)},
-                                 {"Ls_uH", JsonNumber(static_cast<float>(c.LsMicrohenries))},
-                                 {"Cs_pF", JsonNumber(static_cast<float>(c.CsPicofarads))},
-                                 {"Cs_in_place", c.capacitanceInPlace},
-                                 {"Rs_ohm", JsonNumber(static_cast<float>(c.RsOhms))},
-                                 {"Fres_kHz", JsonNumber(static_cast<float>(c.FresKilohertz))}}}};
-    Json rows = Json::array();
-    for (const FiringRow& r : f.rows) {
-        rows.push_back(Json{{"elevation_in", JsonNumber(r.positionInches)},
-                            {"M_uH", JsonNumber(r.M)},
-                            {"K", JsonNumber(r.K)},
-                            {"F1_kHz", JsonNumber(r.F1Kilohertz)},
-                            {"F2_kHz", JsonNumber(r.F2Kilohertz)},
-                            {"notch_us", JsonNumber(r.notchMicroseconds)},
-                            {"notch_half_cycles", JsonNumber(r.notchHalfCycles)},
-                            {"measured_k", JsonNumber(r.measuredK)}});
-    }
-    firing["rows"] = std::move(rows);
-    Json transfers = Json::array();
-    for (const CompleteTransfer& t : f.completeTransfer) {
-        transfers.push_back(Json{{"a", t.a},
-                                 {"b", t.b},
-                                 {"k", JsonNumber(t.k)},
-                                 {"elevation_in", JsonNumber(t.positionInches)},
-                                 {"K_there", JsonNumber(t.KThere)},
-                                 {"notch_us", JsonNumber(t.notchMicroseconds)}});
-    }
-    firing["complete_transfer"] = std::move(transfers);
-    if (f.bang) {
-        const FiringBang& b = *f.bang;
-        firing["bang"] = WaveformJson(
-            Json{{"elevation_in", JsonNumber(b.positionInches)},
-                 {"M_uH", JsonNumber(b.M)},
-                 {"K", JsonNumber(b.K)},
-                 {"tank_kV", JsonNumber(b.tankKilovolts)},
-                 {"energy_J", JsonNumber(b.energyJoules)},
-                 {"peak_primary_A", JsonNumber(b.peakPrimaryAmperes)},
-                 {"ideal_peak_secondary_kV", JsonNumber(b.idealPeakSecondaryKilovolts)},
-                 {"peak_secondary_kV", JsonNumber(b.peakSecondaryKilovolts)},
-                 {"peak_time_us", JsonNumber(b.peakTimeMicroseconds)},
-                 {"notch_us", JsonNumber(b.notchMicroseconds)},
-                 {"quench_us", nullptr},
-                 {"end_us", JsonNumber(b.endMicroseconds)}},
-            b.waveform, true);
-        if (b.quenchMicroseconds) firing["bang"]["quench_us"] = JsonNumber(*b.quenchMicroseconds);
-    } else {
-        firing["bang"] = nullptr;
-    }
-    if (f.drive) {
-        const FiringDrive& d = *f.drive;
-        firing["drive"] =
-            WaveformJson(Json{{"elevation_in", JsonNumber(d.positionInches)},
-                              {"M_uH", JsonNumber(d.M)},
-                              {"K", JsonNumber(d.K)},
-                              {"bus_V", JsonNumber(d.busVolts)},
-                              {"on_us", JsonNumber(d.onMicroseconds)},
-                              {"mode", d.mode == DriveMode::kLower ? "lower" : "upper"},
-                              {"end_us", JsonNumber(d.endMicroseconds)},
-                              {"cut", d.cut},
-                              {"switchings", d.switchings},
-                              {"switching_kHz", JsonNumber(d.switchingKilohertz)},
-                              {"peak_primary_A", JsonNumber(d.peakPrimaryAmperes)},
-                              {"peak_tank_kV", JsonNumber(d.peakTankKilovolts)},
-                              {"rms_tank_A", JsonNumber(d.rmsTankAmperes)},
-                              {"secondary_kV_at_end", JsonNumber(d.secondaryKilovoltsAtEnd)}},
-                         d.waveform, true);
-    } else {
-        firing["drive"] = nullptr;
-    }
-    if (f.measuredModes) {
-        const MeasuredModes& m = *f.measuredModes;
-        Json all = Json::array();
-        for (const float e : m.positionsInches) all.push_back(JsonNumber(e));
-        Json modes{{"F1_kHz", JsonNumber(m.F1Kilohertz)},
-                   {"F2_kHz", JsonNumber(m.F2Kilohertz)},
-                   {"k", JsonNumber(m.k)},
-                   {"elevation_in", nullptr}};
-        if (!m.positionsInches.empty()) {
-            modes["elevation_in"] = JsonNumber(m.positionsInches.front());
-        }
-        modes["elevations_in"] = std::move(all);
-        modes["elevation_set_in"] = nullptr;
-        if (f.fireElevationInches) modes["elevation_set_in"] = JsonNumber(*f.fireElevationInches);
-        firing["measured_modes"] = std::move(modes);
-    } else {
-        firing["measured_modes"] = nullptr;
-    }
-    return firing;
 }
 
 Json ResultsJson(const JsonRun& run) {
@@ -441,17 +349,25 @@ Json ResultsJson(const JsonRun& run) {
     }
     if (run.tuning != nullptr) {
         const TapAnswer* answer = run.answer != nullptr && *run.answer ? &**run.answer : nullptr;
-        document["tuning"] = *run.tuning ? TuningJson(**run.tuning, answer) : Json(nullptr);
+        document["tuning"] =
+            *run.tuning ? TuningJson(**run.tuning, answer, run.entered.coilType) : Json(nullptr);
+    }
+    // The fit notes and the tuning's warnings: present with a tuning option
+    // (empty when there are none) and whenever a winding does not fit.
+    if (run.tuning != nullptr || !run.misfits.empty()) {
+        std::vector<TuningWarning> all = FitWarningsOf(run.misfits);
+        if (run.tuning != nullptr && *run.tuning) {
+            for (TuningWarning& w : TuningWarningsOf(**run.tuning)) all.push_back(std::move(w));
+        }
         Json warnings = Json::array();
-        if (*run.tuning) {
-            for (const TuningWarning& w : TuningWarningsOf(**run.tuning)) {
-                warnings.push_back(Json{{"kind", w.kind}, {"message", w.text}});
-            }
+        for (const TuningWarning& w : all) {
+            warnings.push_back(Json{{"kind", w.kind}, {"message", w.text}});
         }
         document["warnings"] = std::move(warnings);
     }
     if (run.inSitu != nullptr) {
-        document["in_situ"] = *run.inSitu ? InSituJson(**run.inSitu) : Json(nullptr);
+        document["in_situ"] =
+            *run.inSitu ? InSituJson(**run.inSitu, run.entered.coilType) : Json(nullptr);
     }
     if (run.answer != nullptr) {
         document["answer"] =

@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string_view>
 
 #include "common/firing_results.h"
@@ -24,6 +25,7 @@
 #include "common/second_opinion_results.h"
 #include "common/target_search.h"
 #include "common/tuning_results.h"
+#include "common/winding_fit.h"
 
 namespace tavro::report {
 
@@ -44,6 +46,8 @@ struct JsonRun {
     // Likewise for `answer` (and the tuning's coupling at the tap): null
     // without a tank capacitor.
     const std::optional<TapAnswer>* answer = nullptr;
+    // The windings whose turns do not fit, as notes among `warnings`.
+    std::span<const WindingMisfit> misfits = {};
     // Likewise for `firing`: null when no firing option was given.
     const std::optional<FiringResults>* firing = nullptr;
 };

@@ -8,19 +8,27 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <thread>
 #include <tuple>
 #include <utility>
+
+#include "report/quoted_text.h"
 
 namespace tavro::report {
 namespace {
 
 constexpr std::size_t kWriteChunk = 65536;
+constexpr std::chrono::milliseconds kPollInterval{20};
+constexpr std::chrono::seconds kFifoReaderWait{1};
+constexpr std::chrono::seconds kLockSilence{1};
 constexpr int kOpenFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
 
 // The temporary files to remove when a signal ends the run, one slot each. A
@@ -111,6 +119,17 @@ void Disarm(int& slot) {
 
 int Errno() { return errno != 0 ? errno : EIO; }
 
+// A directory's name in the note of a wait: whole, up to a path's length,
+// made absolute (the current directory by its path).
+constexpr std::size_t kPathQuoteLimit = 4096;
+
+std::string AbsoluteDirectory(const std::string& directory) {
+    std::error_code ignored;
+    std::string name = std::filesystem::absolute(directory, ignored).lexically_normal().string();
+    if (name.size() > 1 && name.back() == '/') name.pop_back();
+    return name;
+}
+
 // The regular file a symbolic link points to, when it does.
 std::string ResolvedTarget(const std::string& name) {
     struct stat link = {};
@@ -128,6 +147,33 @@ std::pair<std::string, std::string> SplitEntry(const std::string& name) {
     return {slash == 0 ? "/" : name.substr(0, slash), name.substr(slash + 1)};
 }
 
+// Whether the symbolic link `link` (its lstat `info`) may be followed by the
+// kernel's own rule for links in a sticky folder that anyone may write (/tmp):
+// only when its owner is the folder's owner or the caller, so that another
+// user's link there cannot point a run at the caller's own files.
+bool MayFollowLink(const std::string& link, const struct stat& info) {
+    struct stat folder = {};
+    if (stat(SplitEntry(link).first.c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || info.st_uid == folder.st_uid || info.st_uid == geteuid();
+}
+
+// Whether every link on the way from `name` to its file may be followed (a
+// chain of at most 40 links, the kernel's own limit).
+bool LinksMayBeFollowed(std::string name) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info = {};
+        if (lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        if (!MayFollowLink(name, info)) return false;
+        std::string target(4096, '\0');
+        const ssize_t length = readlink(name.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return true;
+        target.resize(static_cast<std::size_t>(length));
+        name = target.front() == '/' ? target : SplitEntry(name).first + "/" + target;
+    }
+    return true;
+}
+
 // What a name opens: the file's device and inode when it exists, otherwise
 // its directory's and the entry's name. Nothing when neither can be found.
 using FileIdentity = std::tuple<dev_t, ino_t, std::string>;
@@ -142,11 +188,20 @@ std::optional<FileIdentity> IdentityOf(const std::string& name) {
 
 }  // namespace
 
+std::string FileErrorText(int cause) {
+    if (cause == kNoFifoReader) return "no process reads this FIFO, so the run would wait for ever";
+    if (cause == kUntrustedLink) {
+        return "a symbolic link of another user in a shared sticky folder is not followed";
+    }
+    return std::strerror(cause);
+}
+
 ReplacingFile::~ReplacingFile() { Abandon(); }
 
 int ReplacingFile::Open(const std::string& name) {
     struct stat existing = {};
     const bool exists = stat(name.c_str(), &existing) == 0;
+    if (exists && !LinksMayBeFollowed(name)) return kUntrustedLink;
     if (!exists || S_ISREG(existing.st_mode)) {
         const std::string target = exists ? ResolvedTarget(name) : name;
         if (exists) {
@@ -159,8 +214,20 @@ int ReplacingFile::Open(const std::string& name) {
     }
     direct_ = true;
     target_ = name;
-    fd_ = open(name.c_str(), kOpenFlags | O_CREAT | O_TRUNC, 0666);
-    return fd_ >= 0 ? 0 : Errno();
+    // Opened without waiting: a FIFO that no process reads would hold the
+    // open for ever. One that gets its reader within a second is written.
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        fd_ = open(name.c_str(), kOpenFlags | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
+        if (fd_ >= 0 || errno != ENXIO || !exists || !S_ISFIFO(existing.st_mode)) break;
+        if (std::chrono::steady_clock::now() - start > kFifoReaderWait) return kNoFifoReader;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    if (fd_ < 0) return Errno();
+    // Written as before, each write waiting for room.
+    const int flags = fcntl(fd_, F_GETFL);
+    if (flags == -1 || fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) == -1) return Errno();
+    return 0;
 }
 
 int ReplacingFile::OpenTemporary(const std::string& target, bool exists, unsigned mode) {
@@ -254,28 +321,41 @@ bool NameTheSameFile(const std::string& a, const std::string& b) {
            std::filesystem::absolute(b, ignored).lexically_normal();
 }
 
-CommitLock::CommitLock(const std::vector<const ReplacingFile*>& files) {
-    std::vector<std::tuple<dev_t, ino_t, int>> locked;
+CommitLock::CommitLock(const std::vector<const ReplacingFile*>& files, std::ostream* waiting) {
+    std::vector<std::tuple<dev_t, ino_t, int, std::string>> locked;
     for (const ReplacingFile* file : files) {
         if (file == nullptr || file->PendingTarget().empty()) continue;
-        const int fd = open(SplitEntry(file->PendingTarget()).first.c_str(),
-                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const std::string directory = SplitEntry(file->PendingTarget()).first;
+        const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat info = {};
         if (fd < 0) continue;
         if (fstat(fd, &info) != 0) {
             close(fd);
             continue;
         }
-        locked.emplace_back(info.st_dev, info.st_ino, fd);
+        locked.emplace_back(info.st_dev, info.st_ino, fd, AbsoluteDirectory(directory));
     }
     std::sort(locked.begin(), locked.end());
     for (std::size_t i = 0; i < locked.size(); ++i) {
-        const auto [device, inode, fd] = locked[i];
+        const auto& [device, inode, fd, name] = locked[i];
         if (i > 0 && std::get<0>(locked[i - 1]) == device && std::get<1>(locked[i - 1]) == inode) {
             close(fd);
             continue;
         }
-        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        // Said after a second of waiting, so a wait for another run never
+        // looks like a hang.
+        const auto start = std::chrono::steady_clock::now();
+        bool told = false;
+        while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            if (!told && waiting != nullptr &&
+                std::chrono::steady_clock::now() - start >= kLockSilence) {
+                *waiting << "tavro: waiting for another run writing in "
+                         << QuotedText(name, kPathQuoteLimit) << "\n"
+                         << std::flush;
+                told = true;
+            }
+            std::this_thread::sleep_for(kPollInterval);
         }
         directories_.push_back(fd);
     }

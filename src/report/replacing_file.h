@@ -7,22 +7,38 @@
 // leaves no temporary file behind.
 //
 // A name that exists and is not a regular file (a FIFO, a device) is written
-// directly, and so is a name beside which no temporary file can be made (a
-// directory that may not be written): then the file is emptied when it is
-// opened, as a plain write would. A symbolic link to a regular file is kept:
-// the file it points to is replaced.
+// directly (a FIFO only once a process reads it), and so is a name beside which no temporary file
+// can be made (a directory that may not be written): then the file is emptied when it is opened, as
+// a plain write would. A symbolic link to a regular file is kept: the file it points to is
+// replaced.
 //
 // A run's files are moved into place together under a CommitLock, so that of
 // two runs naming the same files at once one run's files stay, all of them.
 //
+// A name that is a symbolic link of another user in a sticky folder anyone
+// may write (/tmp), owned by neither the folder's owner nor the caller, is not
+// followed (the kernel's own rule for such links): its open fails with
+// kUntrustedLink. A name that is a FIFO no process reads (a run would wait at
+// its open for ever) fails to open with kNoFifoReader once a second has
+// passed without a reader.
+//
 // Up to eight such files are open at a time in the process. Every call
-// returns 0 or the errno value of the failure.
+// returns 0 or the errno value of the failure (or kNoFifoReader,
+// kUntrustedLink); FileErrorText gives its reason.
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tavro::report {
+
+constexpr int kNoFifoReader = -1;
+constexpr int kUntrustedLink = -2;
+
+// The reason of a failure returned by a ReplacingFile: the system's text of
+// an errno value, or what kNoFifoReader means.
+std::string FileErrorText(int cause);
 
 class ReplacingFile {
 public:
@@ -71,7 +87,11 @@ bool NameTheSameFile(const std::string& a, const std::string& b);
 // flock) is moved into without the lock.
 class CommitLock {
 public:
-    explicit CommitLock(const std::vector<const ReplacingFile*>& files);
+    // A wait of more than a second for another process's lock is said on
+    // `waiting` (standard error): "tavro: waiting for another run writing in
+    // "DIR"", the directory's absolute name.
+    explicit CommitLock(const std::vector<const ReplacingFile*>& files,
+                        std::ostream* waiting = nullptr);
     CommitLock(const CommitLock&) = delete;
     CommitLock& operator=(const CommitLock&) = delete;
     ~CommitLock();

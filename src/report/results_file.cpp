@@ -54,7 +54,7 @@ void ResultsFile::Commit() { Check(file_.Commit(), "saving"); }
 void ResultsFile::Check(int cause, std::string_view operation) const {
     if (cause == 0) return;
     throw RunTimeError(std::string(operation) + " the results file " + QuotedFileName(name_),
-                       std::strerror(cause));
+                       FileErrorText(cause));
 }
 
 std::string ResultsFile::AskForName() {

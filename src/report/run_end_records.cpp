@@ -10,6 +10,14 @@ namespace tavro::report {
 
 void WriteRunEnd(ResultsReport& report, Console& console, std::ostream& warnings, int32_t coilType,
                  const RunResults& results, const RunAdditions& a) {
+    // Windings that cannot be wound as answered, before any figure of them.
+    if (!a.misfits.empty()) {
+        console.Flush();
+        for (const TuningWarning& warning : FitWarningsOf(a.misfits)) {
+            warnings << "tavro: warning: " << warning.text << '\n';
+        }
+        warnings.flush();
+    }
     if (a.target) WriteTargetSearch(console, *a.target);
     report.AfterSweep(results);
     if (a.secondOpinionAsked) {

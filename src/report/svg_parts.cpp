@@ -1,5 +1,6 @@
 #include "report/svg_parts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -8,14 +9,25 @@ namespace tavro::report {
 
 double Axis::Step() const { return unit * std::pow(10.0, exponent); }
 
+namespace {
+
+// The magnitude of n, whatever n (the most negative count included).
+unsigned long long Magnitude(long long n) {
+    return n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+}
+
+}  // namespace
+
 // A coordinate to a hundredth of a pixel, '.' as the point whatever the
-// locale.
+// locale; one far outside the picture (never drawn) is held to a billion
+// pixels, and one that is not a number stands at 0.
 std::string Px(double x) {
+    x = std::isnan(x) ? 0.0 : std::clamp(x, -1e9, 1e9);
     const long long hundredths = std::llround(x * 100);
-    const long long magnitude = std::llabs(hundredths);
+    const unsigned long long magnitude = Magnitude(hundredths);
     std::string text(hundredths < 0 ? 1 : 0, '-');
     text += std::to_string(magnitude / 100);
-    const long long fraction = magnitude % 100;
+    const unsigned long long fraction = magnitude % 100;
     if (fraction != 0) {
         text += '.';
         text += static_cast<char>('0' + fraction / 10);
@@ -28,7 +40,7 @@ std::string Px(double x) {
 // decimals are dropped unless keepZeros.
 std::string ScaledInteger(long long n, int e, bool keepZeros) {
     if (n == 0 && !keepZeros) return "0";
-    std::string digits = std::to_string(std::llabs(n));
+    std::string digits = std::to_string(Magnitude(n));
     std::string sign = n < 0 ? "-" : "";
     if (e >= 0) return sign + digits + std::string(static_cast<size_t>(e), '0');
     const auto decimals = static_cast<size_t>(-e);

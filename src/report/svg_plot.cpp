@@ -58,9 +58,15 @@ std::string Dimensions(const CoilInputs& c) {
            Number(c.secondaryHeight) + " in high, " + Number(c.secondaryTurns) + " turns";
 }
 
-// A fixed number of decimals, as the console shows the value.
-std::string Fixed(double x, int decimals) {
+// A fixed number of decimals, as the console shows the value. A value too
+// large for that (2^53 units of its last decimal or more, where its type holds
+// no such decimal anyway) is written in its shortest form, and one that is
+// not finite as "undefined".
+template <typename Real>
+std::string Fixed(Real x, int decimals) {
+    if (!std::isfinite(x)) return "undefined";
     const double scale = std::pow(10.0, decimals);
+    if (!(std::fabs(x * scale) < 0x1p53)) return ShortestDecimal(x);
     return ScaledInteger(std::llround(x * scale), -decimals, true);
 }
 

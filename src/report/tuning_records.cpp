@@ -1,6 +1,7 @@
 #include "report/tuning_records.h"
 
 #include "report/block_text.h"
+#include "report/shortest_decimal.h"
 #include "report/target_records.h"
 
 namespace tavro::report {
@@ -24,21 +25,39 @@ void WriteTap(RecordSink& console, const TuningResults& t, int32_t coilType) {
                           TapValue(c, c.place.heightInches, 3) +
                           TapValue(l, l.place.heightInches, 3));
     }
+    console.PutRecord(Label(" Conductor to the tap (in)") +
+                      TapValue(c, c.place.conductorInches, 3) +
+                      TapValue(l, l.place.conductorInches, 3));
     console.PutRecord(Label(" Lp at the tap (uH)") + TapValue(c, c.Lp, 3) + TapValue(l, l.Lp, 3));
     if (coilType == kInvertedCone) {
         console.PutRecord(" The loops' tap leads: the cone formula's Lp reads 12 to 18 % high.");
     }
 }
 
-void WriteCannotTune(RecordSink& console, const TuningResults& t) {
+// The suggested primary's size in a sentence: "30.469 in across", "5.123 in
+// high", both for a cone.
+std::string SuggestedSize(const SuggestedPrimary& p, int32_t coilType) {
+    const std::string across = InSentence(p.outerDiameterInches, 3) + " in across";
+    const std::string high = InSentence(p.heightInches, 3) + " in high";
+    if (coilType == kSolenoid) return high;
+    if (coilType == kFlatSpiral) return across;
+    return across + ", " + high;
+}
+
+void WriteCannotTune(RecordSink& console, const TuningResults& t, int32_t coilType) {
     const TankRange& r = *t.cannotTune;
     console.PutRecord(" No tap tunes a tank capacitor of " + Trimmed(F64(*t.tankNf, 12, 3)) +
                       " nF to this resonance: the primary tunes " +
                       Trimmed(F32(r.smallestNf, 12, 3)) + " nF");
     console.PutRecord(" (the whole winding, Lp " + Trimmed(F32(r.LpWhole, 12, 3)) + " uH) to " +
-                      Trimmed(F32(r.largestNf, 12, 3)) + " nF (the shortest tap, " +
+                      Trimmed(F32(r.largestNf, 12, 3)) + " nF (a tap of " +
                       Trimmed(F32(r.shortestTapTurns, 12, 3)) + " turn, Lp " +
                       Trimmed(F32(r.LpShortest, 12, 3)) + " uH).");
+    if (r.suggested) {
+        console.PutRecord(" At the same pitch, " + InSentence(r.suggested->turns, 3) + " turns (" +
+                          SuggestedSize(*r.suggested, coilType) + ", Lp " +
+                          InSentence(r.suggested->Lp, 3) + " uH) would tune it.");
+    }
 }
 
 }  // namespace
@@ -62,8 +81,15 @@ void WriteTuning(RecordSink& console, const TuningResults& t, int32_t coilType) 
     if (!t.tankNf) return;
     console.PutRecord(Label(" Tank capacitor (nF)") + F64(*t.tankNf, 10, 3));
     console.PutRecord(Label(" Lp that tunes it (uH)") + F64(t.LpTarget, 10, 3));
+    if (t.leads) {
+        console.PutRecord(Label(" Of it, the leads (uH)") + F64(t.leadsUh, 10, 3));
+        console.PutRecord(" The leads: " + InSentence(t.leads->lengthInches, 3) +
+                          " in of straight round wire " +
+                          InSentence(t.leads->diameterInches.value_or(0), 3) +
+                          " in across, added to Lp at the tap.");
+    }
     if (t.cannotTune) {
-        WriteCannotTune(console, t);
+        WriteCannotTune(console, t, coilType);
         return;
     }
     WriteTap(console, t, coilType);
@@ -83,6 +109,18 @@ void WriteTapCoupling(RecordSink& console, const TapAnswer& answer) {
     if (answer.coupling->target) WriteTargetSearch(console, *answer.coupling->target);
 }
 
+const char* TapByName(TapBy by) {
+    switch (by) {
+        case TapBy::kInPlace:
+            return "in place";
+        case TapBy::kLoops:
+            return "loops";
+        case TapBy::kFormula:
+        default:
+            return "formula";
+    }
+}
+
 std::optional<CouplingRow> AnswerElevation(const TapAnswer& answer) {
     if (!answer.coupling || !answer.coupling->target) return std::nullopt;
     std::optional<CouplingRow> highest;
@@ -96,7 +134,15 @@ void WriteAnswer(RecordSink& console, const TapAnswer& answer, int32_t coilType)
     const std::string fres = "Fres " + InSentence(answer.FresKilohertz, 1) + " kHz";
     console.PutRecord("");
     if (!answer.tap.search.turns) {
-        console.PutRecord(" No tap of this primary tunes the tank capacitor at " + fres + ".");
+        std::string line = " No tap tunes the tank at " + fres;
+        if (const std::optional<SuggestedPrimary>& p = answer.suggested) {
+            line += ": wind " + InSentence(p->turns, 3) + " turns at the same pitch (" +
+                    SuggestedSize(*p, coilType) + ")";
+        } else if (answer.tankRange) {
+            line += ": a tank of " + InSentence(answer.tankRange->smallestNf, 3) + " to " +
+                    InSentence(answer.tankRange->largestNf, 3) + " nF tunes this primary";
+        }
+        console.PutRecord(line + ".");
         return;
     }
     const TapPlace& p = answer.tap.place;
@@ -157,6 +203,44 @@ std::vector<TuningWarning> TuningWarningsOf(const TuningResults& t) {
         warnings.push_back({"tap_at_step",
                             "the primary's formula steps across the tuning Lp at the tap: two "
                             "branches of it meet there"});
+    }
+    return warnings;
+}
+
+std::vector<TuningWarning> FitWarningsOf(std::span<const WindingMisfit> misfits) {
+    std::vector<TuningWarning> warnings;
+    for (const WindingMisfit& m : misfits) {
+        const bool primary = m.winding == WindingMisfit::Winding::kPrimary;
+        const char* length = "winding length";
+        switch (m.length) {
+            case WindingMisfit::Length::kRadialBand:
+                length = "radial band";
+                break;
+            case WindingMisfit::Length::kHeight:
+                length = "height";
+                break;
+            case WindingMisfit::Length::kSlant:
+                length = "slant";
+                break;
+            case WindingMisfit::Length::kWinding:
+                break;
+        }
+        warnings.push_back(
+            {primary ? "primary_fit" : "secondary_fit",
+             std::string("the ") + (primary ? "primary" : "secondary") +
+                 " does not fit: " + ShortestDecimal(m.turns) + " turns of " +
+                 ShortestDecimal(m.wireInches) + " in wire side by side take " +
+                 InSentence(static_cast<float>(m.neededInches), 3) + " in, more than its " +
+                 InSentence(static_cast<float>(m.availableInches), 3) + " in " + length});
+    }
+    return warnings;
+}
+
+std::vector<TuningWarning> RunWarningsOf(const RunAdditions& additions) {
+    std::vector<TuningWarning> warnings = FitWarningsOf(additions.misfits);
+    if (additions.tuning) {
+        for (TuningWarning& w : TuningWarningsOf(*additions.tuning))
+            warnings.push_back(std::move(w));
     }
     return warnings;
 }

@@ -8,11 +8,14 @@
 // the JSON.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/run_additions.h"
 #include "common/tuning_results.h"
+#include "common/winding_fit.h"
 #include "report/record.h"
 
 namespace tavro::report {
@@ -26,6 +29,9 @@ void WriteNoTuning(RecordSink& console);
 // M and K at the answer's tap over the sweep, and the target K's elevations
 // there; nothing when no tap tunes.
 void WriteTapCoupling(RecordSink& console, const TapAnswer& answer);
+
+// Which tap answers, for scripts: "in place", "loops" or "formula".
+const char* TapByName(TapBy by);
 
 // The elevation the answer sets: of the target K's crossings at the tap, the
 // highest (the least coupling risk for the same K); none without a target
@@ -43,5 +49,13 @@ struct TuningWarning {
 
 // The tuning's warnings, in a fixed order.
 std::vector<TuningWarning> TuningWarningsOf(const TuningResults& tuning);
+
+// A note for each winding whose turns do not fit, with the figures; each
+// kind names the fit ("secondary_fit").
+std::vector<TuningWarning> FitWarningsOf(std::span<const WindingMisfit> misfits);
+
+// Every warning of a run, as the JSON lists them: the fit notes, then the
+// tuning's.
+std::vector<TuningWarning> RunWarningsOf(const RunAdditions& additions);
 
 }  // namespace tavro::report

@@ -15,7 +15,7 @@ void ViewFile::Fail(std::string_view operation, std::string reason) const {
 }
 
 void ViewFile::Check(int cause, std::string_view operation) const {
-    if (cause != 0) Fail(operation, std::strerror(cause));
+    if (cause != 0) Fail(operation, FileErrorText(cause));
 }
 
 void ViewFile::Open() { Check(file_.Open(name_), "opening"); }

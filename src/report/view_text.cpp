@@ -26,12 +26,13 @@ void WriteRunView(std::ostream& text, View view, const CoilInputs& inputs,
     const TargetSearch* target = additions.target ? &*additions.target : nullptr;
     switch (view) {
         case View::kJson:
-            WriteResultsJson(text, {TAVRO_VERSION, inputs, defaults, results, target,
-                                    AskedFor(additions.secondOpinionAsked, additions.secondOpinion),
-                                    AskedFor(additions.tuningAsked, additions.tuning),
-                                    AskedFor(additions.inSituAsked, additions.inSitu),
-                                    AskedFor(additions.answerAsked, additions.answer),
-                                    AskedFor(additions.firingAsked, additions.firing)});
+            WriteResultsJson(text,
+                             {TAVRO_VERSION, inputs, defaults, results, target,
+                              AskedFor(additions.secondOpinionAsked, additions.secondOpinion),
+                              AskedFor(additions.tuningAsked, additions.tuning),
+                              AskedFor(additions.inSituAsked, additions.inSitu),
+                              AskedFor(additions.answerAsked, additions.answer), additions.misfits,
+                              AskedFor(additions.firingAsked, additions.firing)});
             break;
         case View::kCsv:
             WriteSweepCsv(text, results.rows);

@@ -5,61 +5,23 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <numbers>
 #include <stdexcept>
 
 #include "common/complete_elliptic.h"
+#include "common/gauss_legendre.h"
 #include "common/units.h"
 
 namespace tavro::resonator {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kEpsilon0Pc = kVacuumPermittivityFaradsPerMetre * 1e12;  // picofarads per metre
 // A panel nearer than its own length is halved, at most this many times.
 constexpr int32_t kMaxHalvings = 40;
 
-// Gauss-Legendre nodes and weights on [-1, 1], each node found by Newton's
-// method on the Legendre polynomial from Chebyshev's estimate.
-template <size_t N>
-struct GaussRule {
-    std::array<double, N> nodes{};
-    std::array<double, N> weights{};
-};
-
-template <size_t N>
-GaussRule<N> MakeGaussRule() {
-    GaussRule<N> rule;
-    const double n = static_cast<double>(N);
-    for (size_t i = 0; i < N; ++i) {
-        double x = std::cos(kPi * (static_cast<double>(i) + 0.75) / (n + 0.5));
-        double derivative = 0;
-        for (int32_t step = 0; step < 100; ++step) {
-            double p0 = 1.0;  // P_{j-1}
-            double p1 = x;    // P_j
-            for (size_t j = 1; j < N; ++j) {
-                const double jd = static_cast<double>(j);
-                const double p2 = ((2.0 * jd + 1.0) * x * p1 - jd * p0) / (jd + 1.0);
-                p0 = p1;
-                p1 = p2;
-            }
-            derivative = n * (x * p1 - p0) / (x * x - 1.0);
-            const double dx = p1 / derivative;
-            x -= dx;
-            if (std::fabs(dx) < 1e-16) {
-                break;
-            }
-        }
-        rule.nodes[i] = x;
-        rule.weights[i] = 2.0 / ((1.0 - x * x) * derivative * derivative);
-    }
-    return rule;
-}
-
-const GaussRule<2> kGauss2 = MakeGaussRule<2>();
-const GaussRule<4> kGauss4 = MakeGaussRule<4>();
-const GaussRule<8> kGauss8 = MakeGaussRule<8>();
-const GaussRule<16> kGauss16 = MakeGaussRule<16>();
+const GaussLegendreRule<2> kGauss2 = GaussLegendre<2>();
+const GaussLegendreRule<4> kGauss4 = GaussLegendre<4>();
+const GaussLegendreRule<8> kGauss8 = GaussLegendre<8>();
+const GaussLegendreRule<16> kGauss16 = GaussLegendre<16>();
 
 struct Point {
     double r;
@@ -152,7 +114,7 @@ struct Panel {
 };
 
 template <size_t N>
-void PlaceNodes(const Panel& p, const GaussRule<N>& rule, std::array<Point, N>& nodes,
+void PlaceNodes(const Panel& p, const GaussLegendreRule<N>& rule, std::array<Point, N>& nodes,
                 std::array<double, N>& weights) {
     const double middle = 0.5 * (p.u0 + p.u1);
     const double half = 0.5 * (p.u1 - p.u0);
@@ -189,7 +151,7 @@ std::vector<Panel> CutIntoPanels(std::span<const SurfaceCurve> curves, int32_t p
 
 template <size_t N>
 double GaussSum(const SurfaceCurve& c, double curveLength, double u0, double u1,
-                const GaussRule<N>& rule, Point at) {
+                const GaussLegendreRule<N>& rule, Point at) {
     const double middle = 0.5 * (u0 + u1);
     const double half = 0.5 * (u1 - u0);
     double sum = 0;

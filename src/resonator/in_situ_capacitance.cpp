@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 #include <vector>
 
@@ -13,7 +12,6 @@
 namespace tavro::resonator {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr int32_t kWindingConductor = 0;
 constexpr int32_t kToploadConductor = 1;
 constexpr int32_t kStrikeRailConductor = 2;

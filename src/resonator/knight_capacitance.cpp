@@ -1,7 +1,6 @@
 #include "resonator/knight_capacitance.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "common/units.h"
 
@@ -13,11 +12,11 @@ double KnightSelfCapacitance(double heightInches, double diameterInches, double 
     const double lengthMetres = heightInches * kMetresPerInchExact;
     const double x = diameterInches / heightInches;  // D / l
     const double kc = 0.717439 * x + 0.933048 * std::pow(x, 1.5) + 0.106 * x * x;
-    const double tanPsi = (heightInches / turns) / (std::numbers::pi * diameterInches);
+    const double tanPsi = (heightInches / turns) / (kPi * diameterInches);
     const double cos2Psi = 1.0 / (1.0 + tanPsi * tanPsi);
     const double farads = 4.0 * kVacuumPermittivityFaradsPerMetre * kOutside * lengthMetres *
                           (1.0 + kc * (1.0 + formerPermittivity / kOutside) / 2.0) /
-                          (std::numbers::pi * cos2Psi);
+                          (kPi * cos2Psi);
     return farads * 1e12;
 }
 

@@ -46,8 +46,8 @@ OperatingColumn ComputeOperatingColumn(const OperatingInputs& in, double Ctoroid
     OperatingColumn column;
     column.Ctoroid = CtoroidPf;
     column.Ctot = Store32(double{secondary.selfCapacitancePf} + CtoroidPf);  // picofarads
-    column.Fres =
-        Store32(1.0 / (std::sqrt(Ls * column.Ctot * kHenryFaradPerMicroPico) * kTwoPi) / kHzPerKhz);
+    column.Fres = Store32(1.0 / (std::sqrt(Ls * column.Ctot * kHenryFaradPerMicroPico) * kTwoPi32) /
+                          kHzPerKhz);
     column.Cpri = PrimaryCapacitance(in.Lp, column.Fres);
     // Ohms: sqrt of microhenries over microfarads.
     const float cpriMicrofarads = Store32(double{column.Cpri} / kNanofaradsPerMicrofarad);

@@ -17,7 +17,6 @@ constexpr float kFatOutsideScale = 0.37f;  // picofarads per centimetre
 constexpr float kFatCircleScale = 0.23f;   // picofarads per centimetre
 
 constexpr double kEpsilon0PfPerCm = kVacuumPermittivityFaradsPerMetre * 1e10;
-constexpr double kPi = 3.14159265358979323846;
 // Terms of the series stop once the rest is below exp(-37) (1e-16) of it.
 constexpr double kSeriesDepth = 37.0;
 constexpr double kMostTerms = 1e6;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <sstream>
+#include <string>
 
 #include "calculation/calculation.h"
 #include "calculation/second_opinion.h"
@@ -14,6 +17,7 @@
 #include "common/tuning_results.h"
 #include "filament/elevation_sweep.h"
 #include "inductance/primary_tap.h"
+#include "inductance/straight_wire.h"
 #include "resonator/operating_table.h"
 #include "resonator/toroid_table.h"
 #include "support/coil_answers.h"
@@ -253,6 +257,28 @@ TEST(ComputeTuning, ClassicTapAgreesWithAnIndependentBisection) {
     }
 }
 
+// A search of the loops over very many turns is announced on standard error
+// with its size and time, as a long sweep is: 3,163 turns make 5,000,703
+// pairs, the first count past the announced 5,000,000; none without a stream.
+TEST(ComputeTuning, AnnouncesALongSearchOfTheLoopsTap) {
+    const CoilInputs many = CoilAnswers(kFlatSpiral, 6, 20, 0, 3163, 0.001f, 4.5f, 20, 200);
+    const RunResults run = RunOf(ComputeFirstPass(many));
+    std::ostringstream warnings;
+    CalculationOptions options;
+    options.warnings = &warnings;
+    const TuningResults tuning = ComputeTuning(many, run, Capacitance(10, 2.2), options);
+    EXPECT_TRUE(tuning.loops.search.turns.has_value());
+    const std::string line = warnings.str();
+    EXPECT_EQ(line.rfind("tavro: the tap search by the loops sums 5,000,703 pairs of the "
+                         "primary's loops; at ",
+                         0),
+              0u)
+        << line;
+    EXPECT_NE(line.find(" each, it will take about "), std::string::npos);
+    EXPECT_EQ(line.back(), '\n');
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
+}
+
 // The loops' tap meets the loops' Lp, which rises through the target across
 // it; on the cone the classic formula reads high, so its tap comes visibly
 // earlier.
@@ -273,10 +299,8 @@ TEST(ComputeTuning, LoopsTapMeetsTheLoopsInductance) {
         ASSERT_TRUE(tuning.loops.search.turns.has_value());
         const float t = *tuning.loops.search.turns;
         EXPECT_TRUE(tuning.loops.search.monotonic);
-        auto loopsLp = [&](double turns) {
-            return inductance::LoopsPrimaryInductance(
-                inductance::TappedPrimary(c.answers, Store32(turns)));
-        };
+        const inductance::TapLoopsInductance tapLoops(c.answers);
+        auto loopsLp = [&](double turns) { return tapLoops(Store32(turns)); };
         EXPECT_EQ(tuning.loops.Lp, loopsLp(t));
         EXPECT_NEAR(tuning.loops.Lp / tuning.LpTarget, 1.0, 1e-6);
         EXPECT_LT(loopsLp(t - 1e-3), tuning.LpTarget);
@@ -335,7 +359,8 @@ TEST(ShortestTap, IsTheFewestTurnsOfTwoPieces) {
 }
 
 // When no tap tunes, the range the primary can tune: the whole primary's
-// Cpri (the operating table's own) to the shortest tap's.
+// Cpri (the operating table's own) to a tap of one turn's; and when the tank
+// needs more than the whole winding, the primary that would tune it.
 TEST(ComputeTuning, CannotTuneGivesTheTankRange) {
     for (const CoilInputs& answers : {Spiral(), Cone(), Solenoid()}) {
         SCOPED_TRACE(answers.coilType);
@@ -348,7 +373,8 @@ TEST(ComputeTuning, CannotTuneGivesTheTankRange) {
             EXPECT_FALSE(tuning.classic.search.turns.has_value());
             ASSERT_TRUE(tuning.cannotTune.has_value());
             const TankRange& range = *tuning.cannotTune;
-            EXPECT_EQ(range.shortestTapTurns, ShortestTap(answers));
+            EXPECT_EQ(range.shortestTapTurns, std::min(answers.primaryTurns, 1.0f));
+            EXPECT_EQ(range.suggested.has_value(), tankNf < range.smallestNf);
             EXPECT_EQ(range.LpWhole, first.Lp);
             EXPECT_EQ(range.LpShortest, TappedPrimaryInductance(answers, range.shortestTapTurns));
             EXPECT_EQ(range.smallestNf, resonance.Cpri);
@@ -363,6 +389,75 @@ TEST(ComputeTuning, CannotTuneGivesTheTankRange) {
         ASSERT_TRUE(whole.classic.search.turns.has_value());
         EXPECT_NEAR(*whole.classic.search.turns, answers.primaryTurns, 1e-3);
         EXPECT_FALSE(whole.cannotTune.has_value());
+    }
+}
+
+// The suggested primary, entered as its answers (the turns and the sizes as
+// suggested, the rest as before), tunes the tank with a tap within 0.001
+// turn of its last turn, for each shape and a tank a little and a lot too
+// small.
+TEST(ComputeTuning, TheSuggestedPrimaryTunesTheTankAtItsLastTurn) {
+    for (const CoilInputs& answers : {Spiral(), Cone(), Solenoid()}) {
+        const FirstPassResults first = ComputeFirstPass(answers);
+        const double Cpri = ComputeTuning(answers, RunOf(first), Capacitance(20, 1)).resonance.Cpri;
+        for (const double share : {0.8, 0.3}) {
+            SCOPED_TRACE(std::to_string(answers.coilType) + " at " + std::to_string(share));
+            const TuningResults tuning =
+                ComputeTuning(answers, RunOf(first), Capacitance(20, share * Cpri));
+            ASSERT_TRUE(tuning.cannotTune && tuning.cannotTune->suggested);
+            const SuggestedPrimary& p = *tuning.cannotTune->suggested;
+            EXPECT_GT(p.turns, answers.primaryTurns);
+            EXPECT_EQ(p.turns, Store32(std::round(double{p.turns} * 1000) / 1000));
+            EXPECT_GE(p.Lp, tuning.LpTarget);
+            CoilInputs entered = answers;
+            entered.primaryTurns = p.turns;
+            entered.primaryOuterDiameter = entered.enteredOuterDiameter = p.outerDiameterInches;
+            entered.primaryHeight = entered.enteredHeight = p.heightInches;
+            const FirstPassResults suggested = ComputeFirstPass(entered);
+            EXPECT_EQ(suggested.Lp, p.Lp);
+            const TuningResults tuned =
+                ComputeTuning(entered, RunOf(suggested), Capacitance(20, share * Cpri));
+            ASSERT_TRUE(tuned.classic.search.turns.has_value());
+            EXPECT_NEAR(*tuned.classic.search.turns, p.turns, 1e-3);
+            // The same pitch: a spiral's and a cone's diameters grow, a cone's
+            // and a solenoid's height, in proportion to the turns.
+            const double share32 = double{p.turns} / answers.primaryTurns;
+            EXPECT_NEAR(p.heightInches, answers.primaryHeight * share32, 1e-5 * p.heightInches);
+            EXPECT_NEAR(p.outerDiameterInches - answers.primaryInnerDiameter,
+                        (answers.primaryOuterDiameter - answers.primaryInnerDiameter) * share32,
+                        1e-4);
+        }
+    }
+    // A tank no primary of fewer than 8,190 turns tunes: no suggestion.
+    EXPECT_FALSE(SuggestPrimary(Spiral(), 1e15).has_value());
+}
+
+// The leads' inductance adds to the winding's at the tap: the tap is where
+// the winding has the tuning Lp less the leads'; leads of no length change
+// nothing.
+TEST(ComputeTuning, TheLeadsTakeTheirShareOfTheTuningLp) {
+    for (const CoilInputs& answers : {Spiral(), Cone(), Solenoid()}) {
+        SCOPED_TRACE(answers.coilType);
+        const RunResults run = RunOf(ComputeFirstPass(answers));
+        const double Cpri = ComputeTuning(answers, run, Capacitance(20, 1)).resonance.Cpri;
+        TuningRequest request = Capacitance(20, 1.5 * Cpri);
+        const TuningResults bare = ComputeTuning(answers, run, request);
+        request.leads = Leads{0, std::nullopt};
+        const TuningResults none = ComputeTuning(answers, run, request);
+        EXPECT_EQ(none.leadsUh, 0);
+        EXPECT_EQ(none.classic.search.turns, bare.classic.search.turns);
+        EXPECT_EQ(none.loops.search.turns, bare.loops.search.turns);
+        request.leads = Leads{24, std::nullopt};
+        const TuningResults leads = ComputeTuning(answers, run, request);
+        ASSERT_TRUE(leads.leads.has_value());
+        EXPECT_EQ(leads.leads->diameterInches, answers.primaryWireDiameter);
+        EXPECT_EQ(leads.leadsUh,
+                  inductance::StraightWireInductance(24, answers.primaryWireDiameter));
+        EXPECT_EQ(leads.LpTarget, bare.LpTarget);
+        ASSERT_TRUE(leads.classic.search.turns && bare.classic.search.turns);
+        EXPECT_LT(*leads.classic.search.turns, *bare.classic.search.turns);
+        EXPECT_NEAR(leads.classic.Lp + leads.leadsUh, leads.LpTarget, 1e-5 * leads.LpTarget);
+        EXPECT_NEAR(leads.loops.Lp + leads.leadsUh, leads.LpTarget, 1e-5 * leads.LpTarget);
     }
 }
 

@@ -318,7 +318,14 @@ TEST(Fuzz, RandomAnswersAndDefaultsNeverCrashOrShowGarbage) {
         ASSERT_LE(one.files.size(), 1u);
         if (one.status == 0) {
             ++completed;
-            EXPECT_TRUE(one.errors.empty()) << one.errors;
+            // A completed run says nothing on standard error but the notes of
+            // windings whose turns do not fit.
+            std::istringstream lines(one.errors);
+            for (std::string line; std::getline(lines, line);) {
+                EXPECT_EQ(line.rfind("tavro: warning: the ", 0), 0u) << one.errors;
+                EXPECT_NE(line.find(" does not fit: "), std::string::npos) << one.errors;
+            }
+            ExpectCleanText(one.errors, "warnings");
             ASSERT_EQ(one.files.size(), 1u);
             ExpectCleanText(one.files.front().second, "results file");
         }

@@ -181,6 +181,10 @@ TEST_F(ProcessorsTest, ADefaultSweepStartsOneThreadPerAllowedProcessor) {
     ASSERT_TRUE(KeepThisThreadOn(std::vector<int>{original_[0], original_[1]}));
     CoilInputs in = testing::CoilAnswers(kFlatSpiral, 6, 20, 0, 8, 0.25f, 4.5f, 20, 200);
     in.lastElevation = 10;
+    // A thread started and joined first: a runtime that starts a helper
+    // thread of its own with the process's second thread (the thread
+    // sanitizer's) has it counted before the sweep.
+    std::thread([] {}).join();
     const int32_t before = ProcessThreads();
     struct Stopped {};
     int32_t during = 0;

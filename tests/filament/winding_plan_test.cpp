@@ -45,8 +45,8 @@ TEST(RoundingHelpers, NearestTakesHalvesAwayFromZeroAndTruncCutsTowardZero) {
 TEST(Constants, HeldAtTheProgramsWidth) {
     EXPECT_NEAR(kCmPerInch, 2.54, 1e-6);
     EXPECT_EQ(kCmPerInch, 2.54f);
-    EXPECT_NEAR(kTwoPi, 2.0 * std::acos(-1.0), 1e-6);
-    EXPECT_EQ(kTwoPi, 6.283185f);
+    EXPECT_NEAR(kTwoPi32, 2.0 * std::acos(-1.0), 1e-6);
+    EXPECT_EQ(kTwoPi32, 6.283185f);
     EXPECT_NEAR(kRadiansPerDegree * 180.0, std::acos(-1.0), 1e-6);
     EXPECT_EQ(kRadiansPerDegree, 0.017453293);
 }

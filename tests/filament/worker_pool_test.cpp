@@ -68,9 +68,13 @@ private:
 // job that is already over, often only while the pool is being taken down:
 // each must still see that it is to stop, never wait for a job to come.
 // A thread takes several times as long to start under the address
-// sanitizer, so the sanitized build runs a quarter of the plain one's rounds.
+// sanitizer, so the sanitized build runs a quarter of the plain one's rounds;
+// under the thread sanitizer, which looks for unordered accesses rather than
+// for the stall, a twentieth.
 TEST(WorkerPool, BuildOneChunkJobDestroyNeverStalls) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_THREAD__)
+    constexpr int32_t kRounds = 500;
+#elif defined(__SANITIZE_ADDRESS__)
     constexpr int32_t kRounds = 2500;
 #else
     constexpr int32_t kRounds = 10000;

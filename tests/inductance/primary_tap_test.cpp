@@ -71,6 +71,36 @@ TEST(LoopsPrimaryInductance, OfATapIsThatOfTheShorterPrimary) {
     EXPECT_LT(LoopsPrimaryInductance(shorter), LoopsPrimaryInductance(whole));
 }
 
+// The running sums give every tap the loops' Lp of that shorter primary
+// summed whole, at whole and partial taps of each shape: the same loops but
+// for the shorter primary's 32-bit lengths, which stand its loops up to 6e-8
+// of their size from the whole winding's (the sums' order moves only the last
+// bits). The whole tap is the whole winding's own Lp to those bits.
+TEST(TapLoopsInductance, IsTheLoopsLpOfEachTappedPrimary) {
+    const struct {
+        const char* name;
+        CoilInputs whole;
+    } cases[] = {
+        {"spiral 6-22 in, 8 turns", CoilAnswers(kFlatSpiral, 6, 22, 0, 8, 0.25f, 4.5f, 20, 200)},
+        {"cone 6-30 in, 11.3 turns",
+         CoilAnswers(kInvertedCone, 6, 30, 5.3f, 11.3f, 0.2f, 6.5f, 26, 1100)},
+        {"solenoid 12 in, 6.5 turns",
+         CoilAnswers(kSolenoid, 12, 12, 4, 6.5f, 0.25f, 4.5f, 20, 300)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TapLoopsInductance loops(c.whole);
+        for (const float tap : {0.04f, 0.5f, 1.0f, 2.75f, 4.0f, 6.0f, c.whole.primaryTurns}) {
+            SCOPED_TRACE(tap);
+            const double expected = LoopsPrimaryInductance(TappedPrimary(c.whole, tap));
+            EXPECT_NEAR(loops(tap) / expected - 1.0, 0.0, 2e-8);
+        }
+        EXPECT_NEAR(loops(c.whole.primaryTurns) / LoopsPrimaryInductance(c.whole) - 1.0, 0.0,
+                    1e-14);
+    }
+    EXPECT_EQ(TapLoopsInductance(cases[0].whole).PairCount(), 8 * 7 / 2);
+}
+
 // The search on inductances of a known shape, one turn to ten.
 TEST(FindTap, FindsTheFirstCrossingAndSaysHowTheInductanceRuns) {
     auto rising = [](float t) { return 2.0 * double{t} * t; };  // 2 .. 200 uH

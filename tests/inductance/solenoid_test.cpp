@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/units.h"
 #include "report/first_pass_records.h"
 #include "support/printed.h"
 
@@ -17,9 +18,9 @@ using testing::Printed;
 
 TEST(SolenoidConstants, Mu0IsOneStepAboveTheNearestFloatToFourPiTimesTenToTheMinusSeven) {
     const double fourPiE7 = 4.0 * 3.14159265358979323846 * 1e-7;
-    EXPECT_NEAR(kMu0, fourPiE7, 1e-13);
-    EXPECT_EQ(kMu0, std::nextafter(static_cast<float>(fourPiE7), 1.0f));
-    EXPECT_EQ(kMu0, 1.2566371e-6f);
+    EXPECT_NEAR(kMu0HenriesPerMetre32, fourPiE7, 1e-13);
+    EXPECT_EQ(kMu0HenriesPerMetre32, std::nextafter(static_cast<float>(fourPiE7), 1.0f));
+    EXPECT_EQ(kMu0HenriesPerMetre32, 1.2566371e-6f);
 }
 
 struct SolenoidCase {

@@ -33,4 +33,4 @@ shape, *typed = answers.read_text().splitlines()
 if shape != "3":
     sys.exit(f"{answers} does not choose the flat spiral (3)")
 design = corvane.Design(shape="flat_spiral", **dict(zip(QUESTIONS, typed, strict=True)))
-results_file.write_bytes(corvane.calculate(design).results_file_text())
+results_file.write_bytes(corvane.calculate(design).results_file_bytes())

@@ -43,6 +43,11 @@ std::string Line(const TapAnswer& a, int32_t coilType) {
 TEST(AnswerRecords, SayWhereToTapAndWhereToSetTheSecondary) {
     TapAnswer none = Answer(std::nullopt, {});
     none.tap.search.turns.reset();
+    none.tankRange = TankRange{1, 0.5f, 60, 26.5f, 3567.25f, std::nullopt};
+    TapAnswer wind = none;
+    wind.suggested = SuggestedPrimary{13.557f, 28.3355f, 0, 83.3f};
+    TapAnswer windCone = wind;
+    windCone.suggested->heightInches = 6.7645f;
     const struct {
         const char* name;
         TapAnswer answer;
@@ -61,8 +66,15 @@ TEST(AnswerRecords, SayWhereToTapAndWhereToSetTheSecondary) {
         {"target not reached", Answer(0.3f, {}), kFlatSpiral,
          " Tap at 10.555 turns (23.832 in across); K = 0.3000 is not reached at this tap; "
          "Fres 123.3 kHz"},
-        {"nothing tunes", none, kFlatSpiral,
-         " No tap of this primary tunes the tank capacitor at Fres 123.3 kHz."},
+        {"nothing tunes: the tanks that do", none, kFlatSpiral,
+         " No tap tunes the tank at Fres 123.3 kHz: a tank of 26.500 to 3567.250 nF tunes this "
+         "primary."},
+        {"nothing tunes: what to wind", wind, kFlatSpiral,
+         " No tap tunes the tank at Fres 123.3 kHz: wind 13.557 turns at the same pitch (28.336 "
+         "in across)."},
+        {"nothing tunes: a cone's both sizes", windCone, kInvertedCone,
+         " No tap tunes the tank at Fres 123.3 kHz: wind 13.557 turns at the same pitch (28.336 "
+         "in across, 6.765 in high)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

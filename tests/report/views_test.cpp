@@ -278,6 +278,27 @@ TEST(PlotSvg, WithoutACouplingMIsDrawnAloneAndNoRowsStillDrawsTheAxes) {
     EXPECT_EQ(empty.str().find("nan"), std::string::npos);
 }
 
+// Labels of values too large for their decimals in a 64-bit count (past
+// 9.2e18 thousandths, where the old count overflowed and was negated) are in
+// shortest form, either sign; a non-finite M reads "undefined"; the labels of
+// ordinary values keep their decimals.
+TEST(PlotSvg, LabelsOfHugeAndUndefinedValuesAreWrittenWhole) {
+    RunResults run = PlotRun(31.7f, 2345.6f, {19.2, 18.1, 16.5});
+    run.rows[0].positionInches = 1e16f;
+    run.rows[1].positionInches = -3.4028235e38f;
+    run.rows[1].M = 2e19;
+    run.rows[2].M = std::numeric_limits<double>::infinity();
+    std::ostringstream out;
+    WritePlotSvg(out, SpiralInputs(), run, nullptr);
+    const std::string svg = out.str();
+    EXPECT_NE(svg.find("<title>1e+16 in: K = "), std::string::npos) << svg;
+    EXPECT_NE(svg.find("<title>-3.4028235e+38 in: K = "), std::string::npos);
+    EXPECT_NE(svg.find(", M = 2e+19 \xC2\xB5H"), std::string::npos);
+    EXPECT_NE(svg.find(", M = undefined \xC2\xB5H"), std::string::npos);
+    EXPECT_NE(svg.find(" in: K = 0.0704, M = "), std::string::npos);
+    EXPECT_EQ(svg.find("-0.000"), std::string::npos);
+}
+
 // A string stream that cannot grow fails quietly and takes no more text; the
 // text of a view must be found incomplete before it replaces anything.
 TEST(ViewFile, TextCutShortIsAFailureThatKeepsTheEarlierFile) {

@@ -11,8 +11,13 @@
 // byte the single core's.
 //
 //   node --no-experimental-fetch core_matches_native.js --core corvane_core.js
-//        --program tavro --cases DIR [--cases DIR ...] --work DIR
-//        [--fuzz N] [--seed S]
+//        --program tavro [--cases DIR ...] --work DIR
+//        [--case NAME] [--fuzz N] [--worker-designs N] [--seed S] [--part K/N]
+//
+// --case checks that one case of the folders alone. --part K/N checks the
+// K-th of N shares of the random dialogues and designs (every N-th of each,
+// from the K-th on), so that N processes check them all side by side; they
+// are drawn in the same order in each.
 //
 // A case folder is an end-to-end case (args, stdin, optional tavro.ini,
 // expected.*); its expected files must match too.
@@ -35,6 +40,12 @@ function options(argv) {
   }
   out.fuzz = Number(out.fuzz);
   out.seed = Number(out.seed);
+  const [part, parts] = (out.part || '1/1').split('/').map(Number);
+  if (!(Number.isInteger(parts) && parts >= 1 && Number.isInteger(part) && part >= 1 && part <= parts)) {
+    throw new Error(`--part ${out.part}: not K/N with 1 <= K <= N`);
+  }
+  // Whether the i-th (from 0) of a kind of run is this part's.
+  out.mine = (i) => i % parts === part - 1;
   return out;
 }
 
@@ -210,6 +221,12 @@ class InProcessWorker {
   terminate() { this.onmessage = null; }
 }
 
+// Whether the core accepts the page's design of a run (and so runs it).
+function accepted(table, core, run) {
+  const page = designOf(table, run);
+  return page !== null && core.checkDesign(page.design, page.settings, page.name).accepted;
+}
+
 // A run's result as one text, byte arrays as hexadecimal.
 function resultText(r) {
   return JSON.stringify(r, (key, value) => (value instanceof Uint8Array ? Buffer.from(value).toString('hex') : value));
@@ -333,19 +350,29 @@ function readCase(dir) {
 function jsonDifferences(a, b) {
   const out = [];
   const tally = { numbers: 0, differing: 0, largest: 0 };
-  const walk = (x, y, where) => {
+  // A number is measured against its own size, at least 1; one of a list of
+  // numbers (a waveform, whose samples pass through zero) against the
+  // list's largest.
+  const walk = (x, y, where, scale = 1) => {
     if (typeof x !== typeof y || Array.isArray(x) !== Array.isArray(y) || (x === null) !== (y === null)) {
       out.push(`${where}: ${JSON.stringify(x)} vs ${JSON.stringify(y)}`);
     } else if (typeof x === 'number') {
       tally.numbers++;
       if (x !== y) {
         tally.differing++;
-        const relative = Math.abs(x - y) / Math.max(Math.abs(x), Math.abs(y), 1);
+        const relative = Math.abs(x - y) / Math.max(Math.abs(x), Math.abs(y), scale);
         tally.largest = Math.max(tally.largest, relative);
         if (!(relative <= 1e-9) || Number.isInteger(x) !== Number.isInteger(y)) {
           out.push(`${where}: ${x} vs ${y}`);
         }
       }
+    } else if (Array.isArray(x) && x.length > 0 && x.every((v) => typeof v === 'number')) {
+      if (x.length !== y.length) {
+        out.push(`${where}: ${x.length} numbers vs ${y.length}`);
+        return;
+      }
+      const largest = Math.max(1, ...x.map(Math.abs), ...y.map((v) => (typeof v === 'number' ? Math.abs(v) : 0)));
+      x.forEach((v, i) => walk(v, y[i], `${where}/${i}`, largest));
     } else if (x !== null && typeof x === 'object') {
       const keys = Object.keys(x);
       if (keys.join() !== Object.keys(y).join()) {
@@ -392,11 +419,13 @@ async function main() {
                 `\n  args: ${JSON.stringify(run.args)}\n  files: ${JSON.stringify(run.before)}`);
   };
 
+  let caseFound = false;
   for (const root of opt.cases) {
     if (!fs.existsSync(root)) { console.log(`(no folder ${root})`); continue; }
     for (const name of fs.readdirSync(root).sort()) {
       const dir = path.join(root, name);
-      if (!fs.existsSync(path.join(dir, 'expected.status'))) continue;
+      if (!fs.existsSync(path.join(dir, 'expected.status')) || (opt.case && name !== opt.case)) continue;
+      caseFound = true;
       const { run, expected } = readCase(dir);
       const wasm = runCore(core, run);
       const native = runNative(opt.program, path.join(opt.work, 'native'), run);
@@ -425,9 +454,12 @@ async function main() {
     }
   }
 
+  if (opt.case && !caseFound) check(`the case ${opt.case}`, { answers: '', args: [], before: [] }, ['no such case']);
+
   const dialogues = new Dialogues(opt.seed);
   for (let i = 0; i < opt.fuzz; i++) {
     const run = dialogues.next();
+    if (!opt.mine(i)) continue;
     const wasm = runCore(core, run);
     const native = runNative(opt.program, path.join(opt.work, 'native'), run);
     check(`random dialogue ${i} (seed ${opt.seed})`, run, differences(wasm, native, 'core', 'native'));
@@ -435,12 +467,16 @@ async function main() {
       compareDesign(core, table, opt.program, path.join(opt.work, 'native'), run, false));
   }
   // Random designs on several workers, as many as run (refused ones are
-  // checked too, but not counted).
+  // checked too, but not counted); the other parts' designs are only
+  // checked by the core, to count the ones that run.
   const workerDialogues = new Dialogues(opt.seed + 1);
   for (let i = 0, ran = 0; ran < Number(opt['worker-designs']); i++) {
-    if (await onWorkers(`random dialogue ${i} (seed ${opt.seed + 1})`, workerDialogues.next())) ran++;
+    const run = workerDialogues.next();
+    if (opt.mine(i)) {
+      if (await onWorkers(`random dialogue ${i} (seed ${opt.seed + 1})`, run)) ran++;
+    } else if (accepted(table, core, run)) ran++;
   }
-  if (!memoryChecked) check('a pass without memory', { answers: '', args: [], before: [] }, ['no design to check it on']);
+  if (!memoryChecked && opt['worker-designs'] > 0) check('a pass without memory', { answers: '', args: [], before: [] }, ['no design to check it on']);
 
   console.log(`as designs: ${designs.ran} run, ${designs.refused} refused; on ` +
               `${WORKER_COUNTS.join(', ')} workers: ${workerRuns.ran} run, ${workerRuns.refused} refused`);
