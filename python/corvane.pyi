@@ -153,6 +153,23 @@ class Tuning(Protocol):
     coupling_at_tap: Optional[Rows]
     target_crossings_at_tap: Optional[Rows]
 
+class InSitu(Protocol):
+    """The resonator in place: its capacitances and Fres by its field."""
+
+    problem: Optional[str]
+    topload_pF: Optional[float]
+    secondary_pF: Optional[float]
+    secondary_alone_pF: Optional[float]
+    total_pF: Optional[float]
+    fres_kHz: Optional[float]
+    report_ctot_pF: float
+    report_fres_kHz: float
+    tank_nF: Optional[float]
+    lp_tuning_uH: Optional[float]
+    tap: Optional[Tap]
+    tap_loops: Optional[Tap]
+    suggested_primary: Optional[SuggestedPrimary]
+
 class Answer(Protocol):
     """Where to tap and where to set the secondary: the console's last line."""
 
@@ -282,6 +299,7 @@ class Results:
     target_crossings: Optional[Rows]
     second_opinion: Optional[SecondOpinion]
     tuning: Optional[Tuning]
+    in_situ: Optional[InSitu]
     answer: Optional[Answer]
     firing: Optional[Firing]
     warnings: list[TuningWarning]
@@ -312,5 +330,9 @@ def calculate(
     drive_mode: Optional[str] = None,
     measured_modes: Optional[tuple[float, float]] = None,
     progress: Optional[Callable[[int, int, float], object]] = None,
+    in_situ: bool = False,
+    lead_length_in: Optional[float] = None,
+    lead_diameter_in: Optional[float] = None,
+    **placement: object,
 ) -> Results:
     """Runs the design: sweep, first pass, operating table, tuning (help() for more)."""

@@ -1,5 +1,6 @@
 #include "driver/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "filament/thread_count.h"
 #include "report/replacing_file.h"
@@ -397,6 +399,11 @@ constexpr OptionRow kOptions[] = {
      }},
 };
 
+// The options that place the resonator in place, each only with --in-situ:
+// the page and the Python module offer these, by these names.
+constexpr std::string_view kInSituOptionNames[] = {"toroid-height", "ground-height", "strike-rail",
+                                                   "winding-potential"};
+
 const OptionRow* FindLong(std::string_view name) {
     for (const OptionRow& row : kOptions) {
         if (row.longName == name) return &row;
@@ -455,6 +462,7 @@ std::string HelpRow(const OptionRow& row) {
 
 std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::string> arguments) {
     CommandLine line;
+    std::vector<std::string_view> given;  // the options given, by their long names
     bool optionsEnded = false;
     auto operand = [&](const std::string& argument) {
         if (!line.resultsFileName) line.resultsFileName = argument;
@@ -488,6 +496,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
                 return UsageError{"option " + Quoted(spelled) + " requires an argument"};
             }
             if (StoreResult error = row->store(line, value)) return UsageError{*error};
+            given.push_back(row->longName);
         } else {
             // One or more short options: "-h", "-hV"; a short option with a
             // value takes the rest of the argument or the next one.
@@ -509,6 +518,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
                     j = argument.size();
                 }
                 if (StoreResult error = row->store(line, value)) return UsageError{*error};
+                given.push_back(row->longName);
                 if (line.showHelp || line.showVersion) return line;
             }
         }
@@ -524,14 +534,9 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
         return UsageError{
             "option '--in-situ' needs the topload as '--toroid', not '--top-capacitance'"};
     }
-    const std::pair<bool, std::string_view> placements[] = {
-        {line.toroidHeightInches.has_value(), "--toroid-height"},
-        {line.groundHeightInches.has_value(), "--ground-height"},
-        {line.strikeRail.has_value(), "--strike-rail"},
-        {line.quarterWave.has_value(), "--winding-potential"}};
-    for (const auto& [given, name] : placements) {
-        if (given && !line.inSitu) {
-            return UsageError{"option '" + std::string(name) + "' needs '--in-situ'"};
+    for (const std::string_view name : kInSituOptionNames) {
+        if (!line.inSitu && std::find(given.begin(), given.end(), name) != given.end()) {
+            return UsageError{"option '--" + std::string(name) + "' needs '--in-situ'"};
         }
     }
     if (line.leadLengthInches && !line.tankCapacitanceNf) {
@@ -554,8 +559,8 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
         {line.driveMode.has_value(), "--drive-mode"},
         {line.measuredModesKilohertz.has_value(), "--measured-modes"},
         {line.plotFiringFile.has_value(), "--plot-firing"}};
-    for (const auto& [given, name] : firings) {
-        if (given && !line.tankCapacitanceNf) {
+    for (const auto& [asked, name] : firings) {
+        if (asked && !line.tankCapacitanceNf) {
             return UsageError{"option '" + std::string(name) + "' needs '--tank-capacitance'"};
         }
     }
@@ -637,6 +642,15 @@ std::string HelpText() {
         "\n"
         "Full documentation: man tavro\n";
     return text;
+}
+
+std::vector<OptionInfo> InSituOptions() {
+    std::vector<OptionInfo> options;
+    for (const std::string_view name : kInSituOptionNames) {
+        const OptionRow* row = FindLong(name);
+        options.push_back({row->longName, row->valueName, row->help});
+    }
+    return options;
 }
 
 std::string VersionLine() { return "tavro (Corvane) V" TAVRO_VERSION "\n"; }

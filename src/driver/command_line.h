@@ -11,8 +11,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "common/firing_results.h"
 #include "common/in_situ_results.h"
@@ -93,6 +95,18 @@ struct UsageError {
 // `arguments`: the arguments after the program name. Reading stops at
 // --help or --version, as nothing else is done then.
 std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::string> arguments);
+
+// An option as --help describes it: its long name (without "--"), the name
+// of its value ("IN", "D,H"; empty for a flag) and its sentence.
+struct OptionInfo {
+    std::string_view name;
+    std::string_view valueName;
+    std::string_view help;
+};
+
+// The options that place the resonator in place (each only with --in-situ),
+// in --help's order: the page's fields and the Python module's keywords.
+std::vector<OptionInfo> InSituOptions();
 
 // The text of --help and the line of --version, each ending with a line end.
 std::string HelpText();

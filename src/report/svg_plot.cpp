@@ -9,6 +9,7 @@
 
 #include "report/shortest_decimal.h"
 #include "report/svg_parts.h"
+#include "report/target_records.h"
 
 namespace tavro::report {
 namespace {
@@ -268,7 +269,7 @@ void WritePlotSvg(std::ostream& out, const CoilInputs& entered, const RunResults
                      "\" stroke-width=\"1.5\" stroke-dasharray=\"2,3\"");
         // Above its line, or below it where the line runs along the top.
         const double labelY = py - 5 < kTop + 14 ? py + 15 : py - 5;
-        svg.Label(kRight - 4, labelY, "end", fill, "target K = " + Fixed(target->targetK, 4));
+        svg.Label(kRight - 4, labelY, "end", fill, "target K = " + TargetKText(target->targetK));
         for (const CouplingRow& found : target->crossings) {
             const double px = x(found.positionInches);
             const std::string where = Fixed(found.positionInches, 3) + " in";

@@ -7,6 +7,14 @@
 namespace tavro::report {
 namespace {
 
+// The tank in nanofarads to three decimals, as typed mostly; one too small
+// for them (below 0.0005 nF, which would read .000) in its shortest form.
+std::string TankText(double nanofarads) {
+    if (!(nanofarads < 0.0005)) return F64(nanofarads, 10, 3);
+    const std::string shortest = ShortestDecimal(nanofarads);
+    return std::string(shortest.size() < 10 ? 10 - shortest.size() : 0, ' ') + shortest;
+}
+
 void WriteTap(RecordSink& console, const TuningResults& t, int32_t coilType) {
     const PrimaryTap& c = t.classic;
     const PrimaryTap& l = t.loops;
@@ -79,7 +87,7 @@ void WriteTuning(RecordSink& console, const TuningResults& t, int32_t coilType) 
     console.PutRecord(Label(" Rac (ohms)") + F32(r.Rac, 10, 1));
     console.PutRecord(Label(" Cpri for the whole primary (nF)") + F32(r.Cpri, 10, 3));
     if (!t.tankNf) return;
-    console.PutRecord(Label(" Tank capacitor (nF)") + F64(*t.tankNf, 10, 3));
+    console.PutRecord(Label(" Tank capacitor (nF)") + TankText(*t.tankNf));
     console.PutRecord(Label(" Lp that tunes it (uH)") + F64(t.LpTarget, 10, 3));
     if (t.leads) {
         console.PutRecord(Label(" Of it, the leads (uH)") + F64(t.leadsUh, 10, 3));
