@@ -66,6 +66,9 @@ struct CommandLine {
     std::optional<float> groundHeightInches;
     std::optional<StrikeRailPlace> strikeRail;
     std::optional<bool> quarterWave;
+    // --streamer-length IN (> 0), only with --in-situ: a streamer from the
+    // top terminal, as the capacitance it adds there.
+    std::optional<float> streamerLengthInches;
     // Firing the coil at the tap (each needs --tank-capacitance, and any of
     // them asks for the block): the gap's resistance in ohms
     // (--gap-resistance OHM, 0 or more); the bang, the tank charged to
