@@ -287,12 +287,25 @@ constexpr OptionRow kOptions[] = {
      "with --in-situ: the potential along the winding, 'linear' from the base to the top "
      "(the default) or 'quarter-wave'",
      StoreWindingPotential},
+    {'\0', "streamer-length", "IN",
+     "with --in-situ: a streamer IN inches long from the top terminal, as the capacitance it "
+     "adds there: the resonance and the tap with it beside the bare ones",
+     [](CommandLine& line, std::string_view value) -> StoreResult {
+         std::optional<float> length;
+         if (StoreResult error = StoreHeight(length, "streamer length", value)) return error;
+         if (!(*length > 0)) {
+             return "invalid streamer length: " + Quoted(value) +
+                    " (a number of inches greater than 0 is needed)";
+         }
+         line.streamerLengthInches = length;
+         return std::nullopt;
+     }},
 };
 
 // The options that place the resonator in place, each only with --in-situ:
 // the page and the Python module offer these, by these names.
 constexpr std::string_view kInSituOptionNames[] = {"toroid-height", "ground-height", "strike-rail",
-                                                   "winding-potential"};
+                                                   "winding-potential", "streamer-length"};
 
 const OptionRow* FindLong(std::string_view name) {
     for (const OptionRow& row : kOptions) {

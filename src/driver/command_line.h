@@ -64,6 +64,9 @@ struct CommandLine {
     std::optional<float> groundHeightInches;
     std::optional<StrikeRailPlace> strikeRail;
     std::optional<bool> quarterWave;
+    // --streamer-length IN (> 0), only with --in-situ: a streamer from the
+    // top terminal, as the capacitance it adds there.
+    std::optional<float> streamerLengthInches;
     // The first operand. Further operands are ignored, as they always were.
     std::optional<std::string> resultsFileName;
 };

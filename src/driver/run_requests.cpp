@@ -24,6 +24,7 @@ calculation::AdditionRequests AdditionRequestsOf(const CommandLine& line) {
         inSitu.placement = placement;
         inSitu.tankNf = line.tankCapacitanceNf;
         inSitu.leads = leads;
+        inSitu.streamerLengthInches = line.streamerLengthInches;
         requests.inSitu = inSitu;
     }
     return requests;

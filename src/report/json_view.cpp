@@ -319,6 +319,20 @@ Json InSituJson(const InSituResults& s, int32_t coilType) {
                            {"Fres_kHz", JsonNumber(c.aloneResonanceKilohertz)}};
     inSitu["field"] = Json{
         {"panels", c.panels}, {"last_change", JsonNumber(c.change)}, {"converged", c.converged}};
+    if (s.streamer && s.streamerLengthInches) {
+        Json streamer{{"length_in", JsonNumber(*s.streamerLengthInches)},
+                      {"added_pF", JsonNumber(c.streamerPf)},
+                      {"effective_C_pF", JsonNumber(c.streamerTotalPf)},
+                      {"effective_L_uH", JsonNumber(c.streamerInductanceMicrohenries)},
+                      {"Fres_kHz", JsonNumber(s.streamer->resonance.Fres)},
+                      {"Fres_mode_kHz", JsonNumber(c.streamerResonanceKilohertz)}};
+        if (s.tankNf) {
+            streamer["Lp_tuning_uH"] = JsonNumber(s.streamer->LpTarget);
+            streamer["tap"] = Json{{"formula", TapJson(s.streamer->classic)},
+                                   {"loops", TapJson(s.streamer->loops)}};
+        }
+        inSitu["streamer"] = std::move(streamer);
+    }
     inSitu["tank_nF"] = s.tankNf ? JsonNumber(*s.tankNf) : Json(nullptr);
     if (!s.tankNf) return inSitu;
     inSitu["Lp_tuning_uH"] = JsonNumber(s.LpTarget);
