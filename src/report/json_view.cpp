@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "report/firing_json.h"
 #include "report/first_pass_records.h"
 #include "report/json_value.h"
 #include "report/second_opinion_records.h"
@@ -392,6 +393,9 @@ Json ResultsJson(const JsonRun& run) {
     if (run.answer != nullptr) {
         document["answer"] =
             *run.answer ? AnswerJson(**run.answer, run.entered.coilType) : Json(nullptr);
+    }
+    if (run.firing != nullptr) {
+        document["firing"] = *run.firing ? FiringJson(**run.firing) : Json(nullptr);
     }
     return document;
 }
