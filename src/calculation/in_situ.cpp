@@ -44,8 +44,8 @@ resonator::InSituResonator ResonatorOf(const CoilInputs& answers, const InSituRe
         // the field. Its bottom wire lies the elevation below the winding's.
         const double elevation = *place.fieldElevationInches;
         for (const inductance::CoaxialLoop& loop : inductance::PrimaryTurnLoops(
-                 answers.enteredInnerDiameter, answers.enteredOuterDiameter,
-                 answers.enteredHeight, answers.primaryTurns)) {
+                 answers.enteredInnerDiameter, answers.enteredOuterDiameter, answers.enteredHeight,
+                 answers.primaryTurns)) {
             model.primaryRings.push_back(resonator::InSituRing{
                 2.0 * loop.radiusCm / kCmPerInchExact, loop.heightCm / kCmPerInchExact - elevation,
                 answers.primaryWireDiameter});

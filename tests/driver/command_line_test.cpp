@@ -300,8 +300,8 @@ TEST(CommandLine, HelpListsEveryOptionWithinEightyColumns) {
          {"-h, --help", "-V, --version", "--threads=N", "--json=FILE", "--csv=FILE", "--plot=FILE",
           "--target-k=K", "--toroid=OD,d", "--top-capacitance=PF", "--tank-capacitance=NF",
           "--in-situ", "--toroid-height=IN", "--ground-height=IN", "--strike-rail=D,H",
-          "--winding-potential=PROFILE", "--field-elevation=IN", "--lead-length=IN", "--lead-diameter=IN",
-          "Exit status:"}) {
+          "--winding-potential=PROFILE", "--field-elevation=IN", "--lead-length=IN",
+          "--lead-diameter=IN", "Exit status:"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     std::istringstream lines(help);

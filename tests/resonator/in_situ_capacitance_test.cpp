@@ -344,28 +344,39 @@ TEST(InSituCapacitance, RefusesWhatCannotBeModelled) {
          kLsMicrohenries, "the strike rail touches the topload"},
         {"rail thicker than wide", with([](auto& r) { r.strikeRail->tubeDiameterInches = 40; }),
          kLsMicrohenries, "the strike rail's tube must be narrower than its diameter"},
-        {"primary through the ground", with([](auto& r) { r.primaryRings = {{10, 0.1, 0.25}}; }),
+        {"primary through the ground", with([](auto& r) {
+             r.primaryRings = {{10, 0.1, 0.25}};
+         }),
          kLsMicrohenries, "the primary must stay above the ground plane"},
-        {"primary on the winding", with([](auto& r) { r.primaryRings = {{4.6, 5, 0.25}}; }),
+        {"primary on the winding", with([](auto& r) {
+             r.primaryRings = {{4.6, 5, 0.25}};
+         }),
          kLsMicrohenries, "the primary touches the secondary"},
-        {"primary under the winding's base",
-         with([](auto& r) {
+        {"primary under the winding's base", with([](auto& r) {
              r.groundBelowBaseInches = 10;
              r.primaryRings = {{4.5, -0.1, 0.25}};
          }),
          kLsMicrohenries, "the primary touches the secondary"},
-        {"primary in the toroid", with([](auto& r) { r.primaryRings = {{18, 23, 0.25}}; }),
+        {"primary in the toroid", with([](auto& r) {
+             r.primaryRings = {{18, 23, 0.25}};
+         }),
          kLsMicrohenries, "the primary touches the topload"},
-        {"primary on the rail", with([](auto& r) { r.primaryRings = {{30, 2.2, 0.25}}; }),
+        {"primary on the rail", with([](auto& r) {
+             r.primaryRings = {{30, 2.2, 0.25}};
+         }),
          kLsMicrohenries, "the primary touches the strike rail"},
         {"turns wound touching", with([](auto& r) {
              r.primaryRings = {{10, 5, 0.25}, {10, 5.25, 0.25}};
          }),
          kLsMicrohenries, "the primary's turns touch one another"},
-        {"wire wider than the turn", with([](auto& r) { r.primaryRings = {{10, 5, 10}}; }),
+        {"wire wider than the turn", with([](auto& r) {
+             r.primaryRings = {{10, 5, 10}};
+         }),
          kLsMicrohenries, "the primary's wire must be narrower than its turns"},
-        {"no wire", with([](auto& r) { r.primaryRings = {{10, 5, 0}}; }), kLsMicrohenries,
-         "the primary's diameters must be positive"},
+        {"no wire", with([](auto& r) {
+             r.primaryRings = {{10, 5, 0}};
+         }),
+         kLsMicrohenries, "the primary's diameters must be positive"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
