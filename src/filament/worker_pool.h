@@ -69,6 +69,11 @@ public:
     // Posts a job and waits for it; no chunks (0 or less): nothing to do.
     void Run(int32_t chunkCount, const std::function<void(int32_t)>& chunk);
 
+    // For tests: a function every worker of every pool calls each time it
+    // wakes, between reading the wake count and the stop flag, which can hold
+    // it there; null (the program's) for none.
+    static void SetWakeHook(void (*hook)());
+
 private:
     // A job's slot: the jobs of even and odd numbers take turns in two.
     struct Slot {
