@@ -582,10 +582,13 @@ val ViewsOf(const CoilInputs& inputs, const RunDefaults& settings, const RunResu
 // taken from `passSum` when it is given. Returns the exit status, the text of
 // standard error (the tuning's warnings, the error report), the results file
 // {name, bytes} (null when the run failed) and the views (null before the
-// calculation is done).
+// calculation is done). `planned`: the additions' planned parts to take (see
+// ComputeAdditions), or null; `computed`, when given, receives the additions
+// worked out.
 val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Console& console,
                 const std::string& resultsName, const val& onProgress,
-                const filament::PassSum& passSum) {
+                const filament::PassSum& passSum, const RunAdditions* planned = nullptr,
+                std::optional<RunAdditions>* computed = nullptr) {
     const RunFolder folder;
     std::istringstream noMoreInput;  // the name is given: nothing more is read
     report::ConsoleReader reader(noMoreInput, console);
@@ -610,7 +613,8 @@ val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Cons
         // the command line's run, the tuning's warnings with the error report.
         const RunAdditions additions =
             calculation::ComputeAdditions(inputs, settings.values, results, options,
-                                          driver::AdditionRequestsOf(settings.options));
+                                          driver::AdditionRequestsOf(settings.options), planned);
+        if (computed != nullptr) *computed = additions;
         report::WriteRunEnd(report, console, err, inputs.coilType, results, additions);
         views = ViewsOf(inputs, settings.values, results, additions);
         file.Close();
@@ -717,7 +721,8 @@ val CheckDesign(const val& design, const val& settings, const std::string& resul
 // bytes, and `answers` and `settingsFile`, the standard input and tavro.ini
 // on which the console program gives the same run.
 val RunDesignWith(const val& design, const val& settings, const std::string& resultsName,
-                  const val& onProgress, const filament::PassSum& passSum) {
+                  const val& onProgress, const filament::PassSum& passSum,
+                  const RunAdditions* planned = nullptr) {
     const Settings read = ReadSettings(settings);
     std::ostringstream consoleText;
     report::Console console(consoleText);
@@ -726,9 +731,9 @@ val RunDesignWith(const val& design, const val& settings, const std::string& res
     const ResultsName name = ReadResultsName(resultsName);
     const val outcome = Outcome(checked, read, name);
     const bool accepted = outcome["accepted"].as<bool>();
-    val result = accepted
-                     ? RunAccepted(checked.inputs, read, console, name.name, onProgress, passSum)
-                     : val::object();
+    val result = accepted ? RunAccepted(checked.inputs, read, console, name.name, onProgress,
+                                        passSum, planned)
+                          : val::object();
     if (accepted) result.set("console", Bytes(consoleText.str()));
     result.set("ran", accepted);
     for (const char* member : {"accepted", "messages", "fields", "resultsName"}) {
@@ -750,6 +755,27 @@ val RunDesign(const val& design, const val& settings, const std::string& results
 // secondary's order, and the planning instance writes the run with those
 // totals (FinishDesign). The totals are the ones a single instance forms, so
 // the run's bytes are too, for any number of workers.
+
+// The additions' parts that no sum enters (the tuning's tap search, the
+// field model in place), as the plan of a job worked them out: the job's
+// finishing run, on the same instance, takes them instead of working them out
+// a second time while the other workers wait.
+struct PlannedAdditions {
+    std::string job;  // the design, settings and name of the job, as JSON
+    RunAdditions additions;
+};
+
+std::optional<PlannedAdditions>& Planned() {
+    static std::optional<PlannedAdditions> planned;
+    return planned;
+}
+
+std::string JobText(const val& design, const val& settings, const std::string& resultsName) {
+    const val json = val::global("JSON");
+    const val text = val::global("String");
+    return text(json.call<val>("stringify", design)).as<std::string>() + '\n' +
+           text(json.call<val>("stringify", settings)).as<std::string>() + '\n' + resultsName;
+}
 
 // A pass as handed to the workers: the answers' turns, the swept lengths in
 // inches as the passes before it left them, and its elevation.
@@ -777,8 +803,10 @@ val PassToSum(const CoilInputs& inputs, const filament::SweptLengths& inches, fl
 // design is refused or the run fails before its sweep), the sweep at the
 // tuning's tap among them, after the run's own. The second opinion, which
 // sums no pass, and the target's search, which the finishing run makes with
-// passes of its own, are left out.
+// passes of its own, are left out. The additions' planned parts are kept for
+// the finishing run (Planned).
 val PlanSweep(const val& design, const val& settings, const std::string& resultsName) {
+    Planned().reset();
     val passes = val::array();
     Settings read = ReadSettings(settings);
     Discarded discarded;
@@ -788,12 +816,17 @@ val PlanSweep(const val& design, const val& settings, const std::string& results
     if (checked.accepted && read.accepted && name.message.empty()) {
         read.options.secondOpinion = false;
         read.options.targetK.reset();
+        std::optional<RunAdditions> additions;
         RunAccepted(
             checked.inputs, read, discarded.console, name.name, val::undefined(),
             [&](const CoilInputs& answers, const filament::SweptLengths& inches, float elevation) {
                 passes.call<void>("push", PassToSum(answers, inches, elevation));
                 return 0.0;
-            });
+            },
+            nullptr, &additions);
+        if (additions) {
+            Planned() = PlannedAdditions{JobText(design, settings, resultsName), *additions};
+        }
     }
     return passes;
 }
@@ -854,6 +887,8 @@ val SumBlocks(const val& pass, int32_t blockBegin, int32_t blockEnd) {
 // without one (null) is a pass whose memory could not be had.
 val FinishDesign(const val& design, const val& settings, const std::string& resultsName,
                  const val& sums) {
+    const std::optional<PlannedAdditions>& planned = Planned();
+    const bool samePlan = planned && planned->job == JobText(design, settings, resultsName);
     uint32_t next = 0;
     return RunDesignWith(
         design, settings, resultsName, val::undefined(),
@@ -861,7 +896,8 @@ val FinishDesign(const val& design, const val& settings, const std::string& resu
             const val sum = sums[next++];
             if (!sum.isNumber()) throw std::bad_alloc();
             return filament::MutualInductanceKernel::Microhenries(sum.as<double>());
-        });
+        },
+        samePlan ? &planned->additions : nullptr);
 }
 
 // The whole console program, for comparing this build with the native one:
