@@ -2,20 +2,27 @@
 // against one secondary piece: a square root and a division among a dozen
 // additions and multiplications).
 //
-//   DividerBound/<t>     packed square roots and divisions, one of each per
-//                        pair term and nothing else, on 1 and on every core:
-//                        the speed that no exact form of the sum can beat
-//   Literal/<case>       the scalar sum as written, one core
-//   Kernel/<case>/<t>    the production kernel on t threads (1 and every core)
-//   TypicalSweep         a whole 21-elevation sweep of the typical coils
+//   DividerBound/<bits>/<t>   packed square roots and divisions in registers
+//                             of 256 and of 512 bits (each where the
+//                             processor has them), one of each per pair term
+//                             and nothing else, on 1 and on every core: the
+//                             speed that no exact form of the sum in vectors
+//                             of that width can beat
+//   Literal/<case>            the scalar sum as written, one core
+//   Kernel/<case>/<loop>/<t>  the production kernel on t threads (1, 2 and
+//                             every core) with the widest vector loop; on one
+//                             thread also with each narrower vector loop
+//   TypicalSweep              a whole 21-elevation sweep of the typical coils
 //
 // Counters: ns_per_pair_core is wall time x threads / pair terms. On the
 // kernel rows, vs_literal is how many times faster per core than the literal
-// sum and of_bound the fraction of the divider bound reached on as many
-// cores. On the every-core rows, of_bound_1 compares with the one-core bound
-// instead, and scaling is the share of linear scaling from the one-thread row
-// of the same case. Passes run back to back, as in a sweep. A summary is
-// printed after the run.
+// sum and of_bound the fraction of the divider bound of the loop's own
+// register width reached on as many cores; the rows of narrower loops also
+// give of_widest, the fraction of the widest width's bound. On the rows of
+// more threads, of_bound_1 compares with the one-core bound instead, and
+// scaling is the share of linear scaling from the one-thread row of the same
+// case and loop. Passes run back to back, as in a sweep. The processor and
+// the loops it runs are printed first, a summary after the run.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +30,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +43,7 @@
 
 #include "filament/constants.h"
 #include "filament/elevation_sweep.h"
+#include "filament/lane_path.h"
 #include "filament/mutual_inductance_kernel.h"
 #include "filament/mutual_inductance_literal.h"
 #include "filament/primary_chain.h"
@@ -45,6 +54,8 @@
 namespace {
 
 using tavro::filament::BuildPrimaryChain;
+using tavro::filament::LanePath;
+using tavro::filament::LanePathName;
 using tavro::filament::MutualInductanceKernel;
 using tavro::filament::PlanPrimary;
 using tavro::filament::PlanSecondary;
@@ -95,10 +106,26 @@ int32_t AllThreads() {
     return std::max(1, static_cast<int32_t>(tavro::filament::AllowedProcessors().size()));
 }
 
+// The vector loops this processor runs, widest first, and their registers' width.
+std::vector<LanePath> VectorLoops() {
+    std::vector<LanePath> loops;
+    for (const LanePath loop : {LanePath::kAvx512, LanePath::kAvx2}) {
+        if (tavro::filament::LanePathAvailable(loop)) loops.push_back(loop);
+    }
+    return loops;
+}
+int32_t Bits(LanePath loop) { return loop == LanePath::kAvx512 ? 512 : 256; }
+
 // ns per pair term per core, as measured by the rows run so far.
-std::map<std::string, double> gLiteral;                     // by case
-std::map<std::pair<std::string, int32_t>, double> gKernel;  // by case and threads
-std::map<int32_t, double> gBound;                           // by threads
+struct KernelKey {
+    std::string name;
+    LanePath loop;
+    int32_t threads;
+    auto operator<=>(const KernelKey&) const = default;
+};
+std::map<std::string, double> gLiteral;                // by case
+std::map<KernelKey, double> gKernel;                   // by case, loop and threads
+std::map<std::pair<int32_t, int32_t>, double> gBound;  // by register bits and threads
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -123,9 +150,9 @@ double Pass(MutualInductanceKernel& kernel, const Setup& s, float positionCm) {
     return Seconds(Clock::now() - start);
 }
 
-void Kernel(benchmark::State& state, const Coils& coils, int32_t threads) {
+void Kernel(benchmark::State& state, const Coils& coils, LanePath loop, int32_t threads) {
     const Setup s = Prepare(coils);
-    MutualInductanceKernel kernel(threads);
+    MutualInductanceKernel kernel(threads, loop);
     // The first pass sets up the buffers and the secondary's angles, as the
     // sweep's first pass does; every later pass reuses them.
     Pass(kernel, s, 0.0f);
@@ -140,21 +167,34 @@ void Kernel(benchmark::State& state, const Coils& coils, int32_t threads) {
     }
     const auto passes = static_cast<double>(state.iterations());
     const double ns = seconds * 1e9 * threads / (s.pairs * passes);
-    gKernel[{coils.name, threads}] = ns;
+    gKernel[{coils.name, loop, threads}] = ns;
     state.counters["threads"] = threads;
     state.counters["ns_per_pair_core"] = ns;
     if (const auto literal = gLiteral.find(coils.name); literal != gLiteral.end()) {
         state.counters["vs_literal"] = literal->second / ns;
     }
-    if (const auto bound = gBound.find(threads); bound != gBound.end()) {
+    if (threads > 1) {
+        if (const auto one = gKernel.find({coils.name, loop, 1}); one != gKernel.end()) {
+            state.counters["scaling"] = one->second / ns;
+        }
+    }
+    const std::vector<LanePath> vectorLoops = VectorLoops();
+    if (loop == LanePath::kPortable || vectorLoops.empty()) {
+        return;  // no register width to compare with
+    }
+    const int32_t bits = Bits(loop);
+    if (const auto bound = gBound.find({bits, threads}); bound != gBound.end()) {
         state.counters["of_bound"] = bound->second / ns;
     }
-    if (threads > 1) {
-        if (const auto bound = gBound.find(1); bound != gBound.end()) {
-            state.counters["of_bound_1"] = bound->second / ns;
+    const int32_t widest = Bits(vectorLoops.front());
+    if (widest != bits) {
+        if (const auto bound = gBound.find({widest, threads}); bound != gBound.end()) {
+            state.counters["of_widest"] = bound->second / ns;
         }
-        if (const auto one = gKernel.find({coils.name, 1}); one != gKernel.end()) {
-            state.counters["scaling"] = one->second / ns;
+    }
+    if (threads > 1) {
+        if (const auto bound = gBound.find({bits, 1}); bound != gBound.end()) {
+            state.counters["of_bound_1"] = bound->second / ns;
         }
     }
 }
@@ -185,22 +225,50 @@ __attribute__((target("avx2"))) double DividerRounds(int64_t rounds) {
     _mm256_store_pd(lanes, total);
     return lanes[0] + lanes[1] + lanes[2] + lanes[3];
 }
-constexpr double kPairsPerRound = 12 * 4;
 
-// The bound on `threads` cores at once: each runs the same rounds and times
-// itself. The median of those times is the per-core figure, so that a thread
-// that the system happens to hold back does not count as the divider's speed.
-void DividerBound(benchmark::State& state, int32_t threads) {
-    if (!__builtin_cpu_supports("avx2")) {
-        state.SkipWithError("no AVX2 on this processor");
-        return;
+// The same with eight doubles a register. (The masked square root with every
+// lane kept is the plain one; this compiler's header for the unmasked form
+// trips its own uninitialised-value warning.)
+__attribute__((target("avx512f"))) double DividerRounds512(int64_t rounds) {
+    constexpr int kRegisters = 12;
+    constexpr __mmask8 kAllLanes = 0xFF;
+    __m512d squared[kRegisters], dot[kRegisters], sum[kRegisters];
+    for (int r = 0; r < kRegisters; ++r) {
+        squared[r] = _mm512_set_pd(2.0 + r, 3.0 + r, 5.0 + r, 7.0 + r, 11.0 + r, 13.0 + r, 17.0 + r,
+                                   19.0 + r);
+        dot[r] = _mm512_set1_pd(1.0 + r);
+        sum[r] = _mm512_setzero_pd();
     }
+    for (int64_t i = 0; i < rounds; ++i) {
+        for (int r = 0; r < kRegisters; ++r) {
+            asm volatile("" : "+v"(squared[r]));
+            sum[r] = _mm512_add_pd(
+                sum[r], _mm512_div_pd(dot[r], _mm512_maskz_sqrt_pd(kAllLanes, squared[r])));
+        }
+    }
+    __m512d total = _mm512_setzero_pd();
+    for (int r = 0; r < kRegisters; ++r) {
+        total = _mm512_add_pd(total, sum[r]);
+    }
+    alignas(64) double lanes[8];
+    _mm512_store_pd(lanes, total);
+    double all = 0;
+    for (const double lane : lanes) all += lane;
+    return all;
+}
+
+// The bound on `threads` cores at once in registers of `bits` bits: each
+// runs the same rounds and times itself. The median of those times is the
+// per-core figure, so that a thread that the system happens to hold back does
+// not count as the divider's speed.
+void DividerBound(benchmark::State& state, int32_t bits, int32_t threads) {
     constexpr int64_t kRounds = 1 << 20;
+    const double pairsPerRound = 12.0 * bits / 64;
     std::vector<double> perThread(static_cast<size_t>(threads));
     std::vector<double> medians;
-    const auto timed = [&perThread](int32_t t) {
+    const auto timed = [&perThread, bits](int32_t t) {
         const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(DividerRounds(kRounds));
+        benchmark::DoNotOptimize(bits == 512 ? DividerRounds512(kRounds) : DividerRounds(kRounds));
         perThread[static_cast<size_t>(t)] = Seconds(Clock::now() - start);
     };
     for (auto _ : state) {
@@ -219,8 +287,8 @@ void DividerBound(benchmark::State& state, int32_t threads) {
     }
     std::sort(medians.begin(), medians.end());
     const double ns =
-        medians[medians.size() / 2] * 1e9 / (kPairsPerRound * static_cast<double>(kRounds));
-    gBound[threads] = ns;
+        medians[medians.size() / 2] * 1e9 / (pairsPerRound * static_cast<double>(kRounds));
+    gBound[{bits, threads}] = ns;
     state.counters["threads"] = threads;
     state.counters["ns_per_pair_core"] = ns;
 }
@@ -262,12 +330,15 @@ std::vector<int32_t> ThreadCounts() {
 
 void RegisterAll() {
 #if defined(__x86_64__)
-    for (const int32_t threads : ThreadCounts()) {
-        benchmark::RegisterBenchmark(
-            ("DividerBound/" + std::to_string(threads)).c_str(),
-            [threads](benchmark::State& state) { DividerBound(state, threads); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime();
+    for (const LanePath loop : VectorLoops()) {
+        const int32_t bits = Bits(loop);
+        for (const int32_t threads : ThreadCounts()) {
+            benchmark::RegisterBenchmark(
+                ("DividerBound/" + std::to_string(bits) + "/" + std::to_string(threads)).c_str(),
+                [bits, threads](benchmark::State& state) { DividerBound(state, bits, threads); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime();
+        }
     }
 #endif
     for (const Coils& coils : kCases) {
@@ -279,13 +350,22 @@ void RegisterAll() {
         if (large) {
             literal->Iterations(1);
         }
-        for (const int32_t threads : ThreadCounts()) {
-            auto* kernel = benchmark::RegisterBenchmark(
-                (std::string("Kernel/") + coils.name + "/" + std::to_string(threads)).c_str(),
-                [&coils, threads](benchmark::State& state) { Kernel(state, coils, threads); });
-            kernel->Unit(benchmark::kMillisecond)->UseManualTime();
-            if (large) {
-                kernel->Iterations(threads == 1 ? 1 : 4);
+        std::vector<LanePath> loops = VectorLoops();
+        if (loops.empty()) loops.push_back(LanePath::kPortable);
+        for (const LanePath loop : loops) {
+            for (const int32_t threads : ThreadCounts()) {
+                if (loop != loops.front() && threads > 1) continue;
+                auto* kernel = benchmark::RegisterBenchmark(
+                    (std::string("Kernel/") + coils.name + "/" + std::string(LanePathName(loop)) +
+                     "/" + std::to_string(threads))
+                        .c_str(),
+                    [&coils, loop, threads](benchmark::State& state) {
+                        Kernel(state, coils, loop, threads);
+                    });
+                kernel->Unit(benchmark::kMillisecond)->UseManualTime();
+                if (large) {
+                    kernel->Iterations(threads == 1 ? 1 : 4);
+                }
             }
         }
     }
@@ -294,24 +374,51 @@ void RegisterAll() {
         ->UseRealTime();
 }
 
+// The processor's name as the system gives it.
+std::string ProcessorName() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    for (std::string line; std::getline(cpuinfo, line);) {
+        if (line.rfind("model name", 0) == 0) {
+            const size_t colon = line.find(':');
+            return colon == std::string::npos ? line : line.substr(colon + 2);
+        }
+    }
+    return "(not known)";
+}
+
+void PrintProcessor() {
+    std::printf("Processor: %s, %d processors to use; vector loops:", ProcessorName().c_str(),
+                AllThreads());
+    for (const LanePath loop : VectorLoops()) {
+        std::printf(" %s (%d-bit)", std::string(LanePathName(loop)).c_str(), Bits(loop));
+    }
+    std::printf(" and portable\n\n");
+    std::fflush(stdout);
+}
+
 void PrintSummary() {
     std::printf("\nPer core and per pair term, on the same case: speed-up over the literal\n");
-    std::printf("sum, share of the divider bound on as many cores (and on one), share of\n");
-    std::printf("linear scaling from one thread.\n");
+    std::printf("sum, share of the divider bound of the loop's register width on as many\n");
+    std::printf("cores (and on one), share of linear scaling from one thread.\n");
+    for (const auto& [widthAndThreads, ns] : gBound) {
+        std::printf("  divider bound, %d-bit registers, %2d thread(s): %6.3f ns per pair\n",
+                    widthAndThreads.first, widthAndThreads.second, ns);
+    }
     for (const auto& [key, ns] : gKernel) {
-        const auto& [name, threads] = key;
-        std::printf("  %-8s %2d thread(s): %6.3f ns", name.c_str(), threads, ns);
-        if (const auto literal = gLiteral.find(name); literal != gLiteral.end()) {
+        std::printf("  %-8s %-8s %2d thread(s): %6.3f ns", key.name.c_str(),
+                    std::string(LanePathName(key.loop)).c_str(), key.threads, ns);
+        if (const auto literal = gLiteral.find(key.name); literal != gLiteral.end()) {
             std::printf("  vs literal %5.2fx", literal->second / ns);
         }
-        if (const auto bound = gBound.find(threads); bound != gBound.end()) {
-            std::printf("  of bound %5.1f %%", 100.0 * bound->second / ns);
+        const int32_t bits = key.loop == LanePath::kPortable ? 0 : Bits(key.loop);
+        if (const auto bound = gBound.find({bits, key.threads}); bound != gBound.end()) {
+            std::printf("  of %d-bit bound %5.1f %%", bits, 100.0 * bound->second / ns);
         }
-        if (threads > 1) {
-            if (const auto bound = gBound.find(1); bound != gBound.end()) {
+        if (key.threads > 1) {
+            if (const auto bound = gBound.find({bits, 1}); bound != gBound.end()) {
                 std::printf(" (%5.1f %%)", 100.0 * bound->second / ns);
             }
-            if (const auto one = gKernel.find({name, 1}); one != gKernel.end()) {
+            if (const auto one = gKernel.find({key.name, key.loop, 1}); one != gKernel.end()) {
                 std::printf("  scaling %5.1f %%", 100.0 * one->second / ns);
             }
         }
@@ -323,6 +430,7 @@ void PrintSummary() {
 
 int main(int argc, char** argv) {
     RegisterAll();
+    PrintProcessor();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -20,9 +20,17 @@
 // "vs one" = default time / one-thread time: on one core, and for the tiny
 // run (also timed on every core of LIST), what the default costs where there
 // is nothing to gain; 1.00 or below is no slower.
+//
+// The busy-core row (typical run, LIST of 4 or more processors): the machine
+// shared with other heavy work, as it often is. Four busy loops are started
+// on each of the last two processors of LIST, then the typical run is timed
+// on all of LIST, with the default and with TAVRO_BIND=0, and with the
+// default on the other processors alone; "vs unbound" = default / unbound
+// time, 1.00 or below being no slower than leaving the threads free.
 
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,6 +129,36 @@ double TimeRun(const std::string& program, const std::string& results,
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Busy loops, `perProcessor` on each processor given, until Stop.
+class BusyLoops {
+public:
+    BusyLoops(const std::vector<int>& processors, int perProcessor) {
+        for (const int cpu : processors) {
+            for (int k = 0; k < perProcessor; ++k) {
+                const pid_t child = fork();
+                if (child == 0) {
+                    cpu_set_t mask;
+                    CPU_ZERO(&mask);
+                    CPU_SET(static_cast<size_t>(cpu), &mask);
+                    sched_setaffinity(0, sizeof mask, &mask);
+                    volatile unsigned long spin = 0;
+                    for (;;) spin = spin + 1;
+                }
+                if (child > 0) children_.push_back(child);
+            }
+        }
+    }
+    ~BusyLoops() {
+        for (const pid_t child : children_) kill(child, SIGKILL);
+        for (const pid_t child : children_) waitpid(child, nullptr, 0);
+    }
+    BusyLoops(const BusyLoops&) = delete;
+    BusyLoops& operator=(const BusyLoops&) = delete;
+
+private:
+    std::vector<pid_t> children_;
+};
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
@@ -182,6 +220,36 @@ int main(int argc, char** argv) {
             std::printf("%-8s %5zu %10.1fms %10.1fms %8.1f%% %7.2f %10.1fms %8.1f%%\n", run.name,
                         count, one * 1e3, bound * 1e3, 100 * one / (n * bound), bound / one,
                         unbound * 1e3, 100 * one / (n * unbound));
+            std::fflush(stdout);
+        }
+        if (std::string_view(run.name) == "typical" && cores.size() >= 4) {
+            const std::vector<int> busy(cores.end() - 2, cores.end());
+            const std::vector<int> idle(cores.begin(), cores.end() - 2);
+            constexpr int kLoopsPerBusyCore = 4;
+            const Variant alone{"default, idle cores alone", nullptr, nullptr};
+            std::vector<double> times[3];
+            {
+                const BusyLoops loops(busy, kLoopsPerBusyCore);
+                for (int r = 0; r < runs; ++r) {
+                    for (int v = 0; v < 3; ++v) {
+                        const double t =
+                            v < 2 ? TimeRun(program, results, folder, answers, cores,
+                                            kVariants[v + 1])
+                                  : TimeRun(program, results, folder, answers, idle, alone);
+                        failures += t < 0 ? 1 : 0;
+                        times[v].push_back(t);
+                    }
+                }
+            }
+            const double bound = Median(times[0]);
+            const double unbound = Median(times[1]);
+            std::printf("\nbusy: %zu cores, %d busy loops on each of %d and %d\n", cores.size(),
+                        kLoopsPerBusyCore, busy[0], busy[1]);
+            std::printf(
+                "%-8s %5zu %12s %10.1fms %8s %7s %10.1fms %9s  vs unbound %.2f, "
+                "%zu idle cores alone %.1fms\n",
+                run.name, cores.size(), "", bound * 1e3, "", "", unbound * 1e3, "", bound / unbound,
+                idle.size(), Median(times[2]) * 1e3);
             std::fflush(stdout);
         }
     }

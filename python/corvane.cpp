@@ -15,6 +15,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <sstream>
@@ -372,7 +373,37 @@ struct Options {
     py::object toroid;
     py::object topCapacitance;
     py::object tankCapacitance;
+    bool inSitu = false;
+    py::object leadLength;
+    py::object leadDiameter;
+    py::dict placement;  // the in-place options, by their keywords
 };
+
+// The keyword of a command-line option in Python's spelling, its unit last:
+// --toroid-height=IN is toroid_height_in, --strike-rail=D,H strike_rail.
+std::string KeywordOf(const driver::OptionInfo& option) {
+    std::string keyword(option.name);
+    std::replace(keyword.begin(), keyword.end(), '-', '_');
+    if (option.valueName == "IN") keyword += "_in";
+    if (option.valueName == "KHZ") keyword += "_kHz";
+    if (option.valueName == "PF") keyword += "_pF";
+    if (option.valueName == "NF") keyword += "_nF";
+    return keyword;
+}
+
+// An option's value as typed: a number or a str, or a pair of them for an
+// option of two values ("D,H").
+std::string OptionText(const py::handle& value, const driver::OptionInfo& option,
+                       const std::string& keyword) {
+    if (option.valueName.find(',') == std::string_view::npos) return TypedText(value, keyword);
+    if (py::isinstance<py::str>(value) || !py::isinstance<py::sequence>(value) ||
+        py::len(value) != 2) {
+        throw py::type_error(keyword + " must be a pair (" + std::string(option.valueName) +
+                             ") or None");
+    }
+    const auto pair = value.cast<py::sequence>();
+    return TypedText(pair[0], keyword) + "," + TypedText(pair[1], keyword);
+}
 
 // "OD,d" of a pair (OD, d), each as typed.
 std::string ToroidText(const py::object& toroid) {
@@ -402,6 +433,23 @@ driver::CommandLine ReadOptions(const Options& given) {
     if (!given.toroid.is_none()) arguments.push_back("--toroid=" + ToroidText(given.toroid));
     typed("--top-capacitance=", given.topCapacitance, "top_capacitance_pF");
     typed("--tank-capacitance=", given.tankCapacitance, "tank_capacitance_nF");
+    typed("--lead-length=", given.leadLength, "lead_length_in");
+    typed("--lead-diameter=", given.leadDiameter, "lead_diameter_in");
+    if (given.inSitu) arguments.emplace_back("--in-situ");
+    // The in-place options, by the command line's own table.
+    const std::vector<driver::OptionInfo> inSitu = driver::InSituOptions();
+    for (const auto& [key, value] : given.placement) {
+        const std::string keyword = py::str(key);
+        const auto option = std::find_if(inSitu.begin(), inSitu.end(),
+                                         [&](const auto& o) { return KeywordOf(o) == keyword; });
+        if (option == inSitu.end()) {
+            throw py::type_error("calculate() got an unexpected keyword argument '" + keyword +
+                                 "'");
+        }
+        if (value.is_none()) continue;
+        arguments.push_back("--" + std::string(option->name) + "=" +
+                            OptionText(value, *option, keyword));
+    }
     const auto parsed = driver::ParseCommandLine(arguments);
     if (const auto* usage = std::get_if<driver::UsageError>(&parsed)) {
         throw py::value_error(usage->message);
@@ -520,10 +568,49 @@ py::object TapOf(const PrimaryTap& tap) {
     fields["turns"] = tap.place.turns;
     fields["diameter_in"] = tap.place.diameterInches;
     fields["height_in"] = tap.place.heightInches;
+    fields["conductor_in"] = tap.place.conductorInches;
     fields["lp_uH"] = tap.Lp;
     fields["crossings"] = tap.search.crossings;
     fields["monotonic"] = tap.search.monotonic;
     fields["at_step"] = tap.search.atStep;
+    return Namespace(fields);
+}
+
+// The primary that would tune the tank when no tap does, its sizes as the
+// JSON gives them (None where the shape has none).
+py::object SuggestedOf(const TunedResonance& t, int32_t coilType) {
+    if (!t.cannotTune || !t.cannotTune->suggested) return py::none();
+    const SuggestedPrimary& p = *t.cannotTune->suggested;
+    py::kwargs primary;
+    primary["turns"] = p.turns;
+    primary["outer_diameter_in"] =
+        coilType != kSolenoid ? py::cast(p.outerDiameterInches) : py::none();
+    primary["height_in"] = coilType != kFlatSpiral ? py::cast(p.heightInches) : py::none();
+    primary["lp_uH"] = p.Lp;
+    return Namespace(primary);
+}
+
+// The resonator in place, the JSON's `in_situ` in Python's lower case: the
+// capacitances and Fres in place (None when the field could not be
+// modelled, `problem` saying why), the report's beside them, and with a tank
+// capacitor the inductance and the taps they imply.
+py::object InSituOf(const InSituResults& s, int32_t coilType) {
+    py::kwargs fields;
+    fields["problem"] = OrNone(s.problem);
+    const bool modelled = !s.problem;
+    const InSituCapacitance& c = s.capacitance;
+    fields["topload_pF"] = modelled ? py::cast(c.toploadPf) : py::none();
+    fields["secondary_pF"] = modelled ? py::cast(c.secondaryPf) : py::none();
+    fields["secondary_alone_pF"] = modelled ? py::cast(c.secondaryAlonePf) : py::none();
+    fields["total_pF"] = modelled ? py::cast(c.totalPf) : py::none();
+    fields["fres_kHz"] = modelled ? py::cast(s.resonance.Fres) : py::none();
+    fields["report_ctot_pF"] = s.report.Ctot;
+    fields["report_fres_kHz"] = s.report.Fres;
+    fields["tank_nF"] = OrNone(s.tankNf);
+    fields["lp_tuning_uH"] = s.tankNf ? py::cast(s.LpTarget) : py::none();
+    fields["tap"] = s.tankNf ? TapOf(s.classic) : py::none();
+    fields["tap_loops"] = s.tankNf ? TapOf(s.loops) : py::none();
+    fields["suggested_primary"] = SuggestedOf(s, coilType);
     return Namespace(fields);
 }
 
@@ -560,18 +647,7 @@ py::object TuningOf(const TuningResults& t, const std::optional<TapAnswer>& answ
         cannotTune = Namespace(range);
     }
     fields["cannot_tune"] = cannotTune;
-    py::object suggested = py::none();
-    if (t.cannotTune && t.cannotTune->suggested) {
-        const SuggestedPrimary& p = *t.cannotTune->suggested;
-        py::kwargs primary;
-        primary["turns"] = p.turns;
-        primary["outer_diameter_in"] =
-            coilType != kSolenoid ? py::cast(p.outerDiameterInches) : py::none();
-        primary["height_in"] = coilType != kFlatSpiral ? py::cast(p.heightInches) : py::none();
-        primary["lp_uH"] = p.Lp;
-        suggested = Namespace(primary);
-    }
-    fields["suggested_primary"] = suggested;
+    fields["suggested_primary"] = SuggestedOf(t, coilType);
     const std::optional<TapCoupling>& coupling =
         answer ? answer->coupling : std::optional<TapCoupling>();
     fields["coupling_at_tap"] = coupling ? RowsOf(coupling->rows) : py::none();
@@ -676,7 +752,17 @@ top_capacitance_pF: the topload as a capacitance added at the top terminal
 tank_capacitance_nF: the primary capacitor, > 0 (--tank-capacitance): the
     tap that tunes it to the secondary with the topload, and M and K at the
     tap over the sweep (with target_k, its elevations at the tap too).
-    The tuning is in Results.tuning, its warnings in Results.warnings.
+    The tuning is in Results.tuning, its warnings in Results.warnings, the
+    one answer (the leading tap and the secondary's elevation for target_k)
+    in Results.answer.
+lead_length_in, lead_diameter_in: with a tank capacitor, the leads to it as
+    one straight round wire (--lead-length, --lead-diameter; the diameter
+    by default the primary's wire): its inductance adds to Lp at the tap.
+in_situ: the resonator in place (--in-situ), in Results.in_situ; the toroid
+    is toroid's. The placement options of the command line are keywords of
+    their names with their unit (tavro --help): toroid_height_in,
+    ground_height_in, strike_rail=(D, H), winding_potential='linear' or
+    'quarter-wave', and any the program adds; each needs in_situ=True.
 progress: called on the calling thread as the sweep goes, with the pass
     now running (from 1), the number of passes and the share of that pass
     done (0 when it starts); with a tank capacitor the sweep at the tap
@@ -884,6 +970,12 @@ class DesignRefused(ValueError):
                                                          r.inputs.coilType)
                                               : py::none();
                                })
+        .def_property_readonly("in_situ",
+                               [](const Results& r) {
+                                   return r.additions.inSitu
+                                              ? InSituOf(*r.additions.inSitu, r.inputs.coilType)
+                                              : py::none();
+                               })
         .def_property_readonly(
             "answer",
             [](const Results& r) { return AnswerOf(r.additions.answer, r.inputs.coilType); })
@@ -928,16 +1020,21 @@ class DesignRefused(ValueError):
         "calculate",
         [](const Design& design, const std::optional<Settings>& settings, py::object threads,
            py::object targetK, bool secondOpinion, py::object formerPermittivity, py::object toroid,
-           py::object topCapacitance, py::object tankCapacitance, py::object progress) {
-            return Calculate(design, settings,
-                             Options{std::move(threads), std::move(targetK), secondOpinion,
-                                     std::move(formerPermittivity), std::move(toroid),
-                                     std::move(topCapacitance), std::move(tankCapacitance)},
-                             progress);
+           py::object topCapacitance, py::object tankCapacitance, py::object progress, bool inSitu,
+           py::object leadLength, py::object leadDiameter, py::kwargs placement) {
+            return Calculate(
+                design, settings,
+                Options{std::move(threads), std::move(targetK), secondOpinion,
+                        std::move(formerPermittivity), std::move(toroid), std::move(topCapacitance),
+                        std::move(tankCapacitance), inSitu, std::move(leadLength),
+                        std::move(leadDiameter), py::dict(placement)},
+                progress);
         },
         kCalculateDoc, py::arg("design"), py::arg("settings") = py::none(), py::kw_only(),
         py::arg("threads") = py::none(), py::arg("target_k") = py::none(),
         py::arg("second_opinion") = false, py::arg("former_permittivity") = 1.0,
         py::arg("toroid") = py::none(), py::arg("top_capacitance_pF") = py::none(),
-        py::arg("tank_capacitance_nF") = py::none(), py::arg("progress") = py::none());
+        py::arg("tank_capacitance_nF") = py::none(), py::arg("progress") = py::none(),
+        py::arg("in_situ") = false, py::arg("lead_length_in") = py::none(),
+        py::arg("lead_diameter_in") = py::none());
 }

@@ -104,6 +104,8 @@ class Tap(Protocol):
     """From the primary's inner end (spiral, cone) or bottom end (solenoid)."""
     diameter_in: float
     height_in: float
+    conductor_in: float
+    """The wire from the primary's start to the clip."""
     lp_uH: float
     crossings: int
     monotonic: bool
@@ -151,6 +153,23 @@ class Tuning(Protocol):
     coupling_at_tap: Optional[Rows]
     target_crossings_at_tap: Optional[Rows]
 
+class InSitu(Protocol):
+    """The resonator in place: its capacitances and Fres by its field."""
+
+    problem: Optional[str]
+    topload_pF: Optional[float]
+    secondary_pF: Optional[float]
+    secondary_alone_pF: Optional[float]
+    total_pF: Optional[float]
+    fres_kHz: Optional[float]
+    report_ctot_pF: float
+    report_fres_kHz: float
+    tank_nF: Optional[float]
+    lp_tuning_uH: Optional[float]
+    tap: Optional[Tap]
+    tap_loops: Optional[Tap]
+    suggested_primary: Optional[SuggestedPrimary]
+
 class Answer(Protocol):
     """Where to tap and where to set the secondary: the console's last line."""
 
@@ -194,6 +213,7 @@ class Results:
     target_crossings: Optional[Rows]
     second_opinion: Optional[SecondOpinion]
     tuning: Optional[Tuning]
+    in_situ: Optional[InSitu]
     answer: Optional[Answer]
     warnings: list[TuningWarning]
     messages: list[Message]
@@ -216,5 +236,9 @@ def calculate(
     top_capacitance_pF: Optional[float] = None,
     tank_capacitance_nF: Optional[float] = None,
     progress: Optional[Callable[[int, int, float], object]] = None,
+    in_situ: bool = False,
+    lead_length_in: Optional[float] = None,
+    lead_diameter_in: Optional[float] = None,
+    **placement: object,
 ) -> Results:
     """Runs the design: sweep, first pass, operating table, tuning (help() for more)."""

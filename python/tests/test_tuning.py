@@ -1,5 +1,6 @@
-"""The tuning options through the module: the end-to-end cases tests/e2e/tuning-*
-give the program's console, results file and JSON bytes and its warnings;
+"""The tuning options through the module: the end-to-end cases tests/e2e/tuning-*,
+answer-*, in-situ-* and fit-notes-* give the program's console, results file
+and JSON bytes and its warnings;
 Results.tuning holds the JSON's values at their stored widths; the options
 are refused as the command line refuses them."""
 
@@ -11,7 +12,8 @@ import pytest
 import corvane
 from conftest import E2E, SPIRAL, case_design, case_settings, run_program
 
-CASES = sorted(path.name for path in E2E.glob("tuning-*"))
+CASES = sorted(path.name for pattern in ("tuning-*", "answer-*", "in-situ-*", "fit-notes-*")
+               for path in E2E.glob(pattern))
 
 
 def options_of(args):
@@ -21,6 +23,13 @@ def options_of(args):
         "--top-capacitance": ("top_capacitance_pF", float),
         "--tank-capacitance": ("tank_capacitance_nF", float),
         "--target-k": ("target_k", float),
+        "--lead-length": ("lead_length_in", float),
+        "--lead-diameter": ("lead_diameter_in", float),
+        # The in-place options, by the keywords the module makes of their names.
+        "--toroid-height": ("toroid_height_in", float),
+        "--ground-height": ("ground_height_in", float),
+        "--strike-rail": ("strike_rail", lambda v: tuple(float(x) for x in v.split(","))),
+        "--winding-potential": ("winding_potential", str),
     }
     options, operand, words = {}, None, list(args)
     while words:
@@ -28,6 +37,8 @@ def options_of(args):
         name, _, value = word.partition("=")
         if name == "--second-opinion":
             options["second_opinion"] = True
+        elif name == "--in-situ":
+            options["in_situ"] = True
         elif name in keywords or name in ("--json", "--plot"):
             value = value or words.pop(0)
             if name in keywords:
@@ -59,7 +70,7 @@ def test_same_bytes_as_the_program(case):
     lines = stderr.read_text().splitlines() if stderr.exists() else []
     assert [f"tavro: warning: {w.message}" for w in results.warnings] == lines
     assert [w.kind for w in results.warnings] == [
-        w["kind"] for w in json.loads(results.to_json())["warnings"]]
+        w["kind"] for w in json.loads(results.to_json()).get("warnings", [])]
 
 
 # (attribute path in Results.tuning, path in the JSON's tuning member, width).
@@ -79,6 +90,7 @@ FIGURES = [
     ("tap.turns", "tap.formula.turns", np.float32),
     ("tap.diameter_in", "tap.formula.diameter_in", np.float32),
     ("tap.height_in", "tap.formula.height_in", np.float32),
+    ("tap.conductor_in", "tap.formula.conductor_in", np.float32),
     ("tap.lp_uH", "tap.formula.Lp_uH", np.float64),
     ("tap.crossings", "tap.formula.crossings", int),
     ("tap.monotonic", "tap.formula.monotonic", bool),
@@ -212,3 +224,39 @@ def test_a_tank_without_a_topload_as_the_program_runs_it(tmp_path):
     assert results.console_bytes() == console
     assert results.to_json().encode() == (tmp_path / "r.json").read_bytes()
     assert results.results_file_bytes() == (tmp_path / "r.dat").read_bytes()
+
+
+@pytest.mark.parametrize("case", ["answer-spiral-in-situ-tunes", "answer-spiral-in-situ-cannot-tune",
+                                  "in-situ-solenoid-raised-rail"])
+def test_in_situ_is_the_documents_in_place(case):
+    results, _ = run_case(case)
+    document = json.loads(results.to_json())["in_situ"]
+    s = results.in_situ
+    for attribute, member, width in (("topload_pF", "topload_pF", np.float64),
+                                     ("total_pF", "total_pF", np.float64),
+                                     ("fres_kHz", "Fres_kHz", np.float32),
+                                     ("lp_tuning_uH", "Lp_tuning_uH", np.float64),
+                                     ("tap.turns", "tap.formula.turns", np.float32),
+                                     ("tap_loops.turns", "tap.loops.turns", np.float32),
+                                     ("suggested_primary.turns", "suggested_primary.turns",
+                                      np.float32)):
+        value = follow(s, attribute, getattr)
+        expected = follow(document, member, lambda d, name: d.get(name))
+        assert (value is None) == (expected is None), attribute
+        if value is not None:
+            assert width(value) == width(expected), attribute
+    assert s.report_fres_kHz == np.float32(document["report"]["Fres_kHz"])
+
+
+def test_in_place_keywords_are_the_command_lines():
+    design = corvane.Design(**SPIRAL)
+    with pytest.raises(TypeError, match="unexpected keyword argument 'toroid_hight_in'"):
+        corvane.calculate(design, in_situ=True, toroid_hight_in=2)
+    with pytest.raises(ValueError, match="option '--ground-height' needs '--in-situ'"):
+        corvane.calculate(design, ground_height_in=30)
+    with pytest.raises(ValueError, match="invalid strike rail"):
+        corvane.calculate(design, in_situ=True, strike_rail=(0.5, 10))
+    with pytest.raises(TypeError, match="strike_rail must be a pair"):
+        corvane.calculate(design, in_situ=True, strike_rail=40)
+    with pytest.raises(ValueError, match="option '--lead-length' needs '--tank-capacitance'"):
+        corvane.calculate(design, lead_length_in=24)

@@ -11,9 +11,11 @@
 #include "common/precision.h"
 #include "common/units.h"
 #include "filament/elevation_sweep.h"
+#include "filament/primary_chain.h"
 #include "filament/sweep_progress.h"
 #include "inductance/primary_inductance.h"
 #include "inductance/primary_tap.h"
+#include "inductance/straight_wire.h"
 #include "inductance/winding_clearance.h"
 #include "resonator/operating_table.h"
 #include "resonator/toroid_capacitance.h"
@@ -79,6 +81,8 @@ PrimaryTap TapOf(const CoilInputs& answers, const TapSearch& search,
     if (search.turns) {
         tap.tappedPrimary = inductance::TappedPrimary(answers, *search.turns);
         tap.place = inductance::PlaceOfTap(tap.tappedPrimary);
+        tap.place.conductorInches = Store32(
+            double{filament::PrimaryWireLength(TapPlan(answers, *search.turns))} / kCmPerInch);
         tap.Lp = inductance(*search.turns);
     }
     return tap;
@@ -146,24 +150,38 @@ TuningResults ComputeTuning(const CoilInputs& answers, const RunResults& run,
         tuning.warnings.torusWithoutHole = !(2.0 * double{d} < od);
     }
     tuning.toploadFormulaPf = addedPf;
+    if (request.leads) tuning.leads = LeadsOf(answers, *request.leads);
     static_cast<TunedResonance&>(tuning) =
-        TuneToTopCapacitance(answers, run, addedPf, request.tankCapacitanceNf, options);
+        TuneToTopCapacitance(answers, run, addedPf, request.tankCapacitanceNf,
+                             tuning.leads ? LeadsInductance(*tuning.leads) : 0.0, options);
     tuning.warnings.tapInsideFirstTurn =
         tuning.classic.search.turns.has_value() && *tuning.classic.search.turns < 1.0f;
     tuning.warnings.windingsIntersect = inductance::WindingsIntersect(answers);
     return tuning;
 }
 
+Leads LeadsOf(const CoilInputs& answers, const Leads& given) {
+    Leads leads = given;
+    if (!leads.diameterInches) leads.diameterInches = answers.primaryWireDiameter;
+    return leads;
+}
+
+double LeadsInductance(const Leads& leads) {
+    return inductance::StraightWireInductance(leads.lengthInches, leads.diameterInches.value_or(0));
+}
+
 TunedResonance TuneToTopCapacitance(const CoilInputs& answers, const RunResults& run,
-                                    double addedPf, std::optional<double> tankNf,
+                                    double addedPf, std::optional<double> tankNf, double leadsUh,
                                     const CalculationOptions& options) {
     TunedResonance tuned;
+    tuned.leadsUh = leadsUh;
     const float LpWhole = run.firstPass.value_or(FirstPassResults{}).Lp;
     tuned.resonance = resonator::ComputeOperatingColumn(OperatingInputsOf(run), addedPf);
     const float Fres = tuned.resonance.Fres;
     tuned.tankNf = tankNf;
     if (!tankNf) return tuned;
     tuned.LpTarget = resonator::ResonantInductance(*tankNf, Fres);
+    const double windingTarget = tuned.LpTarget - leadsUh;  // the winding's share
 
     const float whole = answers.primaryTurns;
     const float shortest = ShortestTap(answers);
@@ -171,7 +189,7 @@ TunedResonance TuneToTopCapacitance(const CoilInputs& answers, const RunResults&
         return double{TappedPrimaryInductance(answers, turns)};
     };
     tuned.classic = TapOf(
-        answers, inductance::FindTap(classic, tuned.LpTarget, shortest, whole, kClassicSamples),
+        answers, inductance::FindTap(classic, windingTarget, shortest, whole, kClassicSamples),
         classic);
     const inductance::TapLoopsInductance tapLoops(answers);
     AnnounceTapSearch(answers, tapLoops, options);
@@ -179,16 +197,18 @@ TunedResonance TuneToTopCapacitance(const CoilInputs& answers, const RunResults&
     const int32_t loopSamples =
         std::clamp(2 * TruncInt(std::ceil(double{whole})), kFewestLoopSamples, kMostLoopSamples);
     tuned.loops = TapOf(
-        answers, inductance::FindTap(loops, tuned.LpTarget, shortest, whole, loopSamples), loops);
+        answers, inductance::FindTap(loops, windingTarget, shortest, whole, loopSamples), loops);
 
     if (!tuned.classic.search.turns) {
         TankRange range;
         range.shortestTapTurns = std::min(whole, 1.0f);
         range.LpShortest = TappedPrimaryInductance(answers, range.shortestTapTurns);
         range.LpWhole = LpWhole;
-        range.smallestNf = resonator::PrimaryCapacitance(range.LpWhole, Fres);
-        range.largestNf = resonator::PrimaryCapacitance(range.LpShortest, Fres);
-        if (tuned.LpTarget > LpWhole) range.suggested = SuggestPrimary(answers, tuned.LpTarget);
+        // The tanks that tune the winding with its leads.
+        const auto withLeads = [&](float Lp) { return Store32(double{Lp} + leadsUh); };
+        range.smallestNf = resonator::PrimaryCapacitance(withLeads(range.LpWhole), Fres);
+        range.largestNf = resonator::PrimaryCapacitance(withLeads(range.LpShortest), Fres);
+        if (windingTarget > LpWhole) range.suggested = SuggestPrimary(answers, windingTarget);
         tuned.cannotTune = range;
     }
     return tuned;

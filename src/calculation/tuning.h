@@ -17,7 +17,8 @@ namespace tavro::calculation {
 
 struct TuningRequest {
     Topload topload;
-    std::optional<double> tankCapacitanceNf;  // the primary capacitor; none: no tap
+    std::optional<double> tankCapacitanceNf;    // the primary capacitor; none: no tap
+    std::optional<Leads> leads = std::nullopt;  // none: no leads
 };
 
 // `answers` as entered (the primary's entered copies are what is tapped);
@@ -34,10 +35,16 @@ TuningResults ComputeTuning(const CoilInputs& answers, const RunResults& run,
 // terminal, however it was found: the resonance with `addedPf` picofarads,
 // and, with a tank capacitor of `tankNf` nanofarads, the inductance that
 // tunes it there, both taps, and the range of tanks the primary can tune
-// when the classic tap is missing.
+// when the classic tap is missing. The leads' `leadsUh` microhenries add to
+// the winding's Lp at the tap.
 TunedResonance TuneToTopCapacitance(const CoilInputs& answers, const RunResults& run,
                                     double addedPf, std::optional<double> tankNf,
-                                    const CalculationOptions& options = {});
+                                    double leadsUh = 0, const CalculationOptions& options = {});
+
+// The leads as given, their diameter the primary's wire when not given, and
+// their inductance in microhenries.
+Leads LeadsOf(const CoilInputs& answers, const Leads& given);
+double LeadsInductance(const Leads& leads);
 
 // The run's answer to its tank capacitor: the leading tap of `inSitu` when
 // it has taps, else of `tuning` (which has a tank), by the coaxial loops for

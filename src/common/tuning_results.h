@@ -31,8 +31,16 @@ struct Topload {
 // there.
 struct TapPlace {
     float turns = 0;
-    float diameterInches = 0;  // of the winding at the tap
-    float heightInches = 0;    // above the primary's bottom wire; 0 for a spiral
+    float diameterInches = 0;   // of the winding at the tap
+    float heightInches = 0;     // above the primary's bottom wire; 0 for a spiral
+    float conductorInches = 0;  // the wire from the primary's start to the tap
+};
+
+// The two leads from the tap and the primary's end to the tank capacitor,
+// together, as one straight round wire.
+struct Leads {
+    float lengthInches = 0;
+    std::optional<float> diameterInches;  // none: the primary's wire
 };
 
 // The search for a tap along the winding.
@@ -106,6 +114,9 @@ struct TunedResonance {
     PrimaryTap classic;            // by the report's formula for the primary's shape
     PrimaryTap loops;              // by the coaxial loops of the second opinion
     std::optional<TankRange> cannotTune;  // when the classic search finds no tap
+    // Microhenries of the leads, added to the winding's Lp at the tap: the
+    // taps are where the winding has LpTarget less this.
+    double leadsUh = 0;
 };
 
 struct TuningResults : TunedResonance {
@@ -113,6 +124,7 @@ struct TuningResults : TunedResonance {
     // for the isolated torus (empty for a given capacitance or a torus with
     // no hole). The resonance takes the formula's value, as the table would.
     std::optional<ToroidSize> toroid;  // the topload's size, when given as a toroid
+    std::optional<Leads> leads;        // as given, the diameter filled in
     double toploadFormulaPf = 0;
     std::optional<double> toploadExactPf;
     TuningWarnings warnings;

@@ -1,5 +1,6 @@
 #include "driver/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "filament/thread_count.h"
 #include "report/replacing_file.h"
@@ -240,6 +242,24 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, std::string_view value) {
          return StorePositive(line.tankCapacitanceNf, "tank capacitance", value);
      }},
+    {'\0', "lead-length", "IN",
+     "with --tank-capacitance: the two leads from the tap and the primary's end to the tank, "
+     "together IN inches of straight round wire, whose inductance adds to Lp at the tap",
+     [](CommandLine& line, std::string_view value) {
+         return StoreHeight(line.leadLengthInches, "lead length", value);
+     }},
+    {'\0', "lead-diameter", "IN",
+     "with --lead-length: the leads' wire diameter in inches (default: the primary's wire)",
+     [](CommandLine& line, std::string_view value) -> StoreResult {
+         std::optional<float> diameter;
+         if (StoreResult error = StoreHeight(diameter, "lead diameter", value)) return error;
+         if (!(*diameter > 0)) {
+             return "invalid lead diameter: " + Quoted(value) +
+                    " (a number of inches greater than 0 is needed)";
+         }
+         line.leadDiameterInches = diameter;
+         return std::nullopt;
+     }},
     {'\0', "in-situ", "",
      "after the report, the topload's and the secondary's capacitances as they stand above "
      "the ground, by their field, and the resonance and the tap they give (console and JSON "
@@ -268,6 +288,11 @@ constexpr OptionRow kOptions[] = {
      "(the default) or 'quarter-wave'",
      StoreWindingPotential},
 };
+
+// The options that place the resonator in place, each only with --in-situ:
+// the page and the Python module offer these, by these names.
+constexpr std::string_view kInSituOptionNames[] = {"toroid-height", "ground-height", "strike-rail",
+                                                   "winding-potential"};
 
 const OptionRow* FindLong(std::string_view name) {
     for (const OptionRow& row : kOptions) {
@@ -327,6 +352,7 @@ std::string HelpRow(const OptionRow& row) {
 
 std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::string> arguments) {
     CommandLine line;
+    std::vector<std::string_view> given;  // the options given, by their long names
     bool optionsEnded = false;
     auto operand = [&](const std::string& argument) {
         if (!line.resultsFileName) line.resultsFileName = argument;
@@ -360,6 +386,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
                 return UsageError{"option " + Quoted(spelled) + " requires an argument"};
             }
             if (StoreResult error = row->store(line, value)) return UsageError{*error};
+            given.push_back(row->longName);
         } else {
             // One or more short options: "-h", "-hV"; a short option with a
             // value takes the rest of the argument or the next one.
@@ -381,6 +408,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
                     j = argument.size();
                 }
                 if (StoreResult error = row->store(line, value)) return UsageError{*error};
+                given.push_back(row->longName);
                 if (line.showHelp || line.showVersion) return line;
             }
         }
@@ -396,15 +424,16 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
         return UsageError{
             "option '--in-situ' needs the topload as '--toroid', not '--top-capacitance'"};
     }
-    const std::pair<bool, std::string_view> placements[] = {
-        {line.toroidHeightInches.has_value(), "--toroid-height"},
-        {line.groundHeightInches.has_value(), "--ground-height"},
-        {line.strikeRail.has_value(), "--strike-rail"},
-        {line.quarterWave.has_value(), "--winding-potential"}};
-    for (const auto& [given, name] : placements) {
-        if (given && !line.inSitu) {
-            return UsageError{"option '" + std::string(name) + "' needs '--in-situ'"};
+    for (const std::string_view name : kInSituOptionNames) {
+        if (!line.inSitu && std::find(given.begin(), given.end(), name) != given.end()) {
+            return UsageError{"option '--" + std::string(name) + "' needs '--in-situ'"};
         }
+    }
+    if (line.leadLengthInches && !line.tankCapacitanceNf) {
+        return UsageError{"option '--lead-length' needs '--tank-capacitance'"};
+    }
+    if (line.leadDiameterInches && !line.leadLengthInches) {
+        return UsageError{"option '--lead-diameter' needs '--lead-length'"};
     }
     if (line.toroidHeightInches && !line.toroid) {
         return UsageError{"option '--toroid-height' needs '--toroid'"};
@@ -472,6 +501,15 @@ std::string HelpText() {
         "\n"
         "Full documentation: man tavro\n";
     return text;
+}
+
+std::vector<OptionInfo> InSituOptions() {
+    std::vector<OptionInfo> options;
+    for (const std::string_view name : kInSituOptionNames) {
+        const OptionRow* row = FindLong(name);
+        options.push_back({row->longName, row->valueName, row->help});
+    }
+    return options;
 }
 
 std::string VersionLine() { return "tavro (Corvane) V" TAVRO_VERSION "\n"; }

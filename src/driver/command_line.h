@@ -11,7 +11,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include "common/in_situ_results.h"
 #include "common/tuning_results.h"
@@ -44,6 +46,12 @@ struct CommandLine {
     std::optional<ToroidSize> toroid;
     std::optional<double> topCapacitancePf;
     std::optional<double> tankCapacitanceNf;
+    // The leads from the tap and the primary's end to the tank capacitor,
+    // together, as one straight round wire (--lead-length IN, 0 or more;
+    // --lead-diameter IN, > 0, default the primary's wire), each only with
+    // --tank-capacitance: their inductance adds to Lp at the tap.
+    std::optional<float> leadLengthInches;
+    std::optional<float> leadDiameterInches;
     // --in-situ: the block of the resonator in place, after the report (and
     // the tuning), with the toroid when one is given. Where it stands, each
     // only with --in-situ: the toroid's underside above the winding's top
@@ -69,6 +77,18 @@ struct UsageError {
 // `arguments`: the arguments after the program name. Reading stops at
 // --help or --version, as nothing else is done then.
 std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::string> arguments);
+
+// An option as --help describes it: its long name (without "--"), the name
+// of its value ("IN", "D,H"; empty for a flag) and its sentence.
+struct OptionInfo {
+    std::string_view name;
+    std::string_view valueName;
+    std::string_view help;
+};
+
+// The options that place the resonator in place (each only with --in-situ),
+// in --help's order: the page's fields and the Python module's keywords.
+std::vector<OptionInfo> InSituOptions();
 
 // The text of --help and the line of --version, each ending with a line end.
 std::string HelpText();

@@ -7,9 +7,11 @@ calculation::AdditionRequests AdditionRequestsOf(const CommandLine& line) {
     requests.targetK = line.targetK;
     requests.secondOpinion = line.secondOpinion;
     requests.formerPermittivity = line.formerPermittivity;
+    std::optional<Leads> leads;
+    if (line.leadLengthInches) leads = Leads{*line.leadLengthInches, line.leadDiameterInches};
     if (line.toroid || line.topCapacitancePf || line.tankCapacitanceNf) {
         requests.tuning = calculation::TuningRequest{
-            Topload{line.toroid, line.topCapacitancePf.value_or(0)}, line.tankCapacitanceNf};
+            Topload{line.toroid, line.topCapacitancePf.value_or(0)}, line.tankCapacitanceNf, leads};
     }
     if (line.inSitu) {
         InSituPlacement placement;
@@ -21,6 +23,7 @@ calculation::AdditionRequests AdditionRequestsOf(const CommandLine& line) {
         inSitu.toroid = line.toroid;
         inSitu.placement = placement;
         inSitu.tankNf = line.tankCapacitanceNf;
+        inSitu.leads = leads;
         requests.inSitu = inSitu;
     }
     return requests;

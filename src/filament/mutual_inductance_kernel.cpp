@@ -1,6 +1,7 @@
 #include "filament/mutual_inductance_kernel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <new>
@@ -15,6 +16,8 @@
 namespace tavro::filament {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr std::align_val_t kBufferAlignment{64};
 
 // Lane blocks for count pieces; lane numbers are 64-bit, so that a count near
@@ -28,6 +31,15 @@ int32_t BlocksFor(int32_t count) {
 // lanes; past it, a secondary of so many pieces sums its passes one after
 // the other, and holds the memory of one.
 constexpr int64_t kOverlapLanes = int64_t{1} << 20;
+
+// The calling thread waits this long, with no chunk left to take, for the
+// chunks out in other hands before it takes a bound thread to be held up:
+// several times the longest chunk of the vector loops (a block of 16
+// secondary pieces against the largest primary, about 50 us with AVX-512
+// and 100 us with AVX2; most chunks take about 10 us), and shorter than the
+// time slices a busy processor shares out. A false alarm (on the portable
+// loop such a chunk can take 400 us) costs only the binding.
+constexpr std::chrono::microseconds kHeldUp{500};
 
 // Lane blocks per chunk: small enough that every thread gets many chunks, so
 // that the last ones even out the finishing times, and yet tens of thousands
@@ -275,7 +287,11 @@ double MutualInductanceKernel::FinishPass(PassSlot& slot) {
     // The hook hears of the pass's share only when it has grown: the chunk
     // just run may belong to the next pass, and the pass's start (share 0)
     // is told by the sweep itself.
+    // A bound thread that holds a chunk for far longer than a chunk takes
+    // is kept off its processor by other work, and it cannot move: the
+    // binding then costs more than it can gain, and is let go of.
     int32_t told = 0;
+    std::optional<Clock::time_point> idleSince;
     for (int spin = 0;; ++spin) {
         AddDone(slot);
         if (slot.summed == slot.chunks) {
@@ -283,6 +299,7 @@ double MutualInductanceKernel::FinishPass(PassSlot& slot) {
         }
         if (pool_.RunOne()) {
             spin = 0;
+            idleSince.reset();
             if (progressHook_) {
                 AddDone(slot);
                 if (slot.summed > told) {
@@ -290,7 +307,17 @@ double MutualInductanceKernel::FinishPass(PassSlot& slot) {
                     progressHook_(static_cast<double>(slot.summed) / slot.chunks);
                 }
             }
-        } else if (spin < 4096) {
+            continue;
+        }
+        if (pool_.Bound() && spin % 64 == 0) {
+            const Clock::time_point now = Clock::now();
+            if (!idleSince) {
+                idleSince = now;
+            } else if (now - *idleSince > kHeldUp) {
+                pool_.Release();
+            }
+        }
+        if (spin < 4096) {
             SpinPause();
         } else {
             std::this_thread::yield();

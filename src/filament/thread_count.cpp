@@ -1,5 +1,6 @@
 #include "filament/thread_count.h"
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -37,6 +38,7 @@ bool ParseBindSetting(std::optional<std::string_view> text) { return !(text && *
 #if defined(__EMSCRIPTEN__)
 std::vector<int> AllowedProcessors() { return {}; }
 bool KeepThisThreadOn(std::span<const int>) { return false; }
+bool KeepThreadOn(std::thread&, std::span<const int>) { return false; }
 #else
 std::vector<int> AllowedProcessors() {
     // The mask may be wider than the default cpu_set_t: grow it until the
@@ -67,7 +69,9 @@ std::vector<int> AllowedProcessors() {
     return {};
 }
 
-bool KeepThisThreadOn(std::span<const int> processors) {
+namespace {
+
+bool KeepOn(pthread_t thread, std::span<const int> processors) {
     if (processors.empty()) {
         return false;
     }
@@ -87,9 +91,19 @@ bool KeepThisThreadOn(std::span<const int> processors) {
             CPU_SET_S(static_cast<size_t>(cpu), bytes, mask);
         }
     }
-    const bool kept = sched_setaffinity(0, bytes, mask) == 0;
+    const bool kept = pthread_setaffinity_np(thread, bytes, mask) == 0;
     CPU_FREE(mask);
     return kept;
+}
+
+}  // namespace
+
+bool KeepThisThreadOn(std::span<const int> processors) {
+    return KeepOn(pthread_self(), processors);
+}
+
+bool KeepThreadOn(std::thread& thread, std::span<const int> processors) {
+    return thread.joinable() && KeepOn(thread.native_handle(), processors);
 }
 #endif
 

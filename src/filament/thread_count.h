@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "filament/lane_path.h"
@@ -50,9 +51,10 @@ bool ParseBindSetting(std::optional<std::string_view> text);
 // not say.
 std::vector<int> AllowedProcessors();
 
-// Keeps the calling thread on the given processors from now on; false (and
-// nothing changed) when the system refuses.
+// Keeps the calling thread, or `thread`, on the given processors from now on;
+// false (and nothing changed) when the system refuses.
 bool KeepThisThreadOn(std::span<const int> processors);
+bool KeepThreadOn(std::thread& thread, std::span<const int> processors);
 
 // Threads for a sweep of `passes` passes over `primaryPieces` x
 // `secondaryPieces` pair terms, the calling thread included: the count set

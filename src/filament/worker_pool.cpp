@@ -51,19 +51,41 @@ WorkerPool::WorkerPool(int32_t threads, std::span<const int> processors) {
     workers_.reserve(static_cast<size_t>(std::max(threads - 1, 0)));
     for (int32_t t = 1; t < threads; ++t) {
         try {
-            workers_.emplace_back([this, processor = processorFor(t)] { WorkerLoop(processor); });
+            workers_.emplace_back([this] { WorkerLoop(); });
         } catch (const std::system_error&) {
             break;  // the system gives no more threads: the ones started do the work
         }
+        // Bound by the calling thread, which alone changes the pool's
+        // binding (see Release); a worker whose binding is refused keeps
+        // the caller's full mask.
+        if (!order.empty()) {
+            const int processor = processorFor(t);
+            bound_ = KeepThreadOn(workers_.back(), std::span<const int>(&processor, 1)) || bound_;
+        }
     }
-    // Bound only now, so that the workers start with the caller's full mask
-    // and keep it should their own binding be refused.
+    // Bound only now, so that the workers start with the caller's full mask.
     if (!workers_.empty() && !order.empty()) {
         std::vector<int> own = AllowedProcessors();
         const int processor = processorFor(0);
         if (KeepThisThreadOn(std::span<const int>(&processor, 1))) {
             callerProcessors_ = std::move(own);
+            bound_ = true;
         }
+        processors_ = std::move(order);
+    }
+}
+
+void WorkerPool::Release() {
+    if (!bound_) {
+        return;
+    }
+    bound_ = false;
+    for (std::thread& worker : workers_) {
+        KeepThreadOn(worker, processors_);
+    }
+    if (!callerProcessors_.empty()) {
+        KeepThisThreadOn(callerProcessors_);
+        callerProcessors_.clear();
     }
 }
 
@@ -213,10 +235,7 @@ void WorkerPool::Done(Job job, int32_t chunks) {
 
 void WorkerPool::SetWakeHook(void (*hook)()) { wakeHook.store(hook, std::memory_order_release); }
 
-void WorkerPool::WorkerLoop(int processor) {
-    if (processor >= 0) {
-        KeepThisThreadOn(std::span<const int>(&processor, 1));
-    }
+void WorkerPool::WorkerLoop() {
     using Clock = std::chrono::steady_clock;
     uint32_t seen = 0;
     for (;;) {

@@ -15,7 +15,10 @@
 // them, in turn, so that N threads on N allowed processors use all N (left
 // to itself, the system may keep new threads on the core that started them).
 // The calling thread takes the processor it is running on, when that is one
-// of them, and gets its own mask back when the pool ends.
+// of them, and gets its own mask back when the pool ends. A bound thread
+// cannot leave a processor that other work keeps busy, and the chunk it
+// holds then holds up everyone who waits for it: its owner lets go of the
+// binding (Release) once it sees that happen.
 
 #include <array>
 #include <atomic>
@@ -69,6 +72,14 @@ public:
     // Posts a job and waits for it; no chunks (0 or less): nothing to do.
     void Run(int32_t chunkCount, const std::function<void(int32_t)>& chunk);
 
+    // Whether any of the pool's threads is kept on a processor.
+    bool Bound() const { return bound_; }
+    // Leaves every thread of the pool free to move over all the processors
+    // it was given, and gives the calling thread its own mask back, for the
+    // rest of the pool's life. Called on the calling thread (the one that
+    // made the pool); nothing happens when the pool is not bound.
+    void Release();
+
     // For tests: a function every worker of every pool calls each time it
     // wakes, between reading the wake count and the stop flag, which can hold
     // it there; null (the program's) for none.
@@ -84,7 +95,7 @@ private:
     Slot& SlotOf(Job job) { return slots_[job & 1]; }
     const Slot& SlotOf(Job job) const { return slots_[job & 1]; }
 
-    void WorkerLoop(int processor);
+    void WorkerLoop();
     // Takes a chunk, moving on to the next posted job when the current one's
     // are all taken; false when none is left.
     bool Claim(Job& job, int32_t& chunk);
@@ -96,6 +107,9 @@ private:
     // The calling thread's processors before the pool bound it; empty when
     // it was not bound.
     std::vector<int> callerProcessors_;
+    // The processors the pool's threads are kept on, in the order taken.
+    std::vector<int> processors_;
+    bool bound_ = false;
     std::array<Slot, 2> slots_;
     // The number of the job whose chunks are being taken in the high 32
     // bits, its chunks not yet taken in the low 32.

@@ -183,6 +183,7 @@ Json TapJson(const PrimaryTap& tap) {
     return Json{{"turns", JsonNumber(tap.place.turns)},
                 {"diameter_in", JsonNumber(tap.place.diameterInches)},
                 {"height_in", JsonNumber(tap.place.heightInches)},
+                {"conductor_in", JsonNumber(tap.place.conductorInches)},
                 {"Lp_uH", JsonNumber(tap.Lp)},
                 {"crossings", tap.search.crossings},
                 {"monotonic", tap.search.monotonic},
@@ -244,6 +245,11 @@ Json TuningJson(const TuningResults& t, const TapAnswer* answer, int32_t coilTyp
     };
     if (!t.tankNf) return tuning;
     tuning["Lp_tuning_uH"] = JsonNumber(t.LpTarget);
+    if (t.leads) {
+        tuning["leads"] = Json{{"length_in", JsonNumber(t.leads->lengthInches)},
+                               {"diameter_in", JsonNumber(t.leads->diameterInches.value_or(0))},
+                               {"L_uH", JsonNumber(t.leadsUh)}};
+    }
     tuning["tap"] = Json{{"formula", TapJson(t.classic)}, {"loops", TapJson(t.loops)}};
     AddCannotTune(tuning, t, coilType);
     Json rows = nullptr;
@@ -294,6 +300,8 @@ Json InSituJson(const InSituResults& s, int32_t coilType) {
         {"problem", s.problem ? Json(*s.problem) : Json(nullptr)},
         {"report", Json{{"topload_pF", JsonNumber(s.report.Ctoroid)},
                         {"self_capacitance_pF", JsonNumber(s.medhurstPf)},
+                        {"Ls_uH", JsonNumber(s.lsMicrohenries)},
+                        {"Fres_alone_kHz", JsonNumber(s.reportAlone.Fres)},
                         {"Ctot_pF", JsonNumber(s.report.Ctot)},
                         {"Fres_kHz", JsonNumber(s.report.Fres)}}},
     };
@@ -301,9 +309,14 @@ Json InSituJson(const InSituResults& s, int32_t coilType) {
     const InSituCapacitance& c = s.capacitance;
     inSitu["topload_pF"] = JsonNumber(c.toploadPf);
     inSitu["secondary_pF"] = JsonNumber(c.secondaryPf);
-    inSitu["secondary_alone_pF"] = JsonNumber(c.secondaryAlonePf);
     inSitu["total_pF"] = JsonNumber(c.totalPf);
+    inSitu["effective_L_uH"] = JsonNumber(c.inductanceMicrohenries);
     inSitu["Fres_kHz"] = JsonNumber(s.resonance.Fres);
+    inSitu["Fres_mode_kHz"] = JsonNumber(c.resonanceKilohertz);
+    inSitu["Fres_profile_kHz"] = JsonNumber(c.profileResonanceKilohertz);
+    inSitu["alone"] = Json{{"effective_C_pF", JsonNumber(c.secondaryAlonePf)},
+                           {"effective_L_uH", JsonNumber(c.aloneInductanceMicrohenries)},
+                           {"Fres_kHz", JsonNumber(c.aloneResonanceKilohertz)}};
     inSitu["field"] = Json{
         {"panels", c.panels}, {"last_change", JsonNumber(c.change)}, {"converged", c.converged}};
     inSitu["tank_nF"] = s.tankNf ? JsonNumber(*s.tankNf) : Json(nullptr);

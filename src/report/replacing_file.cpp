@@ -147,6 +147,33 @@ std::pair<std::string, std::string> SplitEntry(const std::string& name) {
     return {slash == 0 ? "/" : name.substr(0, slash), name.substr(slash + 1)};
 }
 
+// Whether the symbolic link `link` (its lstat `info`) may be followed by the
+// kernel's own rule for links in a sticky folder that anyone may write (/tmp):
+// only when its owner is the folder's owner or the caller, so that another
+// user's link there cannot point a run at the caller's own files.
+bool MayFollowLink(const std::string& link, const struct stat& info) {
+    struct stat folder = {};
+    if (stat(SplitEntry(link).first.c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || info.st_uid == folder.st_uid || info.st_uid == geteuid();
+}
+
+// Whether every link on the way from `name` to its file may be followed (a
+// chain of at most 40 links, the kernel's own limit).
+bool LinksMayBeFollowed(std::string name) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info = {};
+        if (lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        if (!MayFollowLink(name, info)) return false;
+        std::string target(4096, '\0');
+        const ssize_t length = readlink(name.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return true;
+        target.resize(static_cast<std::size_t>(length));
+        name = target.front() == '/' ? target : SplitEntry(name).first + "/" + target;
+    }
+    return true;
+}
+
 // What a name opens: the file's device and inode when it exists, otherwise
 // its directory's and the entry's name. Nothing when neither can be found.
 using FileIdentity = std::tuple<dev_t, ino_t, std::string>;
@@ -163,6 +190,9 @@ std::optional<FileIdentity> IdentityOf(const std::string& name) {
 
 std::string FileErrorText(int cause) {
     if (cause == kNoFifoReader) return "no process reads this FIFO, so the run would wait for ever";
+    if (cause == kUntrustedLink) {
+        return "a symbolic link of another user in a shared sticky folder is not followed";
+    }
     return std::strerror(cause);
 }
 
@@ -171,6 +201,7 @@ ReplacingFile::~ReplacingFile() { Abandon(); }
 int ReplacingFile::Open(const std::string& name) {
     struct stat existing = {};
     const bool exists = stat(name.c_str(), &existing) == 0;
+    if (exists && !LinksMayBeFollowed(name)) return kUntrustedLink;
     if (!exists || S_ISREG(existing.st_mode)) {
         const std::string target = exists ? ResolvedTarget(name) : name;
         if (exists) {

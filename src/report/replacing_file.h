@@ -15,13 +15,16 @@
 // A run's files are moved into place together under a CommitLock, so that of
 // two runs naming the same files at once one run's files stay, all of them.
 //
-// A name that is a FIFO no process reads (a run would wait at its open for
-// ever) fails to open with kNoFifoReader once a second has passed without a
-// reader.
+// A name that is a symbolic link of another user in a sticky folder anyone
+// may write (/tmp), owned by neither the folder's owner nor the caller, is not
+// followed (the kernel's own rule for such links): its open fails with
+// kUntrustedLink. A name that is a FIFO no process reads (a run would wait at
+// its open for ever) fails to open with kNoFifoReader once a second has
+// passed without a reader.
 //
 // Up to eight such files are open at a time in the process. Every call
-// returns 0 or the errno value of the failure (or kNoFifoReader);
-// FileErrorText gives its reason.
+// returns 0 or the errno value of the failure (or kNoFifoReader,
+// kUntrustedLink); FileErrorText gives its reason.
 
 #include <iosfwd>
 #include <string>
@@ -31,6 +34,7 @@
 namespace tavro::report {
 
 constexpr int kNoFifoReader = -1;
+constexpr int kUntrustedLink = -2;
 
 // The reason of a failure returned by a ReplacingFile: the system's text of
 // an errno value, or what kNoFifoReader means.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/shortest_decimal.h"
+#include "report/target_records.h"
 
 namespace tavro::report {
 namespace {
@@ -385,7 +386,7 @@ void WriteTarget(SvgText& svg, const Frame& frame, const TargetSearch& target) {
                  "\" stroke-width=\"1.5\" stroke-dasharray=\"2,3\"");
     // Above its line, or below it where the line runs along the top.
     const double labelY = py - 5 < kTop + 14 ? py + 15 : py - 5;
-    svg.Label(kRight - 4, labelY, "end", fill, "target K = " + Fixed(target.targetK, 4));
+    svg.Label(kRight - 4, labelY, "end", fill, "target K = " + TargetKText(target.targetK));
     for (const CouplingRow& found : target.crossings) {
         const double px = frame.x(found.positionInches);
         const std::string where = Fixed(found.positionInches, 3) + " in";

@@ -1,11 +1,18 @@
 #include "report/target_records.h"
 
+#include <cmath>
 #include <string>
 
 #include "report/format_fixed.h"
+#include "report/shortest_decimal.h"
 
 namespace tavro::report {
 std::string TargetKText(float targetK) {
+    // A target that four decimals would not give back (0.9999999 would read
+    // 1.0000) in its shortest form.
+    if (static_cast<float>(std::nearbyint(double{targetK} * 1e4) / 1e4) != targetK) {
+        return ShortestDecimal(targetK);
+    }
     std::string text = FormatFixed(V32(targetK), 6, 4);
     if (text[0] == ' ') text[0] = '0';
     return text;

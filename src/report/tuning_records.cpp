@@ -7,6 +7,14 @@
 namespace tavro::report {
 namespace {
 
+// The tank in nanofarads to three decimals, as typed mostly; one too small
+// for them (below 0.0005 nF, which would read .000) in its shortest form.
+std::string TankText(double nanofarads) {
+    if (!(nanofarads < 0.0005)) return F64(nanofarads, 10, 3);
+    const std::string shortest = ShortestDecimal(nanofarads);
+    return std::string(shortest.size() < 10 ? 10 - shortest.size() : 0, ' ') + shortest;
+}
+
 void WriteTap(RecordSink& console, const TuningResults& t, int32_t coilType) {
     const PrimaryTap& c = t.classic;
     const PrimaryTap& l = t.loops;
@@ -25,6 +33,9 @@ void WriteTap(RecordSink& console, const TuningResults& t, int32_t coilType) {
                           TapValue(c, c.place.heightInches, 3) +
                           TapValue(l, l.place.heightInches, 3));
     }
+    console.PutRecord(Label(" Conductor to the tap (in)") +
+                      TapValue(c, c.place.conductorInches, 3) +
+                      TapValue(l, l.place.conductorInches, 3));
     console.PutRecord(Label(" Lp at the tap (uH)") + TapValue(c, c.Lp, 3) + TapValue(l, l.Lp, 3));
     if (coilType == kInvertedCone) {
         console.PutRecord(" The loops' tap leads: the cone formula's Lp reads 12 to 18 % high.");
@@ -76,8 +87,15 @@ void WriteTuning(RecordSink& console, const TuningResults& t, int32_t coilType) 
     console.PutRecord(Label(" Rac (ohms)") + F32(r.Rac, 10, 1));
     console.PutRecord(Label(" Cpri for the whole primary (nF)") + F32(r.Cpri, 10, 3));
     if (!t.tankNf) return;
-    console.PutRecord(Label(" Tank capacitor (nF)") + F64(*t.tankNf, 10, 3));
+    console.PutRecord(Label(" Tank capacitor (nF)") + TankText(*t.tankNf));
     console.PutRecord(Label(" Lp that tunes it (uH)") + F64(t.LpTarget, 10, 3));
+    if (t.leads) {
+        console.PutRecord(Label(" Of it, the leads (uH)") + F64(t.leadsUh, 10, 3));
+        console.PutRecord(" The leads: " + InSentence(t.leads->lengthInches, 3) +
+                          " in of straight round wire " +
+                          InSentence(t.leads->diameterInches.value_or(0), 3) +
+                          " in across, added to Lp at the tap.");
+    }
     if (t.cannotTune) {
         WriteCannotTune(console, t, coilType);
         return;

@@ -7,9 +7,10 @@
 // grounded strike rail, a thin torus around the coil.
 //
 // Lengths in inches, capacitances in picofarads (see common/in_situ_results.h
-// for what each capacitance means).
+// for what each figure means).
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,15 @@ std::optional<std::string> InSituProblem(const InSituResonator& resonator, doubl
 // present (2), each at its coarsest panel count.
 std::vector<SurfaceCurve> InSituModel(const InSituResonator& resonator, bool withTopload);
 
-// The capacitances and the resonance with Ls (microhenries). Throws
-// std::invalid_argument with InSituProblem's sentence when there is one.
-InSituCapacitance ComputeInSituCapacitance(const InSituResonator& resonator, double lsMicrohenries);
+// The winding's currents are taken in this many equal bands of its length.
+constexpr int32_t kInSituCurrentBands = 256;
+
+// The lowest mode of the winding in place, with the topload and alone (see
+// resonator/winding_mode.h), for the inductance row of the winding's bands
+// (microhenries; kInSituCurrentBands of them, summing over every pair to
+// Ls). Throws std::runtime_error with InSituProblem's sentence when there is
+// one, and when the model has no finite solution.
+InSituCapacitance ComputeInSituCapacitance(const InSituResonator& resonator,
+                                           std::span<const double> bandInductanceRow);
 
 }  // namespace tavro::resonator

@@ -17,6 +17,7 @@
 #include "common/tuning_results.h"
 #include "filament/elevation_sweep.h"
 #include "inductance/primary_tap.h"
+#include "inductance/straight_wire.h"
 #include "resonator/operating_table.h"
 #include "resonator/toroid_table.h"
 #include "support/coil_answers.h"
@@ -429,6 +430,35 @@ TEST(ComputeTuning, TheSuggestedPrimaryTunesTheTankAtItsLastTurn) {
     }
     // A tank no primary of fewer than 8,190 turns tunes: no suggestion.
     EXPECT_FALSE(SuggestPrimary(Spiral(), 1e15).has_value());
+}
+
+// The leads' inductance adds to the winding's at the tap: the tap is where
+// the winding has the tuning Lp less the leads'; leads of no length change
+// nothing.
+TEST(ComputeTuning, TheLeadsTakeTheirShareOfTheTuningLp) {
+    for (const CoilInputs& answers : {Spiral(), Cone(), Solenoid()}) {
+        SCOPED_TRACE(answers.coilType);
+        const RunResults run = RunOf(ComputeFirstPass(answers));
+        const double Cpri = ComputeTuning(answers, run, Capacitance(20, 1)).resonance.Cpri;
+        TuningRequest request = Capacitance(20, 1.5 * Cpri);
+        const TuningResults bare = ComputeTuning(answers, run, request);
+        request.leads = Leads{0, std::nullopt};
+        const TuningResults none = ComputeTuning(answers, run, request);
+        EXPECT_EQ(none.leadsUh, 0);
+        EXPECT_EQ(none.classic.search.turns, bare.classic.search.turns);
+        EXPECT_EQ(none.loops.search.turns, bare.loops.search.turns);
+        request.leads = Leads{24, std::nullopt};
+        const TuningResults leads = ComputeTuning(answers, run, request);
+        ASSERT_TRUE(leads.leads.has_value());
+        EXPECT_EQ(leads.leads->diameterInches, answers.primaryWireDiameter);
+        EXPECT_EQ(leads.leadsUh,
+                  inductance::StraightWireInductance(24, answers.primaryWireDiameter));
+        EXPECT_EQ(leads.LpTarget, bare.LpTarget);
+        ASSERT_TRUE(leads.classic.search.turns && bare.classic.search.turns);
+        EXPECT_LT(*leads.classic.search.turns, *bare.classic.search.turns);
+        EXPECT_NEAR(leads.classic.Lp + leads.leadsUh, leads.LpTarget, 1e-5 * leads.LpTarget);
+        EXPECT_NEAR(leads.loops.Lp + leads.leadsUh, leads.LpTarget, 1e-5 * leads.LpTarget);
+    }
 }
 
 TEST(ComputeTuning, WarnsOfAToroidWithoutAHoleAndOfWindingsThatMeet) {

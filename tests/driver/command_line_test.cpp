@@ -264,6 +264,12 @@ TEST(InSituOptions, RefuseBadValuesAndPlacementsWithoutTheModel) {
         {{"--in-situ", "--toroid-height=2"}, "option '--toroid-height' needs '--toroid'"},
         {{"--in-situ", "--top-capacitance=20"},
          "option '--in-situ' needs the topload as '--toroid', not '--top-capacitance'"},
+        {{"--lead-length=24"}, "option '--lead-length' needs '--tank-capacitance'"},
+        {{"--tank-capacitance=2", "--lead-diameter=0.25"},
+         "option '--lead-diameter' needs '--lead-length'"},
+        {{"--tank-capacitance=2", "--lead-length=-1"}, "invalid lead length: '-1'" + inches},
+        {{"--tank-capacitance=2", "--lead-length=1", "--lead-diameter=0"},
+         "invalid lead diameter: '0' (a number of inches greater than 0 is needed)"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.message);
@@ -279,7 +285,8 @@ TEST(CommandLine, HelpListsEveryOptionWithinEightyColumns) {
          {"-h, --help", "-V, --version", "--threads=N", "--json=FILE", "--csv=FILE", "--plot=FILE",
           "--target-k=K", "--toroid=OD,d", "--top-capacitance=PF", "--tank-capacitance=NF",
           "--in-situ", "--toroid-height=IN", "--ground-height=IN", "--strike-rail=D,H",
-          "--winding-potential=PROFILE", "Exit status:"}) {
+          "--winding-potential=PROFILE", "--lead-length=IN", "--lead-diameter=IN",
+          "Exit status:"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     std::istringstream lines(help);

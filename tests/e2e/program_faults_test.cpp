@@ -366,6 +366,33 @@ TEST_P(ProgramFaults, AFifoThatNoProcessReadsIsRefused) {
     EXPECT_EQ(Left(), std::vector<std::string>{"pipe"});
 }
 
+// In a sticky folder anyone may write, a symbolic link is followed only when
+// its owner is the folder's or the caller's (the kernel's own rule): another
+// user's (65534, nobody) link to root's private file is refused, naming the
+// link, and the file stays; the caller's own link is followed. As root only,
+// who can give a link another owner.
+TEST_P(ProgramFaults, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to give a link to user 65534";
+    const fs::path secret = root_ / "secret.json";
+    WriteFile(secret, kEarlier);
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    ASSERT_EQ(chmod(dir_.c_str(), 01777), 0);
+    ASSERT_EQ(symlink(secret.c_str(), (dir_ / "out.json").c_str()), 0);
+    ASSERT_EQ(lchown((dir_ / "out.json").c_str(), 65534, 65534), 0);
+    const Finished refused = Run(Launch().Arguments({"--json", "out.json", "result.dat"}));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(Err(),
+              "\nrun-time error opening the JSON results \"out.json\"\n"
+              "- a symbolic link of another user in a shared sticky folder is not followed\n");
+    EXPECT_EQ(ReadFile(secret), kEarlier);
+    EXPECT_EQ(Left(), std::vector<std::string>{"out.json"});
+
+    ASSERT_EQ(lchown((dir_ / "out.json").c_str(), 0, 0), 0);
+    EXPECT_EQ(Run(Launch().Arguments({"--json", "out.json", "result.dat"})).status, 0);
+    EXPECT_NE(ReadFile(secret), kEarlier);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "out.json"));
+}
+
 // An existing file that may not be written fails where the file is opened,
 // after the file-name advice, as a plain write would.
 TEST_P(ProgramFaults, AnUnwritableFileFailsWhereItIsOpened) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -150,6 +151,39 @@ TEST_F(ProcessorsTest, BoundPoolKeepsEveryThreadOnItsProcessors) {
         EXPECT_TRUE(std::includes(two.begin(), two.end(), used.begin(), used.end()));
         EXPECT_EQ(AllowedProcessors(), original_);
     }
+}
+
+// Released, a bound pool's threads may run on any of its processors, and
+// the calling thread has its own mask back at once; a second release, or one
+// of an unbound pool, changes nothing.
+TEST_F(ProcessorsTest, ReleasedPoolLetsEveryThreadMove) {
+    if (original_.size() < 2) {
+        GTEST_SKIP() << "needs two allowed processors";
+    }
+    const std::vector<int> two{original_[0], original_[1]};
+    WorkerPool pool(3, two);
+    ASSERT_TRUE(pool.Bound());
+    std::vector<std::vector<int>> masks(60);
+    const auto record = [&](int32_t c) {
+        masks[static_cast<size_t>(c)] = AllowedProcessors();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    };
+    pool.Run(static_cast<int32_t>(masks.size()), record);
+    for (const std::vector<int>& mask : masks) {
+        ASSERT_EQ(mask.size(), 1u);
+    }
+    pool.Release();
+    EXPECT_FALSE(pool.Bound());
+    EXPECT_EQ(AllowedProcessors(), original_);
+    pool.Run(static_cast<int32_t>(masks.size()), record);
+    for (const std::vector<int>& mask : masks) {
+        const bool caller = mask == original_;
+        EXPECT_TRUE(caller || mask == two) << mask.size() << " processors";
+    }
+    pool.Release();
+    EXPECT_EQ(AllowedProcessors(), original_);
+    WorkerPool unbound(3);
+    EXPECT_FALSE(unbound.Bound());
 }
 
 TEST_F(ProcessorsTest, UnboundPoolLeavesTheCallerAlone) {

@@ -477,6 +477,11 @@ Design ReadDesign(const val& design, float elevationStep, bool stepAccepted,
             out.fields[question.name].set("inches", text);
             out.fields[question.name].set("shown", ShownInches(value));
         }
+        // A wire's nearest gauge in the program's gauge model, for the
+        // page's figures (the report names the secondary's alone).
+        const bool wire = question.answer == &CoilInputs::primaryWireDiameter ||
+                          question.answer == &CoilInputs::secondaryWireDiameter;
+        if (wire && !refusal) out.fields[question.name].set("gauge", resonator::NearestGauge(value));
         if (out.fields[question.name]["status"].as<std::string>() != "accepted") chainHeldUp = true;
         out.answers += text + "\n";
     }
@@ -1057,6 +1062,7 @@ val Questions() {
         val entry = val::object();
         entry.set("value", std::string(unit.value));
         entry.set("label", std::string(unit.name));
+        entry.set("perInch", unit.perInch);
         units.call<void>("push", entry);
     }
     val table = val::object();

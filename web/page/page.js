@@ -20,7 +20,8 @@ let shownValues = null;
 let runValues = null;  // the form's values of the run under way, and its design
 let runEcho = null;
 let runLink = '';
-let runDescription = '';  // the form's values the results on show were made from
+let runUnit = null;  // the run's unit of lengths, {value, label, perInch}
+let runPrimaryGauge;  // the primary wire's nearest gauge, from the core's check
 
 let lastFields = {};  // the core's statuses of the fields, from the last check
 
@@ -82,9 +83,10 @@ async function showOutcome(r) {
   }
   status.textContent = 'Drawing the results...';
   cancelButton.disabled = true;
-  await results.show(r, r.resultsName, runEcho);
+  const address = `${location.href.split(/[?#]/)[0]}?${runLink}`;
+  await results.show(r, r.resultsName, runEcho, { unit: runUnit, link: address, primaryGauge: runPrimaryGauge });
   setRunning(false);
-  if (r.curve) runHistory.add(r.curve, runLink, runDescription);
+  if (r.curve) runHistory.add(r.curve, runLink, runEcho, comparedFigures(r.document));
   shownValues = runValues;
   results.markStale(formValues() !== shownValues);
   status.textContent = r.status === 0 ? 'Calculations completed.' : 'The run ended with an error.';
@@ -109,7 +111,8 @@ async function compute() {
   runValues = formValues();
   runEcho = designForm.echo(lastFields);
   runLink = designForm.query(lastFields);
-  runDescription = designForm.description();
+  runUnit = designForm.unitOfLengths();
+  runPrimaryGauge = lastFields.primaryWireDiameter && lastFields.primaryWireDiameter.gauge;
   setRunning(true);
   progressBar.value = 0;
   progressLabel.textContent = 'Summing mutual inductance';

@@ -8,15 +8,14 @@ importScripts('corvane_core.js', 'results.js', 'workers.js');
 
 const core = createCorvaneCore();
 
-self.onmessage = async (event) => {
-  const { reply, transfer } = answerMessage(await core, event.data);
-  if (reply.type === 'done') {
-    // What the page draws, prepared here (drawable), off the page's thread.
-    const { message, transfer: moved } = drawable(reply.result);
-    self.postMessage({ type: 'done', result: message }, moved);
-    return;
-  }
-  self.postMessage(reply, transfer || []);
+// A core that throws answers with the failure (answerInWorker): an exception
+// here would reach neither postMessage nor onerror, and the run would wait
+// for ever.
+self.onmessage = (event) => {
+  core.then(
+    (loaded) => answerInWorker(loaded, event.data, (message, transfer) => self.postMessage(message, transfer),
+                               drawable),
+    (error) => self.postMessage({ type: 'error', message: String(error) }));
 };
 
 core.then(() => self.postMessage({ type: 'ready' }),

@@ -80,6 +80,27 @@ function answerMessage(core, message) {
   throw new Error(`unknown message ${message.type}`);
 }
 
+// Answers one message in a worker: `post(message, transfer)` gets the core's
+// reply (a finished run's prepared by `drawable` when given), or, when the
+// core or the preparation throws (a fault, memory), the failure {type:
+// 'error', message}, so that the run waiting for the answer ends with it
+// instead of waiting for ever.
+function answerInWorker(core, data, post, drawable = null) {
+  let answer;
+  try {
+    const { reply, transfer } = answerMessage(core, data);
+    if (reply.type === 'done' && drawable) {
+      const { message, transfer: moved } = drawable(reply.result);
+      answer = [{ type: 'done', result: message }, moved];
+    } else {
+      answer = [reply, transfer || []];
+    }
+  } catch (error) {
+    answer = [{ type: 'error', message: error instanceof Error ? error.message : String(error) }, []];
+  }
+  post(answer[0], answer[1]);
+}
+
 class RunWorkers {
   // `start()` makes one worker (a Worker, or anything with postMessage,
   // onmessage, onerror and terminate) that loads the core and says 'ready'.
@@ -101,6 +122,7 @@ class RunWorkers {
         worker.onmessage = (e) => {
           if (e.data.type === 'ready') resolve();
           else if (e.data.type === 'failed') reject(new Error(e.data.message));
+          else if (e.data.type === 'error') { if (this.current) this.current.fail(new Error(e.data.message)); }
           else if (this.current) this.current.message(i, e.data);
         };
         worker.onerror = (e) => {
@@ -314,5 +336,5 @@ class WorkersSetting {
 }
 
 if (typeof module !== 'undefined') {
-  module.exports = { RunWorkers, WorkersSetting, answerMessage, passTotal, defaultWorkers, readWorkers, MAX_WORKERS };
+  module.exports = { RunWorkers, WorkersSetting, answerMessage, answerInWorker, passTotal, defaultWorkers, readWorkers, MAX_WORKERS };
 }

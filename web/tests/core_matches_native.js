@@ -28,7 +28,7 @@ const path = require('path');
 const { spawnSync } = require('child_process');
 const { Dialogues } = require('./dialogues.js');
 const { fieldsOfShape } = require('../page/form.js');
-const { RunWorkers, answerMessage } = require('../page/workers.js');
+const { RunWorkers, answerInWorker } = require('../page/workers.js');
 
 function options(argv) {
   const out = { cases: [], fuzz: Number(process.env.TAVRO_WEB_FUZZ_CASES || 300), 'worker-designs': 100,
@@ -212,9 +212,10 @@ class InProcessWorker {
   postMessage(message) {
     const copy = structuredClone(message);
     this.turns.add(this, () => {
-      const { reply, transfer } = answerMessage(this.core, copy);
-      const answer = structuredClone(reply, { transfer: transfer || [] });
-      if (this.onmessage) this.onmessage({ data: answer });
+      answerInWorker(this.core, copy, (reply, transfer) => {
+        const answer = structuredClone(reply, { transfer });
+        if (this.onmessage) this.onmessage({ data: answer });
+      });
     });
   }
 
