@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -42,6 +43,7 @@
 #include "filament/thread_count.h"
 #include "report/console.h"
 #include "report/first_pass_records.h"
+#include "report/json_view.h"
 #include "report/record.h"
 #include "report/results_file.h"
 #include "report/results_report.h"
@@ -185,6 +187,86 @@ Design MakeDesign(const std::string& shape, const py::kwargs& fields) {
     return design;
 }
 
+constexpr const char* kFromAnswersDoc =
+    R"(The design of a dialogue's answers file (as examples/*.answers): the shape's
+number on its first line, then the shape's answers in the dialogue's order,
+one a line, each kept as typed (a str, read as the console reads it when the
+design is run). Blank lines are passed over, as the console passes over
+them; a line end of CR LF is taken. ValueError when the shape is not 1 to 3
+or an answer is missing.)";
+
+constexpr const char* kFromJsonDoc =
+    R"(The design of a JSON object with the members of the JSON view's `inputs`
+(`coil_type` and the shape's answers by their names, as Design's keywords),
+such as Design.to_json() writes or a results document's `inputs`.)";
+
+// The shape of its number in the dialogue (1 to 3), or "" for another.
+std::string ShapeOfNumber(int32_t coilType) {
+    for (const driver::Shape& known : driver::kShapes) {
+        if (known.coilType == coilType) return ShapeKeyword(known);
+    }
+    return {};
+}
+
+Design DesignFromAnswers(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw py::value_error("cannot open the answers file '" + path + "'");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") != std::string::npos) lines.push_back(line);
+    }
+    const auto trimmed = [](const std::string& text) {
+        const size_t first = text.find_first_not_of(" \t");
+        return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    };
+    int32_t coilType = 0;
+    std::ostringstream unseen;
+    report::Console console(unseen);
+    const std::string shape = lines.empty() || driver::ReadTypedAnswer(lines[0], coilType, console)
+                                  ? std::string()
+                                  : ShapeOfNumber(coilType);
+    if (shape.empty()) {
+        throw py::value_error("the answers file '" + path +
+                              "' does not begin with a primary shape of 1 to 3");
+    }
+    py::kwargs fields;
+    size_t next = 1;
+    for (const driver::AnswerQuestion& question : driver::kQuestions) {
+        if (!driver::Asks(question, coilType)) continue;
+        if (next >= lines.size()) {
+            throw py::value_error("the answers file '" + path + "' ends before " +
+                                  KeywordOf(question));
+        }
+        fields[py::str(KeywordOf(question))] = py::str(trimmed(lines[next++]));
+    }
+    return MakeDesign(shape, fields);
+}
+
+std::string AnswersText(const Design& design) {
+    std::string text = std::to_string(design.coilType) + "\n";
+    for (const auto& [keyword, value] : design.values) text += TypedText(value, keyword) + "\n";
+    return text;
+}
+
+Design DesignFromJson(const std::string& text) {
+    const py::object object = py::module_::import("json").attr("loads")(text);
+    if (!py::isinstance<py::dict>(object) || !object.contains("coil_type")) {
+        throw py::value_error("a design's JSON is an object with its coil_type");
+    }
+    const py::object type = object["coil_type"];
+    const std::string shape =
+        PyLong_Check(type.ptr()) ? ShapeOfNumber(type.cast<int32_t>()) : std::string();
+    if (shape.empty()) throw py::value_error("coil_type must be 1, 2 or 3");
+    py::kwargs fields;
+    for (const driver::AnswerQuestion& question : driver::kQuestions) {
+        if (!driver::Asks(question, type.cast<int32_t>())) continue;
+        const std::string keyword = KeywordOf(question);
+        if (object.contains(keyword)) fields[py::str(keyword)] = object[keyword.c_str()];
+    }
+    return MakeDesign(shape, fields);
+}
+
 std::string DesignRepr(const Design& design) {
     std::string text = "corvane.Design(shape='" + design.shape + "'";
     for (const auto& [keyword, value] : design.values) {
@@ -257,6 +339,14 @@ CoilInputs ReadDesign(const Design& design, float elevationStep, report::Console
     }
     driver::TakeEnteredCopies(inputs);
     return inputs;
+}
+
+std::string DesignJson(const Design& design) {
+    Discarded discarded;
+    std::ostringstream text;
+    report::WriteInputsJson(text,
+                            ReadDesign(design, RunDefaults{}.elevationStep, discarded.console));
+    return text.str();
 }
 
 // --- The run --------------------------------------------------------------
@@ -866,7 +956,15 @@ class DesignRefused(ValueError):
                  }
                  throw py::attribute_error("Design has no value '" + name + "'");
              })
-        .def("__repr__", &DesignRepr);
+        .def("__repr__", &DesignRepr)
+        .def_static("from_answers", &DesignFromAnswers, py::arg("path"), kFromAnswersDoc)
+        .def("to_answers", &AnswersText,
+             "The dialogue's answers file of this design (as examples/*.answers): the shape's "
+             "number and each value as typed, one a line.")
+        .def_static("from_json", &DesignFromJson, py::arg("text"), kFromJsonDoc)
+        .def("to_json", &DesignJson,
+             "The design as JSON, the members of the JSON view's `inputs` (every value read as "
+             "the dialogue reads it; DesignRefused for one it refuses).");
 
     const RunDefaults builtIn;
     py::class_<Settings>(m, "Settings", kSettingsDoc)

@@ -40,6 +40,16 @@ class Design:
         last_elevation_in: Value = ...,
     ) -> None: ...
     def __getattr__(self, name: str) -> Value: ...
+    @staticmethod
+    def from_answers(path: str) -> Design:
+        """The design of a dialogue's answers file (as examples/*.answers)."""
+    def to_answers(self) -> str:
+        """The dialogue's answers file of this design."""
+    @staticmethod
+    def from_json(text: str) -> Design:
+        """The design of a JSON object of the JSON view's `inputs` members."""
+    def to_json(self) -> str:
+        """The design as the JSON view's `inputs`."""
 
 class Settings:
     """The run settings of tavro.ini."""

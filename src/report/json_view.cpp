@@ -389,4 +389,9 @@ void WriteResultsJson(std::ostream& out, const JsonRun& run) {
     out << '\n';
 }
 
+void WriteInputsJson(std::ostream& out, const CoilInputs& entered) {
+    InputsJson(entered).Write(out);
+    out << '\n';
+}
+
 }  // namespace tavro::report

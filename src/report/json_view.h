@@ -52,4 +52,7 @@ struct JsonRun {
 // Two-space indentation, UTF-8, a line end at the end.
 void WriteResultsJson(std::ostream& out, const JsonRun& run);
 
+// The answers as entered alone, as the document's `inputs`: a design file.
+void WriteInputsJson(std::ostream& out, const CoilInputs& entered);
+
 }  // namespace tavro::report

@@ -142,6 +142,8 @@ class DesignForm {
     valued('#group-second-opinion', table.permittivity);
     valued('#group-target', table.targetK);
     for (const f of table.tuning) valued('#group-tuning', f);
+    this.inSitu = form.querySelector('#f-inSitu');
+    for (const f of table.inSitu) valued('#group-in-situ', f);
     this.resultsName = form.querySelector('#f-resultsName');
     this.resultsName.value = DEFAULT_RESULTS_NAME;
     this.resultsNameMessage = form.querySelector('#m-resultsName');
@@ -194,10 +196,13 @@ class DesignForm {
 
   // The fields typed in the chosen length unit: the answers and the toroid's
   // diameters (the settings stay in inches, as in tavro.ini).
-  convertedNames() { return [...this.answerNames(), ...this.table.tuning.map((f) => f.name)]; }
+  // (the leads stay in inches, as the command line takes them).
+  convertedNames() {
+    return [...this.answerNames(), ...this.table.tuning.filter((f) => f.name.startsWith('toroid')).map((f) => f.name)];
+  }
 
   // The settings' fields and the options', each with its built-in value.
-  valuedFields() { return [...this.table.settings, this.table.permittivity, this.table.targetK, ...this.table.tuning]; }
+  valuedFields() { return [...this.table.settings, this.table.permittivity, this.table.targetK, ...this.table.tuning, ...this.table.inSitu]; }
 
   // Only the chosen shape's fields, in its dialogue order, with its wording.
   showShape() {
@@ -233,6 +238,7 @@ class DesignForm {
     const settings = { lengthUnit: this.lengthUnit() };
     for (const f of this.valuedFields()) settings[f.name] = this.fields[f.name].input.value;
     settings.secondOpinion = this.secondOpinion.checked ? '1' : '';
+    settings.inSitu = this.inSitu.checked ? '1' : '';
     return settings;
   }
 
@@ -263,6 +269,7 @@ class DesignForm {
     }
     for (const f of this.valuedFields()) {
       if (f === this.table.permittivity && !this.secondOpinion.checked) continue;
+      if (this.table.inSitu.includes(f) && !this.inSitu.checked) continue;
       const value = this.fields[f.name].input.value.trim();
       if (value !== '' && value !== f.builtIn) {
         pairs.push([f.label, `${value} ${unitOf(this.fields[f.name])}`.trim(), given(f.name, value)]);
@@ -314,7 +321,25 @@ class DesignForm {
       differing(this.table.permittivity);
     }
     for (const f of [this.table.targetK, ...this.table.tuning]) differing(f);
+    if (this.inSitu.checked) {
+      params.set('inSitu', '1');
+      for (const f of this.table.inSitu) differing(f);
+    }
     return params.toString();
+  }
+
+  // Fills the form's shape and answers from the core's reading of an answers
+  // file ({coilType, fields}); the settings and options stay as they are.
+  fillFromAnswers(design) {
+    this.shapeSelect.value = design.coilType;
+    this.unitSelect.value = 'in';  // an answers file holds inches
+    this.showShape();
+    this.showUnits();
+    for (const name of this.answerNames()) {
+      const value = design.fields[name];
+      this.fields[name].input.value = value === undefined ? '' : value;
+    }
+    for (const select of Object.values(this.gauges)) select.value = '';
   }
 
   // Fills the form from a query string; fields of another shape are
@@ -334,6 +359,7 @@ class DesignForm {
       this.fields[f.name].input.value = params.has(f.name) ? params.get(f.name) : f.builtIn;
     }
     this.secondOpinion.checked = params.get('secondOpinion') === '1';
+    this.inSitu.checked = params.get('inSitu') === '1';
     this.unitSelect.value = 'in';  // a link holds inches
     this.showUnits();
     for (const select of Object.values(this.gauges)) select.value = '';

@@ -41,9 +41,36 @@ function onFormChange() {
   if (shownValues !== null) results.markStale(formValues() !== shownValues);
 }
 
+// The design's answers file, offered for download while the answers are
+// accepted (the core's text, the console program's standard input).
+const answersLink = document.querySelector('#answers-download');
+let answersUrl = null;
+function offerAnswers(text) {
+  if (answersUrl) URL.revokeObjectURL(answersUrl);
+  answersUrl = text ? URL.createObjectURL(new Blob([text], { type: 'text/plain' })) : null;
+  answersLink.hidden = !text;
+  if (answersUrl) answersLink.href = answersUrl;
+  else answersLink.removeAttribute('href');
+}
+
+// An answers file opened: the core reads it into the form's fields.
+const answersFile = document.querySelector('#f-answersFile');
+const answersMessage = document.querySelector('#m-answersFile');
+answersFile.addEventListener('change', async () => {
+  const file = answersFile.files[0];
+  if (!file || !checker) return;
+  const design = checker.designOfAnswers(await file.text());
+  answersMessage.textContent = design.message || '';
+  if (design.message) return;
+  designForm.fillFromAnswers(design);
+  designForm.touchAll();
+  onFormChange();
+});
+
 function check() {
   if (!checker) return null;
   const outcome = checker.checkDesign(designForm.design(), designForm.settings(), designForm.name());
+  offerAnswers(outcome.answers);
   lastFields = outcome.fields;
   designForm.showMessages(outcome.messages);
   designForm.showConverted(outcome.fields);

@@ -148,7 +148,33 @@ function summaryLines(document, unit) {
       lines.push(`At the tap, K = ${target.target_K} at ${target.crossings.map((c) => length(c.elevation_in)).join(', ')}`);
     }
   }
+  const answer = answerLine(document);
+  if (answer) lines.push(answer);
   return lines;
+}
+
+// The run's one answer, as the console's last line says it: where to tap
+// and where to set the secondary (the JSON's `answer`), or, when no tap
+// tunes, the primary that would; null without a tank capacitor.
+function answerLine(document) {
+  const a = document.answer;
+  const sized = (p) => [p.outer_diameter_in !== undefined ? `${fixed(p.outer_diameter_in, 3)} in across` : null,
+    p.height_in !== undefined ? `${fixed(p.height_in, 3)} in high` : null].filter((x) => x).join(', ');
+  const whose = { 'in place': 'the tap in place', loops: "the coaxial loops' tap", formula: "the formula's tap" };
+  if (a) {
+    const place = a.tap_diameter_in !== undefined ? `${fixed(a.tap_diameter_in, 3)} in across` : `${fixed(a.tap_height_in, 3)} in up the winding`;
+    let line = `Tap at ${fixed(a.tap_turns, 3)} turns (${place})`;
+    if (a.target_K !== null) {
+      line += a.elevation_in !== null
+        ? `, set the secondary's base at ${fixed(a.elevation_in, 3)} in for K = ${fixed(a.target_K, 4)}`
+        : `; K = ${fixed(a.target_K, 4)} is not reached at this tap`;
+    }
+    return `${line}; Fres ${fixed(a.Fres_kHz, 1)} kHz (${whose[a.tap_by]})`;
+  }
+  if (document.answer !== null || !document.tuning) return null;
+  const block = document.in_situ && document.in_situ.cannot_tune ? document.in_situ : document.tuning;
+  const p = block.suggested_primary;
+  return p ? `No tap tunes the tank: wind ${fixed(p.turns, 3)} turns at the same pitch (${sized(p)})` : null;
 }
 
 // The tuning's figures as [label, value] pairs: the topload, the secondary's
@@ -162,8 +188,12 @@ function tuningFigures(tuning) {
     ['Cpri for the whole primary (nF)', fixed(resonance.Cpri_nF, 3)]);
   if (tuning.tank_nF === null) return pairs;
   pairs.push(['Tank capacitor (nF)', fixed(tuning.tank_nF, 3)], ['Lp that tunes it (µH)', fixed(tuning.Lp_tuning_uH, 3)]);
-  for (const [how, tap] of [['formula', tuning.tap.formula], ['coaxial loops', tuning.tap.loops]]) {
-    if (tap) pairs.push([`Tap by the ${how} (turns from the inner end)`, fixed(tap.turns, 3)]);
+  for (const [how, whose, tap] of [['formula', "formula's", tuning.tap.formula],
+    ['coaxial loops', "coaxial loops'", tuning.tap.loops]]) {
+    if (!tap) continue;
+    pairs.push([`Tap by the ${how} (turns from the inner end)`, fixed(tap.turns, 3)],
+      [`Winding diameter at the ${whose} tap (in)`, fixed(tap.diameter_in, 3)],
+      [`Conductor to the ${whose} tap (in)`, fixed(tap.conductor_in, 3)]);
   }
   if (tuning.cannot_tune) {
     pairs.push(['Tank capacitors this primary tunes (nF)',
@@ -730,5 +760,5 @@ class ResultsView {
 }
 
 if (typeof module !== 'undefined') {
-  module.exports = { keyFigures, couplingRows, operatingRows, messages, secondOpinionTables, summaryLines, thinned, drawable, tuningFigures, roundTicks, differingEntries, comparedFigures };
+  module.exports = { answerLine, keyFigures, couplingRows, operatingRows, messages, secondOpinionTables, summaryLines, thinned, drawable, tuningFigures, roundTicks, differingEntries, comparedFigures };
 }
