@@ -4,6 +4,8 @@
 //   TypicalResonator   the whole calculation: the lowest mode with and
 //                      without the toroid, each model doubled until it
 //                      converges
+//   TypicalCapacitancesOnly  the baseline: the capacitances on one assumed
+//                      profile, as the block was before it took the mode
 //   TypicalModel/F     one solve of the model with the toroid at F times
 //                      its coarsest panel count (counter "panels"): the
 //                      cost of each step of the doubling
@@ -46,6 +48,23 @@ void TypicalResonator(benchmark::State& state) {
     state.counters["panels"] = panels;
 }
 BENCHMARK(TypicalResonator)->Unit(benchmark::kMillisecond);
+
+// The baseline: the capacitances alone on one assumed profile, with and
+// without the toroid, each doubled until it converges (the field's energy
+// without the currents), as the block was before it took the mode.
+void TypicalCapacitancesOnly(benchmark::State& state) {
+    const std::vector<SurfaceCurve> loaded = InSituModel(Typical(), true);
+    const std::vector<SurfaceCurve> alone = InSituModel(Typical(), false);
+    for (auto _ : state) {
+        const FieldSolution a =
+            SolveConvergedField(alone, true, kInSituTolerance, kInSituPanelLimit);
+        const FieldSolution b =
+            SolveConvergedField(loaded, true, kInSituTolerance, kInSituPanelLimit);
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+    }
+}
+BENCHMARK(TypicalCapacitancesOnly)->Unit(benchmark::kMillisecond);
 
 void TypicalModel(benchmark::State& state) {
     const std::vector<SurfaceCurve> curves = InSituModel(Typical(), true);

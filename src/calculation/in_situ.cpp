@@ -37,6 +37,9 @@ resonator::InSituResonator ResonatorOf(const CoilInputs& answers, const InSituRe
     }
     model.potential = place.quarterWave ? resonator::WindingPotential::kQuarterWave
                                         : resonator::WindingPotential::kLinear;
+    if (request.streamerLengthInches) {
+        model.streamerPf = resonator::StreamerCapacitancePf(*request.streamerLengthInches);
+    }
     return model;
 }
 
@@ -85,7 +88,6 @@ std::optional<std::string> NotYetModelled(const InSituRequest& request) {
     if (p.formerWall) return "the former's wall is not modelled yet";
     if (p.fieldElevationInches) return "the primary in the field is not modelled yet";
     if (p.ceilingHeightInches || p.wallRadiusInches) return "the room is not modelled yet";
-    if (request.streamerLengthInches) return "streamers are not modelled yet";
     if (request.measuredFresKilohertz) return "a measured resonance is not taken yet";
     return std::nullopt;
 }
@@ -127,9 +129,16 @@ InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
     // report's self-capacitance.
     const InSituCapacitance& c = result.capacitance;
     const double resonatingPf = c.inductanceMicrohenries * c.totalPf / first.Ls;
+    const double leadsMicrohenries =
+        request.leads ? LeadsInductance(LeadsOf(answers, *request.leads)) : 0.0;
     static_cast<TunedResonance&>(result) = TuneToTopCapacitance(
-        answers, run, resonatingPf - double{result.medhurstPf}, request.tankNf,
-        request.leads ? LeadsInductance(LeadsOf(answers, *request.leads)) : 0.0);
+        answers, run, resonatingPf - double{result.medhurstPf}, request.tankNf, leadsMicrohenries);
+    if (request.streamerLengthInches) {
+        result.streamerLengthInches = request.streamerLengthInches;
+        const double streamerPf = c.streamerInductanceMicrohenries * c.streamerTotalPf / first.Ls;
+        result.streamer = TuneToTopCapacitance(answers, run, streamerPf - double{result.medhurstPf},
+                                               request.tankNf, leadsMicrohenries);
+    }
     return result;
 }
 

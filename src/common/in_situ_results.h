@@ -34,6 +34,12 @@ struct InSituCapacitance {
     double secondaryAlonePf = 0;
     double aloneInductanceMicrohenries = 0;
     double aloneResonanceKilohertz = 0;
+    // With a streamer: the capacitance it adds at the top terminal and the
+    // mode with it (its effective C holds the streamer's).
+    double streamerPf = 0;
+    double streamerTotalPf = 0;
+    double streamerInductanceMicrohenries = 0;
+    double streamerResonanceKilohertz = 0;
     // The convergence of the models: the finer model's panel count (the one
     // with the topload), the largest relative change of the mode's figures at
     // the last doubling of the panels, and whether every model's change fell
@@ -95,6 +101,10 @@ struct InSituResults : TunedResonance {
     OperatingColumn reportAlone;
     float medhurstPf = 0;      // the report's self-capacitance
     float lsMicrohenries = 0;  // the report's Ls
+    // With a streamer (--streamer-length): its length, and the resonance and
+    // taps of the mode with it (with a tank capacitor).
+    std::optional<float> streamerLengthInches;
+    std::optional<TunedResonance> streamer;
 };
 
 }  // namespace tavro

@@ -43,6 +43,25 @@ std::string SignedPercent(double fraction) {
 
 }  // namespace
 
+// The streamer's sub-table: the resonance and the taps with it beside the
+// bare resonator's.
+void WriteStreamer(RecordSink& console, const InSituResults& s) {
+    const TunedResonance& with = *s.streamer;
+    console.PutRecord(" A streamer " + Inches(*s.streamerLengthInches) +
+                      " long from the top terminal adds " +
+                      Trimmed(F64(s.capacitance.streamerPf, 12, 2)) + " pF:");
+    console.PutRecord(Label("") + "     with it        bare");
+    console.PutRecord(Label(" Fres (kHz)") + F32(with.resonance.Fres, 12, 1) +
+                      F32(s.resonance.Fres, 12, 1));
+    if (!s.tankNf) return;
+    console.PutRecord(Label(" Tap by the formula (turns)") +
+                      TapValue(with.classic, with.classic.place.turns, 3) +
+                      TapValue(s.classic, s.classic.place.turns, 3));
+    console.PutRecord(Label(" Tap by coaxial loops (turns)") +
+                      TapValue(with.loops, with.loops.place.turns, 3) +
+                      TapValue(s.loops, s.loops.place.turns, 3));
+}
+
 void WriteInSitu(RecordSink& console, const InSituResults& s, const TuningResults* tuning) {
     console.PutRecord("");
     console.PutRecord(
@@ -85,6 +104,7 @@ void WriteInSitu(RecordSink& console, const InSituResults& s, const TuningResult
                               return TapValue(t.loops, t.loops.place.turns, 3);
                           }));
     }
+    if (s.streamer && s.streamerLengthInches) WriteStreamer(console, s);
     const double profileShift = c.profileResonanceKilohertz / c.resonanceKilohertz - 1;
     console.PutRecord(" The mode sets its own profile; the " +
                       std::string(s.placement.quarterWave ? "quarter-wave" : "linear") +

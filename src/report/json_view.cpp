@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "report/firing_json.h"
 #include "report/first_pass_records.h"
 #include "report/json_value.h"
 #include "report/second_opinion_records.h"
@@ -319,6 +320,20 @@ Json InSituJson(const InSituResults& s, int32_t coilType) {
                            {"Fres_kHz", JsonNumber(c.aloneResonanceKilohertz)}};
     inSitu["field"] = Json{
         {"panels", c.panels}, {"last_change", JsonNumber(c.change)}, {"converged", c.converged}};
+    if (s.streamer && s.streamerLengthInches) {
+        Json streamer{{"length_in", JsonNumber(*s.streamerLengthInches)},
+                      {"added_pF", JsonNumber(c.streamerPf)},
+                      {"effective_C_pF", JsonNumber(c.streamerTotalPf)},
+                      {"effective_L_uH", JsonNumber(c.streamerInductanceMicrohenries)},
+                      {"Fres_kHz", JsonNumber(s.streamer->resonance.Fres)},
+                      {"Fres_mode_kHz", JsonNumber(c.streamerResonanceKilohertz)}};
+        if (s.tankNf) {
+            streamer["Lp_tuning_uH"] = JsonNumber(s.streamer->LpTarget);
+            streamer["tap"] = Json{{"formula", TapJson(s.streamer->classic)},
+                                   {"loops", TapJson(s.streamer->loops)}};
+        }
+        inSitu["streamer"] = std::move(streamer);
+    }
     inSitu["tank_nF"] = s.tankNf ? JsonNumber(*s.tankNf) : Json(nullptr);
     if (!s.tankNf) return inSitu;
     inSitu["Lp_tuning_uH"] = JsonNumber(s.LpTarget);
@@ -378,6 +393,9 @@ Json ResultsJson(const JsonRun& run) {
     if (run.answer != nullptr) {
         document["answer"] =
             *run.answer ? AnswerJson(**run.answer, run.entered.coilType) : Json(nullptr);
+    }
+    if (run.firing != nullptr) {
+        document["firing"] = *run.firing ? FiringJson(**run.firing) : Json(nullptr);
     }
     return document;
 }

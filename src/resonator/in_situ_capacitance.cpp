@@ -154,6 +154,7 @@ namespace {
 // move by less than the tolerance or the panel limit is reached.
 struct ConvergedMode {
     WindingMode mode;
+    int32_t factor = 1;  // of the finest model
     int32_t panels = 0;
     double change = 0;
     bool converged = false;
@@ -178,6 +179,7 @@ ConvergedMode SolveConvergedMode(std::span<const SurfaceCurve> curves,
              RelativeChange(next.effectiveCapacitancePf, before.effectiveCapacitancePf),
              parts.toploadConductor ? RelativeChange(next.toploadPf, before.toploadPf) : 0.0});
         result.mode = next;
+        result.factor = factor;
         result.panels = basePanels * factor;
         result.converged = result.change < kInSituTolerance;
         if (result.converged) break;
@@ -186,6 +188,10 @@ ConvergedMode SolveConvergedMode(std::span<const SurfaceCurve> curves,
 }
 
 }  // namespace
+
+double StreamerCapacitancePf(double lengthInches) {
+    return lengthInches <= 30 ? 0.0667 * lengthInches : 0.15 * lengthInches - 2.5;
+}
 
 InSituCapacitance ComputeInSituCapacitance(const InSituResonator& c,
                                            std::span<const double> bandInductanceRow) {
@@ -208,9 +214,20 @@ InSituCapacitance ComputeInSituCapacitance(const InSituResonator& c,
     result.aloneInductanceMicrohenries = bare.mode.effectiveInductanceMicrohenries;
     result.aloneResonanceKilohertz = bare.mode.resonanceKilohertz;
     ConvergedMode full = bare;
+    const std::vector<SurfaceCurve> loaded = InSituModel(c, true);
     if (c.topload) {
         parts.toploadConductor = kToploadConductor;
-        full = SolveConvergedMode(InSituModel(c, true), parts);
+        full = SolveConvergedMode(loaded, parts);
+    }
+    if (c.streamerPf > 0) {
+        // The streamer on the finest model of the resonator as it stands.
+        parts.addedTopPf = c.streamerPf;
+        const WindingMode streamer =
+            LowestWindingMode(FieldModel(loaded, true, full.factor), parts);
+        result.streamerPf = c.streamerPf;
+        result.streamerTotalPf = streamer.effectiveCapacitancePf;
+        result.streamerInductanceMicrohenries = streamer.effectiveInductanceMicrohenries;
+        result.streamerResonanceKilohertz = streamer.resonanceKilohertz;
     }
     result.toploadPf = full.mode.toploadPf;
     result.totalPf = full.mode.effectiveCapacitancePf;

@@ -45,6 +45,9 @@ struct InSituResonator {
     std::optional<InSituTopload> topload;
     std::optional<InSituStrikeRail> strikeRail;
     WindingPotential potential = WindingPotential::kLinear;
+    // A streamer as the capacitance it adds at the top terminal (picofarads;
+    // 0: none), beside the field.
+    double streamerPf = 0;
 };
 
 // Each model's panels are doubled until its capacitances move less than this
@@ -62,6 +65,11 @@ std::optional<std::string> InSituProblem(const InSituResonator& resonator, doubl
 // 0), the topload when asked for and present (1), the strike rail when
 // present (2), each at its coarsest panel count.
 std::vector<SurfaceCurve> InSituModel(const InSituResonator& resonator, bool withTopload);
+
+// The capacitance a streamer of this length adds at the top terminal, by a
+// builder's published leader model: 0.0667 pF per inch up to 30 in, 0.15 pF
+// per inch less 2.5 pF beyond (the two meet at 30 in, 2 pF).
+double StreamerCapacitancePf(double lengthInches);
 
 // The winding's currents are taken in this many equal bands of its length.
 constexpr int32_t kInSituCurrentBands = 256;

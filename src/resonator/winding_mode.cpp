@@ -40,12 +40,12 @@ struct Parts {
     // the base), averaged over the band. Along a panel of the upright tube
     // the charge is spread evenly in height, so the charge above u is linear
     // in u there and its average over a band is exact from its integral.
-    std::vector<double> ChargeAboveBands(std::span<const double> charges) const {
+    std::vector<double> ChargeAboveBands(std::span<const double> charges, double topVolts) const {
         struct Piece {
             double u0, u1, q;
         };
         std::vector<Piece> pieces;
-        double above = 0;  // the topload's, to begin with
+        double above = parts.addedTopPf * topVolts;  // and the topload's, to begin with
         for (size_t i = 0; i < charges.size(); ++i) {
             const PanelPlace& p = model.Panels()[i];
             if (OnWinding(p)) {
@@ -122,7 +122,7 @@ WindingMode LowestWindingMode(const FieldModel& model, const WindingModeParts& p
     for (int32_t k = 0; k < profiles; ++k) {
         volts.push_back(p.Volts(k));
         charges.push_back(model.Charges(volts.back()));
-        above.push_back(p.ChargeAboveBands(charges.back()));
+        above.push_back(p.ChargeAboveBands(charges.back(), Profile(k, 1.0)));
     }
     const auto n = static_cast<Eigen::Index>(profiles);
     Eigen::MatrixXd electric(n, n);
@@ -135,6 +135,8 @@ WindingMode LowestWindingMode(const FieldModel& model, const WindingModeParts& p
             magnetic(i, j) = p.MagneticTerm(above[a], above[b]);
         }
     }
+    // The added capacitance at the top: only the linear profile is not 0 there.
+    electric(0, 0) += parts.addedTopPf;
     // The collocated field is symmetric only to its discretization.
     const Eigen::MatrixXd symmetric = 0.5 * (electric + electric.transpose());
     const Eigen::GeneralizedSelfAdjointEigenSolver<Eigen::MatrixXd> solver(symmetric, magnetic);
@@ -159,9 +161,10 @@ WindingMode LowestWindingMode(const FieldModel& model, const WindingModeParts& p
     std::vector<double> assumed;
     for (const PanelPlace& place : model.Panels()) assumed.push_back(place.volts);
     const std::vector<double> assumedCharges = model.Charges(assumed);
-    const std::vector<double> assumedAbove = p.ChargeAboveBands(assumedCharges);
-    mode.profileResonanceKilohertz = Kilohertz(p.ChargeTimesPotential(assumed, assumedCharges) /
-                                               p.MagneticTerm(assumedAbove, assumedAbove));
+    const std::vector<double> assumedAbove = p.ChargeAboveBands(assumedCharges, 1.0);
+    mode.profileResonanceKilohertz =
+        Kilohertz((p.ChargeTimesPotential(assumed, assumedCharges) + parts.addedTopPf) /
+                  p.MagneticTerm(assumedAbove, assumedAbove));
     if (!std::isfinite(mode.resonanceKilohertz) || !std::isfinite(mode.effectiveCapacitancePf)) {
         throw std::runtime_error("the winding's mode cannot be found for these dimensions");
     }

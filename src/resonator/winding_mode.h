@@ -48,6 +48,9 @@ struct WindingModeParts {
     // The inductance (microhenries) of a band of the winding, cut into equal
     // bands from base to top, with the band d further along, d = 0, 1, ...
     std::span<const double> bandInductanceRow;
+    // A capacitance to ground at the top terminal, beside the field (a
+    // streamer): it holds its charge at the top's potential.
+    double addedTopPf = 0;
 };
 
 struct WindingMode {

@@ -112,6 +112,33 @@ TEST_F(ComputeInSituTest, ResonatesAtTheModeBesideTheReport) {
     EXPECT_FALSE(alone.tankNf);
 }
 
+// A streamer's length reaches the model as the leader model's capacitance;
+// the loaded resonance and taps are the tuning's for the loaded mode, beside
+// the bare ones, which do not change.
+TEST_F(ComputeInSituTest, AStreamerGivesTheLoadedResonanceAndTapsBesideTheBare) {
+    InSituRequest request = Request(ToroidSize{24, 6}, {}, 2.2);
+    const InSituResults bare = ComputeInSitu(answers, run, request);
+    request.streamerLengthInches = 24;
+    const InSituResults s = ComputeInSitu(answers, run, request);
+    ASSERT_FALSE(s.problem) << *s.problem;
+    ASSERT_TRUE(s.streamer.has_value());
+    EXPECT_EQ(s.streamerLengthInches, 24.0f);
+    const InSituCapacitance& c = s.capacitance;
+    EXPECT_EQ(c.streamerPf, resonator::StreamerCapacitancePf(24));
+    EXPECT_EQ(s.resonance.Fres, bare.resonance.Fres);
+    EXPECT_NEAR(s.streamer->resonance.Fres / c.streamerResonanceKilohertz, 1.0, 1e-6);
+    const TunedResonance loaded = TuneToTopCapacitance(
+        answers, run,
+        c.streamerInductanceMicrohenries * c.streamerTotalPf / run.firstPass->Ls -
+            double{s.medhurstPf},
+        2.2);
+    EXPECT_EQ(s.streamer->resonance.Fres, loaded.resonance.Fres);
+    ASSERT_TRUE(s.streamer->classic.search.turns && s.classic.search.turns);
+    EXPECT_EQ(*s.streamer->classic.search.turns, *loaded.classic.search.turns);
+    EXPECT_GT(*s.streamer->classic.search.turns, *s.classic.search.turns);
+    EXPECT_FALSE(bare.streamer.has_value());
+}
+
 // Bodies that touch, or sizes beyond the model's reach, give a sentence and
 // no figure in place; the report's column is still there.
 TEST_F(ComputeInSituTest, SaysWhyTheFieldCannotBeModelled) {

@@ -184,6 +184,44 @@ TEST(InSituCapacitance, BandsOfTheWindingAreFineEnough) {
     }
 }
 
+// The leader model: 0.0667 pF per inch to 30 in, 0.15 pF per inch less
+// 2.5 pF beyond, the two meeting at 30 in.
+TEST(StreamerCapacitance, FollowsTheLeaderModelOnBothSidesOf30Inches) {
+    const struct {
+        double inches;
+        double picofarads;
+    } cases[] = {{1, 0.0667}, {24, 1.6008}, {30, 2.001}, {30.5, 2.075}, {60, 6.5}};
+    for (const auto& row : cases) {
+        EXPECT_NEAR(StreamerCapacitancePf(row.inches), row.picofarads, 1e-12) << row.inches;
+    }
+}
+
+// A streamer's capacitance at the top lowers the mode. Under a large
+// topload, which sets the currents, it simply adds to the effective C; on a
+// bare coil it draws the current up the winding, so the effective L grows.
+TEST(InSituCapacitance, AStreamerAddsItsCapacitanceAtTheTop) {
+    InSituResonator big = Raised(InSituTopload{24, 6, 0});
+    big.streamerPf = 2;
+    const InSituCapacitance loaded = Compute(big);
+    EXPECT_EQ(loaded.streamerPf, 2.0);
+    EXPECT_NEAR(loaded.streamerTotalPf - loaded.totalPf, 2.0, 0.01);
+    EXPECT_NEAR(loaded.streamerResonanceKilohertz /
+                    UnloadedResonantFrequency(loaded.streamerInductanceMicrohenries,
+                                              loaded.streamerTotalPf),
+                1.0, 1e-12);
+    EXPECT_NEAR(loaded.streamerResonanceKilohertz / loaded.resonanceKilohertz,
+                std::sqrt(loaded.totalPf / loaded.streamerTotalPf), 1e-3);
+    // The bare figures are those without the streamer.
+    big.streamerPf = 0;
+    EXPECT_EQ(Compute(big).resonanceKilohertz, loaded.resonanceKilohertz);
+
+    InSituResonator bare = Raised(std::nullopt);
+    bare.streamerPf = 2;
+    const InSituCapacitance b = Compute(bare);
+    EXPECT_LT(b.streamerResonanceKilohertz, b.resonanceKilohertz);
+    EXPECT_GT(b.streamerInductanceMicrohenries, b.inductanceMicrohenries);
+}
+
 // Far from the winding and the ground, the topload is the isolated torus
 // (26.2133 pF by its toroidal harmonics).
 TEST(InSituCapacitance, AToploadFarAwayIsTheIsolatedTorus) {
