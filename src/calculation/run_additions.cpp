@@ -25,6 +25,11 @@ RunAdditions ComputeAdditions(const CoilInputs& entered, const RunDefaults& sett
     if (requests.inSitu && results.firstPass) {
         out.inSitu = planned != nullptr ? planned->inSitu
                                         : ComputeInSitu(entered, results, *requests.inSitu);
+        // The answer at the measured resonance sweeps its own tap: never planned.
+        if (out.inSitu && out.inSitu->measured && out.inSitu->measured->tankNf) {
+            out.inSitu->measuredAnswer =
+                AnswerAt(entered, *out.inSitu->measured, true, settings, options, requests.targetK);
+        }
     }
     out.answerAsked = requests.tuning && requests.tuning->tankCapacitanceNf;
     if (out.tuning && out.tuning->tankNf) {
