@@ -377,6 +377,7 @@ function drawable(result) {
   run.sweep = { length: n, first: run.sweep[0], last: run.sweep[n - 1] };
   out.document = run;
   out.svg = n > LONG_SWEEP ? null : views.svg;
+  out.firingSvg = views.firingSvg || null;
   out.downloads = {
     file: new Blob([file.bytes], { type: 'application/octet-stream' }),
     json: new Blob([views.json], { type: 'application/json' }),
@@ -645,6 +646,8 @@ class ResultsView {
     this.noMessages = root.querySelector('#no-messages');
     this.stamp = root.querySelector('#print-stamp');
     this.scrollCue = root.querySelector('#plot-scroll-cue');
+    this.firingPlot = root.querySelector('#firing-plot');
+    this.firingPlotBox = root.querySelector('#firing-plot-box');
     // Where the plot is wider than its box (a phone), a line says it scrolls.
     const cue = () => { this.scrollCue.hidden = this.plot.scrollWidth <= this.plot.clientWidth + 1; };
     if (typeof ResizeObserver !== 'undefined') new ResizeObserver(cue).observe(this.plot);
@@ -653,10 +656,11 @@ class ResultsView {
 
   clear() {
     for (const a of this.downloads.querySelectorAll('a')) URL.revokeObjectURL(a.href);
-    for (const el of [this.figures, this.plot, this.tables, this.messageList, this.downloads,
-      this.secondOpinion, this.summary, this.design, this.stamp]) {
+    for (const el of [this.figures, this.plot, this.firingPlot, this.tables, this.messageList,
+      this.downloads, this.secondOpinion, this.summary, this.design, this.stamp]) {
       el.replaceChildren();
     }
+    this.firingPlotBox.hidden = true;
     this.noMessages.hidden = true;
     this.scrollCue.hidden = true;
     this.fileText.textContent = '';
@@ -726,6 +730,12 @@ class ResultsView {
     if (result.tapCurve) curves.push({ label: 'K at the tap', curve: result.tapCurve });
     const svg = result.svg === null ? overlayPlot(curves) : plotNode(result.svg);
     if (svg) this.plot.append(svg);
+    const firing = result.firingSvg ? plotNode(result.firingSvg) : null;
+    if (firing) {
+      firing.setAttribute('aria-label', 'The coil fired at its tap: the primary current and the secondary voltage against time');
+      this.firingPlot.append(firing);
+    }
+    this.firingPlotBox.hidden = !firing;
     this.showScrollCue();
     await nextTask();
     const coupling = couplingRows(result.rows, unit);
