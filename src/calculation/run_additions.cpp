@@ -22,6 +22,10 @@ RunAdditions ComputeAdditions(const CoilInputs& entered, const RunDefaults& sett
     out.inSituAsked = requests.inSitu.has_value();
     if (requests.inSitu && results.firstPass) {
         out.inSitu = ComputeInSitu(entered, results, *requests.inSitu);
+        if (out.inSitu->measured && out.inSitu->measured->tankNf) {
+            out.inSitu->measuredAnswer =
+                AnswerAt(entered, *out.inSitu->measured, true, settings, options, requests.targetK);
+        }
     }
     out.answerAsked = requests.tuning && requests.tuning->tankCapacitanceNf;
     if (out.tuning && out.tuning->tankNf) {
