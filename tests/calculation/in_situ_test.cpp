@@ -170,6 +170,34 @@ TEST_F(ComputeInSituTest, AMeasuredResonanceRedoesTheTapWithItsCapacitance) {
     EXPECT_EQ(answer.coupling->rows.size(), run.rows.size());
 }
 
+// The request's parts the model does not take yet are named as such, so
+// that no caller shows a figure made without them.
+TEST_F(ComputeInSituTest, NamesWhatIsNotModelledYet) {
+    InSituPlacement wall;
+    wall.formerWall = FormerWall{0.25f, 3};
+    InSituPlacement primary;
+    primary.fieldElevationInches = 2;
+    InSituPlacement ceiling;
+    ceiling.ceilingHeightInches = 96;
+    InSituPlacement room;
+    room.wallRadiusInches = 60;
+    const struct {
+        InSituPlacement placement;
+        const char* problem;
+    } cases[] = {
+        {wall, "the former's wall is not modelled yet"},
+        {primary, "the primary in the field is not modelled yet"},
+        {ceiling, "the room is not modelled yet"},
+        {room, "the room is not modelled yet"},
+    };
+    for (const auto& row : cases) {
+        const InSituResults s =
+            ComputeInSitu(answers, run, Request(ToroidSize{24, 6}, row.placement));
+        EXPECT_EQ(s.problem.value_or(""), row.problem);
+        EXPECT_EQ(s.capacitance.panels, 0);
+    }
+}
+
 // Bodies that touch, or sizes beyond the model's reach, give a sentence and
 // no figure in place; the report's column is still there.
 TEST_F(ComputeInSituTest, SaysWhyTheFieldCannotBeModelled) {
