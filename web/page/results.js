@@ -148,6 +148,15 @@ function summaryLines(document, unit) {
       lines.push(`At the tap, K = ${target.target_K} at ${target.crossings.map((c) => length(c.elevation_in)).join(', ')}`);
     }
   }
+  const firing = document.firing;
+  if (firing && firing.bang) {
+    const b = firing.bang;
+    lines.push(`Bang at ${length(b.elevation_in)}: ${fixed(b.peak_secondary_kV, 1)} kV at the topload at ${fixed(b.peak_time_us, 3)} µs (${fixed(b.ideal_peak_secondary_kV, 1)} kV without losses), ${fixed(b.peak_primary_A, 1)} A in the primary`);
+  }
+  if (firing && firing.drive) {
+    const d = firing.drive;
+    lines.push(`Drive at ${length(d.elevation_in)}: ${fixed(d.peak_primary_A, 1)} A peak in the primary after ${fixed(d.end_us, 3)} µs, ${fixed(d.secondary_kV_at_end, 1)} kV at the topload`);
+  }
   const answer = answerLine(document);
   if (answer) lines.push(answer);
   return lines;
@@ -373,6 +382,7 @@ function drawable(result) {
     json: new Blob([views.json], { type: 'application/json' }),
     csv: new Blob([views.csv], { type: 'text/csv' }),
     svg: new Blob([views.svg], { type: 'image/svg+xml' }),
+    firingSvg: views.firingSvg ? new Blob([views.firingSvg], { type: 'image/svg+xml' }) : null,
   };
   return { message: out, transfer };
 }
@@ -756,6 +766,7 @@ class ResultsView {
     download(this.downloads, 'JSON', `${stem}.json`, blobs.json);
     download(this.downloads, 'CSV', `${stem}.csv`, blobs.csv);
     download(this.downloads, 'SVG', `${stem}.svg`, blobs.svg);
+    if (blobs.firingSvg) download(this.downloads, 'Firing SVG', `${stem}-firing.svg`, blobs.firingSvg);
   }
 }
 
