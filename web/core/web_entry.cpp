@@ -79,6 +79,13 @@ constexpr std::string_view kTopRange =
     "The top capacitance is a number greater than 0, in pF: enter one such as 35.";
 constexpr std::string_view kTankRange =
     "The tank capacitance is a number greater than 0, in nF: enter one such as 2.2.";
+constexpr std::string_view kTankVoltageRange =
+    "The tank voltage is a number greater than 0, in kV: enter one such as 15.";
+constexpr std::string_view kDriveRange =
+    "The drive is a bus in volts and an on-time in microseconds, both greater than 0, the "
+    "on-time at most 20000: enter numbers such as 300 and 100.";
+constexpr std::string_view kFiringNeedsTank =
+    "The coil is fired at its tap: enter the tank capacitance too.";
 constexpr std::string_view kOneTopload =
     "The toroid gives the topload already: clear this field or the toroid's diameters.";
 constexpr std::string_view kTubeSize =
@@ -110,6 +117,9 @@ constexpr std::string_view kLeadRange =
     "The leads' length is a number of inches, 0 or more: enter one such as 24.";
 constexpr std::string_view kLeadDiameterRange =
     "The leads' diameter is a number of inches greater than 0: enter one such as 0.25.";
+constexpr const char* kTankVoltageName = "tankVoltage";
+constexpr const char* kDriveBusName = "driveBus";
+constexpr const char* kDriveOnTimeName = "driveOnTime";
 
 const OptionField kOptionFields[] = {
     {kPermittivityName, "--former-permittivity=", kPermittivityRange, true,
@@ -134,6 +144,10 @@ const OptionField kOptionFields[] = {
      false,
      [](driver::CommandLine& to, const driver::CommandLine& from) {
          to.leadDiameterInches = from.leadDiameterInches;
+     }},
+    {kTankVoltageName, "--tank-capacitance=1 --tank-voltage=", kTankVoltageRange, false,
+     [](driver::CommandLine& to, const driver::CommandLine& from) {
+         to.tankKilovolts = from.tankKilovolts;
      }},
 };
 
@@ -365,6 +379,37 @@ struct Settings {
     bool accepted = true;
 };
 
+// The drive's bus and on-time, as the command line's one --drive=VBUS,ON_US;
+// both or neither.
+void ReadDrive(const val& settings, Settings& out,
+               const std::function<void(const char*, std::string_view)>& refuse) {
+    const std::string bus = Text(settings, kDriveBusName);
+    const std::string on = Text(settings, kDriveOnTimeName);
+    if (IsBlank(bus) && IsBlank(on)) return;
+    if (IsBlank(bus) || IsBlank(on)) {
+        refuse(IsBlank(bus) ? kDriveBusName : kDriveOnTimeName,
+               IsBlank(bus) ? "Enter the drive's bus voltage too, or clear its on-time."
+                            : "Enter the drive's on-time too, or clear its bus voltage.");
+        return;
+    }
+    bool read = true;
+    for (const auto& [name, text] :
+         {std::pair(kDriveBusName, bus), std::pair(kDriveOnTimeName, on)}) {
+        if (const auto refusal = NotOneNumber<float>(text, "")) {
+            refuse(name, *refusal);
+            read = false;
+        }
+    }
+    if (!read) return;
+    const auto parsed = driver::ParseCommandLine(std::vector<std::string>{
+        "--tank-capacitance=1", "--drive=" + Trimmed(bus) + "," + Trimmed(on)});
+    if (const auto* line = std::get_if<driver::CommandLine>(&parsed)) {
+        out.options.drive = line->drive;
+    } else {
+        refuse(kDriveOnTimeName, kDriveRange);
+    }
+}
+
 // The toroid's outside and tube diameters, lengths in the form's unit, as
 // the command line's one --toroid=OD,d in inches; both or neither.
 void ReadToroid(const val& settings, Settings& out,
@@ -535,6 +580,7 @@ Settings ReadSettings(const val& settings) {
             refuse(option.name, option.refusal);
         }
     }
+    ReadDrive(settings, out, refuse);
     // One topload, as on the command line.
     if (out.options.topCapacitancePf && out.options.toroid) {
         refuse(kTopCapacitanceName, kOneTopload);
@@ -554,6 +600,11 @@ Settings ReadSettings(const val& settings) {
     }
     if (out.options.toroidHeightInches && !out.options.toroid) {
         refuse("toroidHeight", "The toroid's height needs the toroid: enter its diameters too.");
+    }
+    // The firing is the tap's, as on the command line.
+    if (!out.options.tankCapacitanceNf) {
+        if (out.options.tankKilovolts) refuse(kTankVoltageName, kFiringNeedsTank);
+        if (out.options.drive) refuse(kDriveBusName, kFiringNeedsTank);
     }
     return out;
 }
@@ -731,6 +782,7 @@ val ViewsOf(const CoilInputs& inputs, const RunDefaults& settings, const RunResu
     views.set("json", text(report::View::kJson));
     views.set("csv", text(report::View::kCsv));
     views.set("svg", text(report::View::kPlot));
+    if (additions.firingAsked) views.set("firingSvg", text(report::View::kFiringPlot));
     return views;
 }
 
@@ -1250,6 +1302,14 @@ val Questions() {
                    "together, as straight round wire: its inductance adds to Lp at the tap"),
              Field(kLeadDiameterName, "Leads' diameter", "inches",
                    "The leads' wire diameter (blank: the primary's wire)"),
+             Field(kTankVoltageName, "Tank voltage", "kV",
+                   "Fire the coil at the tap: the tank charged to this when the gap fires, "
+                   "its bang solved exactly (the Firing block, a 1 ohm gap)"),
+             Field(kDriveBusName, "Drive bus voltage", "V",
+                   "Drive the primary at the tap from a full bridge on this bus, switched at "
+                   "the current's zeros (with its on-time)"),
+             Field(kDriveOnTimeName, "Drive on-time", "us",
+                   "How long the bridge drives, microseconds, at most 20000"),
          }) {
         field.set("builtIn", std::string());
         tuning.call<void>("push", field);
