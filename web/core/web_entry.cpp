@@ -1049,13 +1049,15 @@ val PassToSum(const CoilInputs& inputs, const filament::SweptLengths& inches, fl
 // The passes a run of the design will sum, in order, each as PassToSum: the
 // run itself made with every sum taken as 0 and its report thrown away, so
 // that the passes are exactly the ones the run asks for (none when the
-// design is refused or the run fails before its sweep), the sweep at the
-// tuning's tap among them, after the run's own. The second opinion, which
-// sums no pass, and the target's search, which the finishing run makes with
-// passes of its own, are left out. The additions' planned parts are kept for
-// the finishing run (Planned).
-val PlanSweep(const val& design, const val& settings, const std::string& resultsName) {
-    Planned().reset();
+// design is refused or the run fails before its sweep). The second opinion,
+// which sums no pass, and the target's search, which the finishing run makes
+// with passes of its own, are left out. `withAdditions`: the sweep at the
+// tuning's tap too, after the run's own, and the additions' planned parts
+// kept for the finishing run (Planned); without, the run's own sweep alone,
+// which needs no tuning.
+val PlanPasses(const val& design, const val& settings, const std::string& resultsName,
+               bool withAdditions) {
+    if (withAdditions) Planned().reset();
     val passes = val::array();
     Settings read = ReadSettings(settings);
     Discarded discarded;
@@ -1065,6 +1067,11 @@ val PlanSweep(const val& design, const val& settings, const std::string& results
     if (checked.accepted && read.accepted && name.message.empty()) {
         read.options.secondOpinion = false;
         read.options.targetK.reset();
+        if (!withAdditions) {
+            read.options.toroid.reset();
+            read.options.topCapacitancePf.reset();
+            read.options.tankCapacitanceNf.reset();
+        }
         std::optional<RunAdditions> additions;
         RunAccepted(
             checked.inputs, read, discarded.console, name.name, val::undefined(),
@@ -1073,11 +1080,25 @@ val PlanSweep(const val& design, const val& settings, const std::string& results
                 return 0.0;
             },
             nullptr, &additions);
-        if (additions) {
+        if (withAdditions && additions) {
             Planned() = PlannedAdditions{JobText(design, settings, resultsName), *additions};
         }
     }
     return passes;
+}
+
+// The run's own sweep (PlanPasses without the additions): the workers start
+// on it at once.
+val PlanSweep(const val& design, const val& settings, const std::string& resultsName) {
+    return PlanPasses(design, settings, resultsName, false);
+}
+
+// The passes of the additions' sweeps (the sweep at the tuning's tap), those
+// of the whole plan after the run's own `sweepPasses`: worked out on one
+// worker while the others sum the run's own sweep.
+val PlanAdditions(const val& design, const val& settings, const std::string& resultsName,
+                  int32_t sweepPasses) {
+    return PlanPasses(design, settings, resultsName, true).call<val>("slice", sweepPasses);
 }
 
 // The sums over the primary of the secondary's pieces in lane blocks
@@ -1354,6 +1375,7 @@ EMSCRIPTEN_BINDINGS(corvane) {
     emscripten::function("runDesign", &tavro::web::RunDesign);
     emscripten::function("runConsole", &tavro::web::RunConsole);
     emscripten::function("planSweep", &tavro::web::PlanSweep);
+    emscripten::function("planAdditions", &tavro::web::PlanAdditions);
     emscripten::function("sumBlocks", &tavro::web::SumBlocks);
     emscripten::function("finishDesign", &tavro::web::FinishDesign);
 }

@@ -68,6 +68,10 @@ function answerMessage(core, message) {
   if (message.type === 'plan') {
     return { reply: { type: 'plan', passes: core.planSweep(message.design, message.settings, message.resultsName) } };
   }
+  if (message.type === 'planAdditions') {
+    return { reply: { type: 'additions', run: message.run,
+                      passes: core.planAdditions(message.design, message.settings, message.resultsName, message.sweepPasses) } };
+  }
   if (message.type === 'sum') {
     const parts = message.parts.map(({ index, slot, pass, begin, end }) => (
       { index, slot, begin, end, inner: core.sumBlocks(pass, begin, end) }));
@@ -165,14 +169,17 @@ class RunWorkers {
       this.workers[i].postMessage(message);
     });
     const { passes } = await ask(0, { type: 'plan', ...job }, 'plan');
-    const totals = await this.sum(run, passes, onProgress);
+    const totals = await this.sum(run, job, passes, onProgress);
     const { result } = await ask(0, { type: 'finish', ...job, sums: totals }, 'done');
     this.current = null;
     return result;
   }
 
-  // Every pass's total, the passes' blocks shared out in order.
-  sum(run, passes, onProgress) {
+  // Every pass's total, the passes' blocks shared out in order: the run's
+  // own sweep at once, while worker 0 plans the additions' sweeps (the sweep
+  // at the tuning's tap, which needs the tuning's tap search), whose passes
+  // follow.
+  sum(run, job, passes, onProgress) {
     const sums = new PassSums(passes, this.workers.length);
     return new Promise((resolve, reject) => {
       // After each answer: the totals once every pass has its own, else the
@@ -188,12 +195,15 @@ class RunWorkers {
       };
       this.current = {
         message: (from, data) => {
-          if (data.type !== 'sums' || data.run !== run) return;
-          sums.take(from, data.parts);
+          if (data.run !== run) return;
+          if (data.type === 'sums') sums.take(from, data.parts);
+          else if (data.type === 'additions' && from === 0) sums.add(data.passes);
+          else return;
           next();
         },
         fail: reject,
       };
+      this.workers[0].postMessage({ type: 'planAdditions', ...job, run, sweepPasses: passes.length });
       next();
     });
   }
@@ -201,31 +211,55 @@ class RunWorkers {
 
 // The sums of one run's passes: their lane blocks handed out in order, a
 // message's worth at a time, to the workers that sum (MESSAGES_HELD each at
-// most), and each pass's total formed once all its blocks are back.
+// most), and each pass's total formed once all its blocks are back. The
+// passes of the additions' sweeps come later (add), from worker 0, which
+// takes no blocks until then.
 class PassSums {
   constructor(passes, workers) {
-    this.passes = passes;
-    this.termsPerBlock = passes.map((pass) => LANES_PER_BLOCK * Math.max(pass.primaryPieces, 1));
-    this.parts = passes.map(() => []);
-    this.blocksLeft = passes.map((pass) => pass.blocks);
-    // A secondary of no piece sums to 0 without a part.
-    this.totals = passes.map((pass) => (pass.blocks > 0 ? undefined : passTotal([])));
+    this.passes = [];
+    this.termsPerBlock = [];
+    this.parts = [];
+    this.blocksLeft = [];
+    this.totals = [];
     this.all = 0;  // terms
-    passes.forEach((pass, p) => { this.all += pass.blocks * this.termsPerBlock[p]; });
     this.handed = 0;  // terms
     this.done = 0;  // terms
     this.nextPass = 0;
     this.nextBlock = 0;
     this.passesDone = 0;
-    this.passEnded();
     this.shown = '';
+    this.workers = workers;
     this.held = Array.from({ length: workers }, () => 0);
-    const pieces = passes.reduce((most, pass) => Math.max(most, LANES_PER_BLOCK * pass.blocks), LANES_PER_BLOCK);
-    this.summing = Math.min(workers,
+    this.held[0] = MESSAGES_HELD;  // worker 0 is planning the additions
+    this.pending = true;
+    this.append(passes);
+  }
+
+  // The additions' passes, after the run's own; worker 0 free to sum.
+  add(passes) {
+    this.held[0] -= MESSAGES_HELD;
+    this.pending = false;
+    this.append(passes);
+  }
+
+  append(passes) {
+    for (const pass of passes) {
+      this.passes.push(pass);
+      const terms = LANES_PER_BLOCK * Math.max(pass.primaryPieces, 1);
+      this.termsPerBlock.push(terms);
+      this.parts.push([]);
+      this.blocksLeft.push(pass.blocks);
+      // A secondary of no piece sums to 0 without a part.
+      this.totals.push(pass.blocks > 0 ? undefined : passTotal([]));
+      this.all += pass.blocks * terms;
+    }
+    this.passEnded();
+    const pieces = this.passes.reduce((most, pass) => Math.max(most, LANES_PER_BLOCK * pass.blocks), LANES_PER_BLOCK);
+    this.summing = Math.min(this.workers,
       Math.max(1, Math.floor(TABLE_BYTES_OF_ALL_WORKERS / (TABLE_BYTES_PER_PIECE * pieces))));
   }
 
-  finished() { return this.passesDone === this.passes.length; }
+  finished() { return !this.pending && this.passesDone === this.passes.length; }
 
   // Counts the passes done so far, in order.
   passEnded() {
@@ -285,8 +319,10 @@ class PassSums {
   }
 
   // {pass, passes, percent} when the pass being summed or the whole percent
-  // of the sweep has changed since last told; else null.
+  // of the sweep has changed since last told; else null. Told only once
+  // every pass is known.
   progress() {
+    if (this.pending) return null;
     const pass = Math.min(this.passesDone + 1, this.passes.length);
     const percent = Math.floor((this.done / this.all) * 100);
     if (`${pass} ${percent}` === this.shown) return null;
