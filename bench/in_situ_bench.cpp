@@ -1,8 +1,11 @@
-// The in-situ capacitance of the typical resonator (a 4.5 x 20 in secondary
-// standing on the ground, a 24 x 6 in toroid seated on its top) on one core:
+// The resonator in place, the typical one (a 4.5 x 20 in secondary
+// standing on the ground, a 24 x 6 in toroid seated on its top), on one core:
 //
-//   TypicalResonator   the whole calculation: the models with and without
-//                      the toroid, each doubled until it converges
+//   TypicalResonator   the whole calculation: the lowest mode with and
+//                      without the toroid, each model doubled until it
+//                      converges
+//   TypicalCapacitancesOnly  the baseline: the capacitances on one assumed
+//                      profile, as the block was before it took the mode
 //   TypicalModel/F     one solve of the model with the toroid at F times
 //                      its coarsest panel count (counter "panels"): the
 //                      cost of each step of the doubling
@@ -13,6 +16,7 @@
 
 #include <vector>
 
+#include "inductance/current_sheet.h"
 #include "resonator/axisymmetric_field.h"
 #include "resonator/in_situ_capacitance.h"
 
@@ -32,15 +36,35 @@ InSituResonator Typical() {
 
 void TypicalResonator(benchmark::State& state) {
     const InSituResonator r = Typical();
+    std::vector<double> row =
+        tavro::inductance::CurrentSheetBandShares(4.5 / 20, kInSituCurrentBands);
+    for (double& band : row) band *= kLsMicrohenries;
     int32_t panels = 0;
     for (auto _ : state) {
-        const tavro::InSituCapacitance c = ComputeInSituCapacitance(r, kLsMicrohenries);
+        const tavro::InSituCapacitance c = ComputeInSituCapacitance(r, row);
         benchmark::DoNotOptimize(c);
         panels = c.panels;
     }
     state.counters["panels"] = panels;
 }
 BENCHMARK(TypicalResonator)->Unit(benchmark::kMillisecond);
+
+// The baseline: the capacitances alone on one assumed profile, with and
+// without the toroid, each doubled until it converges (the field's energy
+// without the currents), as the block was before it took the mode.
+void TypicalCapacitancesOnly(benchmark::State& state) {
+    const std::vector<SurfaceCurve> loaded = InSituModel(Typical(), true);
+    const std::vector<SurfaceCurve> alone = InSituModel(Typical(), false);
+    for (auto _ : state) {
+        const FieldSolution a =
+            SolveConvergedField(alone, true, kInSituTolerance, kInSituPanelLimit);
+        const FieldSolution b =
+            SolveConvergedField(loaded, true, kInSituTolerance, kInSituPanelLimit);
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+    }
+}
+BENCHMARK(TypicalCapacitancesOnly)->Unit(benchmark::kMillisecond);
 
 void TypicalModel(benchmark::State& state) {
     const std::vector<SurfaceCurve> curves = InSituModel(Typical(), true);

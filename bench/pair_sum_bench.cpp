@@ -7,7 +7,9 @@
 //                             processor has them), one of each per pair term
 //                             and nothing else, on 1 and on every core: the
 //                             speed that no exact form of the sum in vectors
-//                             of that width can beat
+//                             of that width can beat; on one core also in
+//                             128-bit registers, the width of the page's
+//                             WebAssembly loop
 //   Literal/<case>            the scalar sum as written, one core
 //   Kernel/<case>/<loop>/<t>  the production kernel on t threads (1, 2 and
 //                             every core) with the widest vector loop; on one
@@ -226,6 +228,30 @@ __attribute__((target("avx2"))) double DividerRounds(int64_t rounds) {
     return lanes[0] + lanes[1] + lanes[2] + lanes[3];
 }
 
+// The same with two doubles a register.
+__attribute__((target("avx2"))) double DividerRounds128(int64_t rounds) {
+    constexpr int kRegisters = 12;
+    __m128d squared[kRegisters], dot[kRegisters], sum[kRegisters];
+    for (int r = 0; r < kRegisters; ++r) {
+        squared[r] = _mm_set_pd(2.0 + r, 3.0 + r);
+        dot[r] = _mm_set1_pd(1.0 + r);
+        sum[r] = _mm_setzero_pd();
+    }
+    for (int64_t i = 0; i < rounds; ++i) {
+        for (int r = 0; r < kRegisters; ++r) {
+            asm volatile("" : "+x"(squared[r]));
+            sum[r] = _mm_add_pd(sum[r], _mm_div_pd(dot[r], _mm_sqrt_pd(squared[r])));
+        }
+    }
+    __m128d total = _mm_setzero_pd();
+    for (int r = 0; r < kRegisters; ++r) {
+        total = _mm_add_pd(total, sum[r]);
+    }
+    alignas(16) double lanes[2];
+    _mm_store_pd(lanes, total);
+    return lanes[0] + lanes[1];
+}
+
 // The same with eight doubles a register. (The masked square root with every
 // lane kept is the plain one; this compiler's header for the unmasked form
 // trips its own uninitialised-value warning.)
@@ -268,7 +294,9 @@ void DividerBound(benchmark::State& state, int32_t bits, int32_t threads) {
     std::vector<double> medians;
     const auto timed = [&perThread, bits](int32_t t) {
         const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(bits == 512 ? DividerRounds512(kRounds) : DividerRounds(kRounds));
+        benchmark::DoNotOptimize(bits == 512   ? DividerRounds512(kRounds)
+                                 : bits == 128 ? DividerRounds128(kRounds)
+                                               : DividerRounds(kRounds));
         perThread[static_cast<size_t>(t)] = Seconds(Clock::now() - start);
     };
     for (auto _ : state) {
@@ -330,16 +358,19 @@ std::vector<int32_t> ThreadCounts() {
 
 void RegisterAll() {
 #if defined(__x86_64__)
+    const auto bound = [](int32_t bits, int32_t threads) {
+        benchmark::RegisterBenchmark(
+            ("DividerBound/" + std::to_string(bits) + "/" + std::to_string(threads)).c_str(),
+            [bits, threads](benchmark::State& state) { DividerBound(state, bits, threads); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+    };
     for (const LanePath loop : VectorLoops()) {
-        const int32_t bits = Bits(loop);
         for (const int32_t threads : ThreadCounts()) {
-            benchmark::RegisterBenchmark(
-                ("DividerBound/" + std::to_string(bits) + "/" + std::to_string(threads)).c_str(),
-                [bits, threads](benchmark::State& state) { DividerBound(state, bits, threads); })
-                ->Unit(benchmark::kMillisecond)
-                ->UseManualTime();
+            bound(Bits(loop), threads);
         }
     }
+    if (!VectorLoops().empty()) bound(128, 1);
 #endif
     for (const Coils& coils : kCases) {
         const bool large = std::string(coils.name) == "large";

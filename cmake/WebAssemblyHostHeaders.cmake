@@ -32,3 +32,8 @@ endfunction()
 
 tavro_lend_headers(nlohmann_json nlohmann_json::nlohmann_json nlohmann/json.hpp nlohmann 3.11)
 tavro_lend_headers(Eigen3 Eigen3::Eigen eigen3/Eigen/Dense Eigen 3.4)
+# The matrix exponential of the firing's circuit is among Eigen's
+# unsupported modules, which stand beside Eigen/ in the same package.
+get_filename_component(_eigen_dir ${_found_Eigen3} DIRECTORY)
+get_filename_component(_eigen_root ${_eigen_dir} DIRECTORY)
+file(CREATE_LINK ${_eigen_root}/unsupported ${_lent}/include/unsupported SYMBOLIC)

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@
 #include "calculation/calculation.h"
 #include "calculation/run_additions.h"
 #include "common/coil_inputs.h"
+#include "common/firing_results.h"
 #include "common/run_additions.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
@@ -42,6 +44,7 @@
 #include "filament/thread_count.h"
 #include "report/console.h"
 #include "report/first_pass_records.h"
+#include "report/json_view.h"
 #include "report/record.h"
 #include "report/results_file.h"
 #include "report/results_report.h"
@@ -185,6 +188,86 @@ Design MakeDesign(const std::string& shape, const py::kwargs& fields) {
     return design;
 }
 
+constexpr const char* kFromAnswersDoc =
+    R"(The design of a dialogue's answers file (as examples/*.answers): the shape's
+number on its first line, then the shape's answers in the dialogue's order,
+one a line, each kept as typed (a str, read as the console reads it when the
+design is run). Blank lines are passed over, as the console passes over
+them; a line end of CR LF is taken. ValueError when the shape is not 1 to 3
+or an answer is missing.)";
+
+constexpr const char* kFromJsonDoc =
+    R"(The design of a JSON object with the members of the JSON view's `inputs`
+(`coil_type` and the shape's answers by their names, as Design's keywords),
+such as Design.to_json() writes or a results document's `inputs`.)";
+
+// The shape of its number in the dialogue (1 to 3), or "" for another.
+std::string ShapeOfNumber(int32_t coilType) {
+    for (const driver::Shape& known : driver::kShapes) {
+        if (known.coilType == coilType) return ShapeKeyword(known);
+    }
+    return {};
+}
+
+Design DesignFromAnswers(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw py::value_error("cannot open the answers file '" + path + "'");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") != std::string::npos) lines.push_back(line);
+    }
+    const auto trimmed = [](const std::string& text) {
+        const size_t first = text.find_first_not_of(" \t");
+        return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    };
+    int32_t coilType = 0;
+    std::ostringstream unseen;
+    report::Console console(unseen);
+    const std::string shape = lines.empty() || driver::ReadTypedAnswer(lines[0], coilType, console)
+                                  ? std::string()
+                                  : ShapeOfNumber(coilType);
+    if (shape.empty()) {
+        throw py::value_error("the answers file '" + path +
+                              "' does not begin with a primary shape of 1 to 3");
+    }
+    py::kwargs fields;
+    size_t next = 1;
+    for (const driver::AnswerQuestion& question : driver::kQuestions) {
+        if (!driver::Asks(question, coilType)) continue;
+        if (next >= lines.size()) {
+            throw py::value_error("the answers file '" + path + "' ends before " +
+                                  KeywordOf(question));
+        }
+        fields[py::str(KeywordOf(question))] = py::str(trimmed(lines[next++]));
+    }
+    return MakeDesign(shape, fields);
+}
+
+std::string AnswersText(const Design& design) {
+    std::string text = std::to_string(design.coilType) + "\n";
+    for (const auto& [keyword, value] : design.values) text += TypedText(value, keyword) + "\n";
+    return text;
+}
+
+Design DesignFromJson(const std::string& text) {
+    const py::object object = py::module_::import("json").attr("loads")(text);
+    if (!py::isinstance<py::dict>(object) || !object.contains("coil_type")) {
+        throw py::value_error("a design's JSON is an object with its coil_type");
+    }
+    const py::object type = object["coil_type"];
+    const std::string shape =
+        PyLong_Check(type.ptr()) ? ShapeOfNumber(type.cast<int32_t>()) : std::string();
+    if (shape.empty()) throw py::value_error("coil_type must be 1, 2 or 3");
+    py::kwargs fields;
+    for (const driver::AnswerQuestion& question : driver::kQuestions) {
+        if (!driver::Asks(question, type.cast<int32_t>())) continue;
+        const std::string keyword = KeywordOf(question);
+        if (object.contains(keyword)) fields[py::str(keyword)] = object[keyword.c_str()];
+    }
+    return MakeDesign(shape, fields);
+}
+
 std::string DesignRepr(const Design& design) {
     std::string text = "corvane.Design(shape='" + design.shape + "'";
     for (const auto& [keyword, value] : design.values) {
@@ -257,6 +340,14 @@ CoilInputs ReadDesign(const Design& design, float elevationStep, report::Console
     }
     driver::TakeEnteredCopies(inputs);
     return inputs;
+}
+
+std::string DesignJson(const Design& design) {
+    Discarded discarded;
+    std::ostringstream text;
+    report::WriteInputsJson(text,
+                            ReadDesign(design, RunDefaults{}.elevationStep, discarded.console));
+    return text.str();
 }
 
 // --- The run --------------------------------------------------------------
@@ -377,7 +468,26 @@ struct Options {
     py::object leadLength;
     py::object leadDiameter;
     py::dict placement;  // the in-place options, by their keywords
+    // The firing's.
+    py::object tankVoltage;
+    py::object drive;
+    py::object gapResistance;
+    py::object fireElevation;
+    py::object quench;
+    py::object driveMode;
+    py::object measuredModes;
 };
+
+// "X,Y" of a pair (X, Y), each as typed; `names` says what the pair holds.
+std::string PairText(const py::object& value, const char* keyword, const char* names) {
+    const auto notAPair = [&] {
+        return py::type_error(std::string(keyword) + " must be a pair " + names + " or None");
+    };
+    if (py::isinstance<py::str>(value) || !py::isinstance<py::sequence>(value)) throw notAPair();
+    const auto pair = value.cast<py::sequence>();
+    if (pair.size() != 2) throw notAPair();
+    return TypedText(pair[0], keyword) + "," + TypedText(pair[1], keyword);
+}
 
 // The keyword of a command-line option in Python's spelling, its unit last:
 // --toroid-height=IN is toroid_height_in, --strike-rail=D,H strike_rail.
@@ -436,6 +546,18 @@ driver::CommandLine ReadOptions(const Options& given) {
     typed("--lead-length=", given.leadLength, "lead_length_in");
     typed("--lead-diameter=", given.leadDiameter, "lead_diameter_in");
     if (given.inSitu) arguments.emplace_back("--in-situ");
+    typed("--tank-voltage=", given.tankVoltage, "tank_voltage_kV");
+    if (!given.drive.is_none()) {
+        arguments.push_back("--drive=" + PairText(given.drive, "drive", "(VBUS, ON_US)"));
+    }
+    typed("--gap-resistance=", given.gapResistance, "gap_resistance_ohm");
+    typed("--fire-elevation=", given.fireElevation, "fire_elevation_in");
+    typed("--quench=", given.quench, "quench");
+    typed("--drive-mode=", given.driveMode, "drive_mode");
+    if (!given.measuredModes.is_none()) {
+        arguments.push_back("--measured-modes=" +
+                            PairText(given.measuredModes, "measured_modes", "(F1, F2)"));
+    }
     // The in-place options, by the command line's own table.
     const std::vector<driver::OptionInfo> inSitu = driver::InSituOptions();
     for (const auto& [key, value] : given.placement) {
@@ -676,6 +798,116 @@ py::object AnswerOf(const std::optional<TapAnswer>& answer, int32_t coilType) {
     return Namespace(fields);
 }
 
+template <typename Item>
+py::array_t<double> Readings(const std::vector<Item>& values) {
+    return Column<double>(values, [](Item x) { return double{x}; });
+}
+
+// The waveform's arrays beside the figures.
+void AddWaveform(py::kwargs& fields, const FiringWaveform& w) {
+    fields["sample_rate_MHz"] = w.sampleRateMegahertz;
+    fields["t_us"] = Readings(w.timeMicroseconds);
+    fields["primary_A"] = Readings(w.primaryAmperes);
+    fields["secondary_kV"] = Readings(w.secondaryKilovolts);
+}
+
+py::object FiringOf(const FiringResults& f) {
+    const FiringCircuit& c = f.circuit;
+    py::kwargs circuit;
+    circuit["tap_by"] = c.tapBy == TapBy::kInPlace ? "in place"
+                        : c.tapBy == TapBy::kLoops ? "loops"
+                                                   : "formula";
+    circuit["Lp_uH"] = c.LpMicrohenries;
+    circuit["Cp_nF"] = c.CpNanofarads;
+    circuit["Rp_ohm"] = c.RpOhms;
+    circuit["conductor_ohm"] = c.conductorOhms;
+    circuit["gap_ohm"] = c.gapOhms;
+    circuit["Ls_uH"] = static_cast<float>(c.LsMicrohenries);
+    circuit["Cs_pF"] = static_cast<float>(c.CsPicofarads);
+    circuit["Cs_in_place"] = c.capacitanceInPlace;
+    circuit["Rs_ohm"] = static_cast<float>(c.RsOhms);
+    circuit["Fres_kHz"] = static_cast<float>(c.FresKilohertz);
+    py::kwargs fields;
+    fields["circuit"] = Namespace(circuit);
+    py::kwargs rows;
+    rows["elevation_in"] =
+        Column<float>(f.rows, [](const FiringRow& r) { return r.positionInches; });
+    rows["M_uH"] = Column<double>(f.rows, [](const FiringRow& r) { return r.M; });
+    rows["K"] = Column<float>(f.rows, [](const FiringRow& r) { return r.K; });
+    rows["F1_kHz"] = Column<double>(f.rows, [](const FiringRow& r) { return r.F1Kilohertz; });
+    rows["F2_kHz"] = Column<double>(f.rows, [](const FiringRow& r) { return r.F2Kilohertz; });
+    rows["notch_us"] =
+        Column<double>(f.rows, [](const FiringRow& r) { return r.notchMicroseconds; });
+    rows["notch_half_cycles"] =
+        Column<double>(f.rows, [](const FiringRow& r) { return r.notchHalfCycles; });
+    rows["measured_k"] = Column<double>(f.rows, [](const FiringRow& r) { return r.measuredK; });
+    fields["rows"] = Namespace(rows);
+    py::list transfers;
+    for (const CompleteTransfer& t : f.completeTransfer) {
+        py::kwargs one;
+        one["a"] = t.a;
+        one["b"] = t.b;
+        one["k"] = t.k;
+        one["elevation_in"] = t.positionInches;
+        one["K_there"] = t.KThere;
+        one["notch_us"] = t.notchMicroseconds;
+        transfers.append(Namespace(one));
+    }
+    fields["complete_transfer"] = transfers;
+    fields["bang"] = py::none();
+    if (f.bang) {
+        const FiringBang& b = *f.bang;
+        py::kwargs bang;
+        bang["elevation_in"] = b.positionInches;
+        bang["M_uH"] = b.M;
+        bang["K"] = b.K;
+        bang["tank_kV"] = b.tankKilovolts;
+        bang["energy_J"] = b.energyJoules;
+        bang["peak_primary_A"] = b.peakPrimaryAmperes;
+        bang["ideal_peak_secondary_kV"] = b.idealPeakSecondaryKilovolts;
+        bang["peak_secondary_kV"] = b.peakSecondaryKilovolts;
+        bang["peak_time_us"] = b.peakTimeMicroseconds;
+        bang["notch_us"] = b.notchMicroseconds;
+        bang["quench_us"] = OrNone(b.quenchMicroseconds);
+        bang["end_us"] = b.endMicroseconds;
+        AddWaveform(bang, b.waveform);
+        fields["bang"] = Namespace(bang);
+    }
+    fields["drive"] = py::none();
+    if (f.drive) {
+        const FiringDrive& d = *f.drive;
+        py::kwargs drive;
+        drive["elevation_in"] = d.positionInches;
+        drive["M_uH"] = d.M;
+        drive["K"] = d.K;
+        drive["bus_V"] = d.busVolts;
+        drive["on_us"] = d.onMicroseconds;
+        drive["mode"] = d.mode == DriveMode::kLower ? "lower" : "upper";
+        drive["end_us"] = d.endMicroseconds;
+        drive["cut"] = d.cut;
+        drive["switchings"] = d.switchings;
+        drive["switching_kHz"] = d.switchingKilohertz;
+        drive["peak_primary_A"] = d.peakPrimaryAmperes;
+        drive["peak_tank_kV"] = d.peakTankKilovolts;
+        drive["rms_tank_A"] = d.rmsTankAmperes;
+        drive["secondary_kV_at_end"] = d.secondaryKilovoltsAtEnd;
+        AddWaveform(drive, d.waveform);
+        fields["drive"] = Namespace(drive);
+    }
+    fields["measured_modes"] = py::none();
+    if (f.measuredModes) {
+        const MeasuredModes& m = *f.measuredModes;
+        py::kwargs modes;
+        modes["F1_kHz"] = m.F1Kilohertz;
+        modes["F2_kHz"] = m.F2Kilohertz;
+        modes["k"] = m.k;
+        modes["elevations_in"] = Column<float>(m.positionsInches, [](float e) { return e; });
+        modes["elevation_set_in"] = OrNone(f.fireElevationInches);
+        fields["measured_modes"] = Namespace(modes);
+    }
+    return Namespace(fields);
+}
+
 // A first-pass figure, or None when the sweep made no pass.
 template <typename Figure>
 py::object FirstPassFigure(const Results& r, Figure figure) {
@@ -763,6 +995,15 @@ in_situ: the resonator in place (--in-situ), in Results.in_situ; the toroid
     their names with their unit (tavro --help): toroid_height_in,
     ground_height_in, strike_rail=(D, H), winding_potential='linear' or
     'quarter-wave', and any the program adds; each needs in_situ=True.
+tank_voltage_kV: fire the coil at the tap, the tank charged to this many
+    kV (--tank-voltage); needs tank_capacitance_nF, as do the rest:
+drive: a full bridge's (VBUS, ON_US), volts and microseconds (--drive);
+gap_resistance_ohm: the gap while it conducts, default 1 (--gap-resistance);
+fire_elevation_in: where the bang and the burst fire (--fire-elevation);
+quench: "first-notch" (the default) or "never" (--quench);
+drive_mode: "lower" (the default) or "upper" (--drive-mode);
+measured_modes: (F1, F2) in kHz measured on the coils (--measured-modes).
+    Any of them gives Results.firing.
 progress: called on the calling thread as the sweep goes, with the pass
     now running (from 1), the number of passes and the share of that pass
     done (0 when it starts); with a tank capacitor the sweep at the tap
@@ -801,6 +1042,15 @@ tuning: with a topload or a tank capacitor (None otherwise, or when the
     lp_uH, crossings, monotonic, at_step; None when no tap tunes),
     cannot_tune (the range of tanks this primary tunes, when no tap does),
     coupling_at_tap (rows as above) and target_crossings_at_tap.
+firing: with a firing keyword (None otherwise, or when no tap tunes), as
+    the JSON's firing: circuit (tap_by, Lp_uH, Cp_nF, Rp_ohm, conductor_ohm,
+    gap_ohm, Ls_uH, Cs_pF, Cs_in_place, Rs_ohm, Fres_kHz); rows, NumPy
+    arrays elevation_in, M_uH, K, F1_kHz, F2_kHz, notch_us,
+    notch_half_cycles, measured_k; complete_transfer, a list of a, b, k,
+    elevation_in, K_there, notch_us; bang and drive with their figures and
+    the waveforms t_us, primary_A, secondary_kV as NumPy arrays (None when
+    not asked for); measured_modes (F1_kHz, F2_kHz, k, elevations_in,
+    elevation_set_in).
 warnings: the tuning's warnings, each with kind and message, as the
     program writes them on standard error and in the JSON.
 messages: the calculation's console messages, each with source and x.
@@ -866,7 +1116,15 @@ class DesignRefused(ValueError):
                  }
                  throw py::attribute_error("Design has no value '" + name + "'");
              })
-        .def("__repr__", &DesignRepr);
+        .def("__repr__", &DesignRepr)
+        .def_static("from_answers", &DesignFromAnswers, py::arg("path"), kFromAnswersDoc)
+        .def("to_answers", &AnswersText,
+             "The dialogue's answers file of this design (as examples/*.answers): the shape's "
+             "number and each value as typed, one a line.")
+        .def_static("from_json", &DesignFromJson, py::arg("text"), kFromJsonDoc)
+        .def("to_json", &DesignJson,
+             "The design as JSON, the members of the JSON view's `inputs` (every value read as "
+             "the dialogue reads it; DesignRefused for one it refuses).");
 
     const RunDefaults builtIn;
     py::class_<Settings>(m, "Settings", kSettingsDoc)
@@ -976,6 +1234,11 @@ class DesignRefused(ValueError):
                                               ? InSituOf(*r.additions.inSitu, r.inputs.coilType)
                                               : py::none();
                                })
+        .def_property_readonly("firing",
+                               [](const Results& r) {
+                                   return r.additions.firing ? FiringOf(*r.additions.firing)
+                                                             : py::none();
+                               })
         .def_property_readonly(
             "answer",
             [](const Results& r) { return AnswerOf(r.additions.answer, r.inputs.coilType); })
@@ -1021,13 +1284,17 @@ class DesignRefused(ValueError):
         [](const Design& design, const std::optional<Settings>& settings, py::object threads,
            py::object targetK, bool secondOpinion, py::object formerPermittivity, py::object toroid,
            py::object topCapacitance, py::object tankCapacitance, py::object progress, bool inSitu,
-           py::object leadLength, py::object leadDiameter, py::kwargs placement) {
+           py::object leadLength, py::object leadDiameter, py::object tankVoltage, py::object drive,
+           py::object gapResistance, py::object fireElevation, py::object quench,
+           py::object driveMode, py::object measuredModes, py::kwargs placement) {
             return Calculate(
                 design, settings,
                 Options{std::move(threads), std::move(targetK), secondOpinion,
                         std::move(formerPermittivity), std::move(toroid), std::move(topCapacitance),
                         std::move(tankCapacitance), inSitu, std::move(leadLength),
-                        std::move(leadDiameter), py::dict(placement)},
+                        std::move(leadDiameter), py::dict(placement), std::move(tankVoltage),
+                        std::move(drive), std::move(gapResistance), std::move(fireElevation),
+                        std::move(quench), std::move(driveMode), std::move(measuredModes)},
                 progress);
         },
         kCalculateDoc, py::arg("design"), py::arg("settings") = py::none(), py::kw_only(),
@@ -1036,5 +1303,8 @@ class DesignRefused(ValueError):
         py::arg("toroid") = py::none(), py::arg("top_capacitance_pF") = py::none(),
         py::arg("tank_capacitance_nF") = py::none(), py::arg("progress") = py::none(),
         py::arg("in_situ") = false, py::arg("lead_length_in") = py::none(),
-        py::arg("lead_diameter_in") = py::none());
+        py::arg("lead_diameter_in") = py::none(), py::arg("tank_voltage_kV") = py::none(),
+        py::arg("drive") = py::none(), py::arg("gap_resistance_ohm") = py::none(),
+        py::arg("fire_elevation_in") = py::none(), py::arg("quench") = py::none(),
+        py::arg("drive_mode") = py::none(), py::arg("measured_modes") = py::none());
 }

@@ -40,6 +40,16 @@ class Design:
         last_elevation_in: Value = ...,
     ) -> None: ...
     def __getattr__(self, name: str) -> Value: ...
+    @staticmethod
+    def from_answers(path: str) -> Design:
+        """The design of a dialogue's answers file (as examples/*.answers)."""
+    def to_answers(self) -> str:
+        """The dialogue's answers file of this design."""
+    @staticmethod
+    def from_json(text: str) -> Design:
+        """The design of a JSON object of the JSON view's `inputs` members."""
+    def to_json(self) -> str:
+        """The design as the JSON view's `inputs`."""
 
 class Settings:
     """The run settings of tavro.ini."""
@@ -193,6 +203,92 @@ class Message(Protocol):
     x: float
     text: str
 
+class FiringCircuit:
+    tap_by: str
+    Lp_uH: float
+    Cp_nF: float
+    Rp_ohm: float
+    conductor_ohm: float
+    gap_ohm: float
+    Ls_uH: float
+    Cs_pF: float
+    Cs_in_place: bool
+    Rs_ohm: float
+    Fres_kHz: float
+
+class FiringRows:
+    elevation_in: npt.NDArray[np.float32]
+    M_uH: npt.NDArray[np.float64]
+    K: npt.NDArray[np.float32]
+    F1_kHz: npt.NDArray[np.float64]
+    F2_kHz: npt.NDArray[np.float64]
+    notch_us: npt.NDArray[np.float64]
+    notch_half_cycles: npt.NDArray[np.float64]
+    measured_k: npt.NDArray[np.float64]
+
+class CompleteTransfer:
+    a: int
+    b: int
+    k: float
+    elevation_in: float
+    K_there: float
+    notch_us: float
+
+class Bang:
+    elevation_in: float
+    M_uH: float
+    K: float
+    tank_kV: float
+    energy_J: float
+    peak_primary_A: float
+    ideal_peak_secondary_kV: float
+    peak_secondary_kV: float
+    peak_time_us: float
+    notch_us: float
+    quench_us: Optional[float]
+    end_us: float
+    sample_rate_MHz: float
+    t_us: npt.NDArray[np.float64]
+    primary_A: npt.NDArray[np.float64]
+    secondary_kV: npt.NDArray[np.float64]
+
+class Drive:
+    elevation_in: float
+    M_uH: float
+    K: float
+    bus_V: float
+    on_us: float
+    mode: str
+    end_us: float
+    cut: bool
+    switchings: int
+    switching_kHz: float
+    peak_primary_A: float
+    peak_tank_kV: float
+    rms_tank_A: float
+    secondary_kV_at_end: float
+    sample_rate_MHz: float
+    t_us: npt.NDArray[np.float64]
+    primary_A: npt.NDArray[np.float64]
+    secondary_kV: npt.NDArray[np.float64]
+
+class MeasuredModes:
+    F1_kHz: float
+    F2_kHz: float
+    k: float
+    elevations_in: npt.NDArray[np.float32]
+    elevation_set_in: Optional[float]
+
+class Firing:
+    """The coil fired at its tap (the JSON's firing)."""
+
+    circuit: FiringCircuit
+    rows: FiringRows
+    complete_transfer: list[CompleteTransfer]
+    bang: Optional[Bang]
+    drive: Optional[Drive]
+    measured_modes: Optional[MeasuredModes]
+
 class Results:
     """The results of one run."""
 
@@ -215,6 +311,7 @@ class Results:
     tuning: Optional[Tuning]
     in_situ: Optional[InSitu]
     answer: Optional[Answer]
+    firing: Optional[Firing]
     warnings: list[TuningWarning]
     messages: list[Message]
     def to_json(self) -> str: ...
@@ -235,6 +332,13 @@ def calculate(
     toroid: Optional[tuple[float, float]] = None,
     top_capacitance_pF: Optional[float] = None,
     tank_capacitance_nF: Optional[float] = None,
+    tank_voltage_kV: Optional[float] = None,
+    drive: Optional[tuple[float, float]] = None,
+    gap_resistance_ohm: Optional[float] = None,
+    fire_elevation_in: Optional[float] = None,
+    quench: Optional[str] = None,
+    drive_mode: Optional[str] = None,
+    measured_modes: Optional[tuple[float, float]] = None,
     progress: Optional[Callable[[int, int, float], object]] = None,
     in_situ: bool = False,
     lead_length_in: Optional[float] = None,

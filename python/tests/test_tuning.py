@@ -30,6 +30,7 @@ def options_of(args):
         "--ground-height": ("ground_height_in", float),
         "--strike-rail": ("strike_rail", lambda v: tuple(float(x) for x in v.split(","))),
         "--winding-potential": ("winding_potential", str),
+        "--streamer-length": ("streamer_length_in", float),
     }
     options, operand, words = {}, None, list(args)
     while words:

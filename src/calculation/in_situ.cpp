@@ -9,6 +9,7 @@
 
 #include "calculation/calculation.h"
 #include "calculation/tuning.h"
+#include "inductance/current_sheet.h"
 #include "resonator/in_situ_capacitance.h"
 #include "resonator/operating_table.h"
 #include "resonator/toroid_capacitance.h"
@@ -36,6 +37,9 @@ resonator::InSituResonator ResonatorOf(const CoilInputs& answers, const InSituRe
     }
     model.potential = place.quarterWave ? resonator::WindingPotential::kQuarterWave
                                         : resonator::WindingPotential::kLinear;
+    if (request.streamerLengthInches) {
+        model.streamerPf = resonator::StreamerCapacitancePf(*request.streamerLengthInches);
+    }
     return model;
 }
 
@@ -84,7 +88,6 @@ std::optional<std::string> NotYetModelled(const InSituRequest& request) {
     if (p.formerWall) return "the former's wall is not modelled yet";
     if (p.fieldElevationInches) return "the primary in the field is not modelled yet";
     if (p.ceilingHeightInches || p.wallRadiusInches) return "the room is not modelled yet";
-    if (request.streamerLengthInches) return "streamers are not modelled yet";
     if (request.measuredFresKilohertz) return "a measured resonance is not taken yet";
     return std::nullopt;
 }
@@ -98,30 +101,53 @@ InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
     result.placement = request.placement;
     const FirstPassResults first = run.firstPass.value_or(FirstPassResults{});
     result.medhurstPf = first.secondary.selfCapacitancePf;
+    result.lsMicrohenries = first.Ls;
     const double reportToploadPf = request.toroid ? resonator::ToroidFormulaCapacitanceInches(
                                                         request.toroid->outsideDiameterInches,
                                                         request.toroid->circleDiameterInches)
                                                   : 0.0;
     result.report = resonator::ComputeOperatingColumn(OperatingInputsOf(run), reportToploadPf);
+    result.reportAlone = resonator::ComputeOperatingColumn(OperatingInputsOf(run), 0.0);
 
     const resonator::InSituResonator model = ResonatorOf(answers, request);
+    // The sizes first: a placement check on sizes out of range can be
+    // defeated by rounding (a toroid of 1e30 in seems to reach the ground).
     result.problem = NotYetModelled(request);
-    if (!result.problem) result.problem = resonator::InSituProblem(model, first.Ls);
     if (!result.problem) result.problem = RangeProblem(model);
+    if (!result.problem) result.problem = resonator::InSituProblem(model, first.Ls);
     if (result.problem) return result;
     try {
-        result.capacitance = resonator::ComputeInSituCapacitance(model, first.Ls);
+        result.capacitance =
+            resonator::ComputeInSituCapacitance(model, WindingBandRow(answers, first.Ls));
     } catch (const std::runtime_error& error) {
         result.problem = error.what();
         return result;
     }
 
     // The resonance and the taps as the tuning finds them, for the capacitance
-    // that brings the report's self-capacitance up to the total in place.
+    // that resonates with the report's Ls at the mode's frequency, less the
+    // report's self-capacitance.
+    const InSituCapacitance& c = result.capacitance;
+    const double resonatingPf = c.inductanceMicrohenries * c.totalPf / first.Ls;
+    const double leadsMicrohenries =
+        request.leads ? LeadsInductance(LeadsOf(answers, *request.leads)) : 0.0;
     static_cast<TunedResonance&>(result) = TuneToTopCapacitance(
-        answers, run, result.capacitance.totalPf - double{result.medhurstPf}, request.tankNf,
-        request.leads ? LeadsInductance(LeadsOf(answers, *request.leads)) : 0.0);
+        answers, run, resonatingPf - double{result.medhurstPf}, request.tankNf, leadsMicrohenries);
+    if (request.streamerLengthInches) {
+        result.streamerLengthInches = request.streamerLengthInches;
+        const double streamerPf = c.streamerInductanceMicrohenries * c.streamerTotalPf / first.Ls;
+        result.streamer = TuneToTopCapacitance(answers, run, streamerPf - double{result.medhurstPf},
+                                               request.tankNf, leadsMicrohenries);
+    }
     return result;
+}
+
+std::vector<double> WindingBandRow(const CoilInputs& answers, double lsMicrohenries) {
+    std::vector<double> row = inductance::CurrentSheetBandShares(
+        double{answers.secondaryDiameter} / double{answers.secondaryHeight},
+        resonator::kInSituCurrentBands);
+    for (double& band : row) band *= lsMicrohenries;
+    return row;
 }
 
 }  // namespace tavro::calculation

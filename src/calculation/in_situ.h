@@ -5,6 +5,7 @@
 // primary tap that this resonance implies for a tank capacitor.
 
 #include <optional>
+#include <vector>
 
 #include "common/coil_inputs.h"
 #include "common/in_situ_results.h"
@@ -34,5 +35,10 @@ struct InSituRequest {
 // reason and no figure.
 InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
                             const InSituRequest& request);
+
+// The inductance row of the winding's bands that the mode is taken on: the
+// secondary of `answers` as a current sheet of `lsMicrohenries`, in
+// resonator::kInSituCurrentBands equal bands.
+std::vector<double> WindingBandRow(const CoilInputs& answers, double lsMicrohenries);
 
 }  // namespace tavro::calculation

@@ -28,6 +28,11 @@ RunAdditions ComputeAdditions(const CoilInputs& entered, const RunDefaults& sett
         out.answer = AnswerTheTank(entered, *out.tuning, out.inSitu ? &*out.inSitu : nullptr,
                                    settings, options, requests.targetK);
     }
+    out.firingAsked = requests.firing.has_value();
+    if (requests.firing && out.tuning && out.answer) {
+        out.firing =
+            ComputeFiring(*out.tuning, *out.answer, out.inSitu, *requests.firing, options.threads);
+    }
     return out;
 }
 

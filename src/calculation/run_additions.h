@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "calculation/calculation.h"
+#include "calculation/firing.h"
 #include "calculation/in_situ.h"
 #include "calculation/tuning.h"
 #include "common/coil_inputs.h"
@@ -21,6 +22,7 @@ struct AdditionRequests {
     double formerPermittivity = 1.0;  // the second opinion's
     std::optional<TuningRequest> tuning;
     std::optional<InSituRequest> inSitu;
+    std::optional<FiringRequest> firing;  // needs the tuning's tank capacitor
 };
 
 // `entered`: the answers as entered; `results` the run of them with

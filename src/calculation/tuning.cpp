@@ -233,6 +233,11 @@ TapCoupling SweepTap(const PrimaryTap& tap, std::optional<float> LpAtTap,
     TapCoupling coupling;
     if (targetK) coupling.target = SearchTarget(*targetK, tapRun, options.threads);
     coupling.rows = std::move(tapRun.rows);
+    coupling.dimensionsAfterSweep = tapRun.dimensionsAfterSweep;
+    if (tapRun.firstPass) {
+        coupling.Lp = tapRun.firstPass->Lp;
+        coupling.Ls = tapRun.firstPass->Ls;
+    }
     return coupling;
 }
 

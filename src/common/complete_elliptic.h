@@ -40,8 +40,16 @@ inline double Duplicate(double& x, double& y, double& z) {
 
 // R_F = (1 + (E2/24 - 1/10 - 3 E3/44) E2 + E3/14) / sqrt(m), m the mean,
 // X = 1 - x/m, ..., E2 = XY - Z^2, E3 = XYZ.
+// Arguments that are not finite and at least 0 give NaN, and two zeros
+// infinity (the integral diverges): the duplication would never end on them.
+inline bool Admitted(double x, double y, double z) {
+    return x >= 0.0 && y >= 0.0 && z >= 0.0 && std::isfinite(x + y + z);
+}
+
 inline double RF(double x, double y, double z) {
     constexpr double kTolerance = 0.0024607833005759251;  // eps^(1/6)
+    if (!Admitted(x, y, z)) return std::numeric_limits<double>::quiet_NaN();
+    if ((x == 0.0) + (y == 0.0) + (z == 0.0) >= 2) return std::numeric_limits<double>::infinity();
     double mean = 0, dx = 0, dy = 0, dz = 0;
     for (;;) {
         mean = (x + y + z) / 3.0;
@@ -63,6 +71,8 @@ inline double RF(double x, double y, double z) {
 // sheds summed, and the series in the deviations from m = (x + y + 3z)/5.
 inline double RD(double x, double y, double z) {
     constexpr double kTolerance = 0.0015;  // below (eps/8)^(1/6)
+    if (!Admitted(x, y, z)) return std::numeric_limits<double>::quiet_NaN();
+    if (z == 0.0 || x + y == 0.0) return std::numeric_limits<double>::infinity();
     double mean = 0, dx = 0, dy = 0, dz = 0;
     double shed = 0.0;
     double power4 = 1.0;

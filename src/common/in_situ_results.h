@@ -1,15 +1,15 @@
 #pragma once
-// The resonator's capacitances in place: the topload and the secondary as
-// they stand together above the ground, by the axisymmetric field model, and
-// the secondary's resonance on their total.
+// The resonator in place: the topload and the secondary as they stand
+// together above the ground, by the axisymmetric field model, and the
+// secondary's lowest mode on the charges the field gives and the currents
+// they imply (resonator/winding_mode.h).
 //
-// A capacitance here is twice the field's energy over the square of the top
-// terminal's potential, 2 W / Vtop^2 = sum(q V) / Vtop^2 over every band of
-// charge q at potential V: each charge counted by the share of the top
-// potential it stands at. For the topload, all at Vtop, that is its charge
-// over Vtop; for the winding, with its potential rising from 0 at the base,
-// it is the lumped capacitance at the top terminal that stores the same
-// energy, which is what sets the resonance with the winding's inductance.
+// A capacitance here is twice the field's electric energy over the square of
+// the top terminal's potential, 2 W / Vtop^2 = sum(q V) / Vtop^2 over every
+// band of charge q at potential V, in the mode: each charge counted by the
+// share of the top potential it stands at. For the topload, all at Vtop,
+// that is its charge over Vtop. The effective inductance is the one that
+// resonates with it at the mode's frequency.
 
 #include <cstdint>
 #include <optional>
@@ -21,13 +21,27 @@
 namespace tavro {
 
 struct InSituCapacitance {
-    double toploadPf = 0;           // the topload's share with the winding in place; 0 without one
-    double secondaryPf = 0;         // the winding's share with the topload in place
-    double secondaryAlonePf = 0;    // the winding's with no topload
-    double totalPf = 0;             // toploadPf + secondaryPf
-    double resonanceKilohertz = 0;  // 1 / (2 pi sqrt(Ls totalPf))
+    // The lowest mode with the topload (without one, the secondary alone).
+    double toploadPf = 0;               // the topload's share of the effective C; 0 without one
+    double secondaryPf = 0;             // the winding's share: the rest
+    double totalPf = 0;                 // the effective C, Ceff
+    double inductanceMicrohenries = 0;  // the effective L, Leff
+    double resonanceKilohertz = 0;      // 1 / (2 pi sqrt(Leff Ceff))
+    // The estimate on the assumed profile of the winding's potential alone
+    // (the Rayleigh quotient of that one profile): at or above the mode's.
+    double profileResonanceKilohertz = 0;
+    // The secondary alone (no topload): its own mode.
+    double secondaryAlonePf = 0;
+    double aloneInductanceMicrohenries = 0;
+    double aloneResonanceKilohertz = 0;
+    // With a streamer: the capacitance it adds at the top terminal and the
+    // mode with it (its effective C holds the streamer's).
+    double streamerPf = 0;
+    double streamerTotalPf = 0;
+    double streamerInductanceMicrohenries = 0;
+    double streamerResonanceKilohertz = 0;
     // The convergence of the models: the finer model's panel count (the one
-    // with the topload), the largest relative change of a capacitance at
+    // with the topload), the largest relative change of the mode's figures at
     // the last doubling of the panels, and whether every model's change fell
     // below the tolerance before the panel limit.
     int32_t panels = 0;
@@ -67,10 +81,8 @@ struct InSituPlacement {
     std::optional<float> wallRadiusInches;
 };
 
-// The run's resonator in place, beside the report's isolated figures. Its
-// resonance is the operating table's column for the total in place (its
-// Ctoroid the total less the report's self-capacitance), and with a tank
-// capacitor its taps are the tuning's at that resonance.
+// The run's resonator in place, beside the report's isolated figures. With a
+// tank capacitor its taps are the tuning's at the mode's resonance.
 struct InSituResults : TunedResonance {
     std::optional<ToroidSize> toroid;  // the topload, when there is one
     InSituPlacement placement;
@@ -81,9 +93,18 @@ struct InSituResults : TunedResonance {
     InSituCapacitance capacitance;
     // The operating table's column for the report's figures: Medhurst's
     // self-capacitance and the toroid by the table's formula (or nothing
-    // added, without a toroid).
+    // added, without a toroid), and the report's secondary with nothing on
+    // top. The tuned resonance's column is the table's at the mode's
+    // frequency: its Ctot the capacitance that resonates with the report's
+    // Ls there, its Ctoroid that less the report's self-capacitance.
     OperatingColumn report;
-    float medhurstPf = 0;  // the report's self-capacitance
+    OperatingColumn reportAlone;
+    float medhurstPf = 0;      // the report's self-capacitance
+    float lsMicrohenries = 0;  // the report's Ls
+    // With a streamer (--streamer-length): its length, and the resonance and
+    // taps of the mode with it (with a tank capacitor).
+    std::optional<float> streamerLengthInches;
+    std::optional<TunedResonance> streamer;
 };
 
 }  // namespace tavro

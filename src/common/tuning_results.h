@@ -134,6 +134,11 @@ struct TuningResults : TunedResonance {
 struct TapCoupling {
     std::vector<CouplingRow> rows;       // one per pass of the run, in its order
     std::optional<TargetSearch> target;  // when a target K was asked for
+    // What a further sum at the tap needs: the tapped primary's answers as
+    // its sweep left them, and the Lp and Ls its K is formed with.
+    CoilInputs dimensionsAfterSweep;
+    float Lp = 0;  // microhenries
+    float Ls = 0;  // microhenries
 };
 
 // Which of the run's taps answers "where do I tap": the one in place when the

@@ -181,6 +181,81 @@ StoreResult StoreWindingPotential(CommandLine& line, std::string_view value) {
     return std::nullopt;
 }
 
+// "X,Y": two plain decimals read into doubles, both finite and greater
+// than 0.
+std::optional<std::pair<double, double>> PositivePair(std::string_view value) {
+    const size_t comma = value.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const std::optional<double> x = PlainDecimalValue<double>(value.substr(0, comma));
+    const std::optional<double> y = PlainDecimalValue<double>(value.substr(comma + 1));
+    if (!x || !y || !(*x > 0) || !(*y > 0) || !std::isfinite(*x) || !std::isfinite(*y)) {
+        return std::nullopt;
+    }
+    return std::pair(*x, *y);
+}
+
+StoreResult StoreGapResistance(CommandLine& line, std::string_view value) {
+    const std::optional<double> x = PlainDecimalValue<double>(value);
+    if (!x || !(*x >= 0) || !std::isfinite(*x)) {
+        return "invalid gap resistance: " + Quoted(value) +
+               " (a number of ohms, 0 or more, is needed)";
+    }
+    line.gapOhms = *x;
+    return std::nullopt;
+}
+
+// An elevation in inches, as the dialogue takes it: a plain decimal with an
+// optional minus sign, read into a 32-bit real.
+StoreResult StoreFireElevation(CommandLine& line, std::string_view value) {
+    const bool negative = !value.empty() && value.front() == '-';
+    const std::optional<float> x = PlainDecimalValue<float>(negative ? value.substr(1) : value);
+    if (!x || !std::isfinite(*x)) {
+        return "invalid fire elevation: " + Quoted(value) + " (a number of inches is needed)";
+    }
+    line.fireElevationInches = negative ? -*x : *x;
+    return std::nullopt;
+}
+
+StoreResult StoreQuench(CommandLine& line, std::string_view value) {
+    if (value != "first-notch" && value != "never") {
+        return "invalid quench: " + Quoted(value) + " ('first-notch' or 'never' is needed)";
+    }
+    line.quench = value == "never" ? QuenchRule::kNever : QuenchRule::kFirstNotch;
+    return std::nullopt;
+}
+
+// The longest burst followed, microseconds: a long (QCW) burst's 20 ms.
+constexpr double kLongestOnMicroseconds = 20000;
+
+StoreResult StoreDrive(CommandLine& line, std::string_view value) {
+    const std::optional<std::pair<double, double>> drive = PositivePair(value);
+    if (!drive || !(drive->second <= kLongestOnMicroseconds)) {
+        return "invalid drive: " + Quoted(value) +
+               " (VBUS,ON_US is needed: the bus in volts and the on-time in microseconds, both "
+               "greater than 0, the on-time at most 20000)";
+    }
+    line.drive = *drive;
+    return std::nullopt;
+}
+
+StoreResult StoreDriveMode(CommandLine& line, std::string_view value) {
+    if (value != "lower" && value != "upper") {
+        return "invalid drive mode: " + Quoted(value) + " ('lower' or 'upper' is needed)";
+    }
+    line.driveMode = value == "upper" ? DriveMode::kUpper : DriveMode::kLower;
+    return std::nullopt;
+}
+
+StoreResult StoreMeasuredModes(CommandLine& line, std::string_view value) {
+    const std::optional<std::pair<double, double>> modes = PositivePair(value);
+    if (!modes || !(modes->first < modes->second)) {
+        return "invalid measured modes: " + Quoted(value) +
+               " (F1,F2 is needed: the lower and upper mode in kHz, 0 < F1 < F2)";
+    }
+    line.measuredModesKilohertz = *modes;
+    return std::nullopt;
+}
+
 constexpr OptionRow kOptions[] = {
     {'h', "help", "", "show this help and exit",
      [](CommandLine& line, std::string_view) -> StoreResult {
@@ -287,12 +362,60 @@ constexpr OptionRow kOptions[] = {
      "with --in-situ: the potential along the winding, 'linear' from the base to the top "
      "(the default) or 'quarter-wave'",
      StoreWindingPotential},
+    {'\0', "streamer-length", "IN",
+     "with --in-situ: a streamer IN inches long from the top terminal, as the capacitance it "
+     "adds there: the resonance and the tap with it beside the bare ones",
+     [](CommandLine& line, std::string_view value) -> StoreResult {
+         std::optional<float> length;
+         if (StoreResult error = StoreHeight(length, "streamer length", value)) return error;
+         if (!(*length > 0)) {
+             return "invalid streamer length: " + Quoted(value) +
+                    " (a number of inches greater than 0 is needed)";
+         }
+         line.streamerLengthInches = length;
+         return std::nullopt;
+     }},
+    {'\0', "gap-resistance", "OHM",
+     "the spark gap's resistance while it conducts, in ohms (default 1), added to the primary's "
+     "conductor for the firing",
+     StoreGapResistance},
+    {'\0', "tank-voltage", "KV",
+     "fire the coil at the tap: the tank capacitor charged to KV kilovolts when the gap fires; "
+     "the bang's energy, currents and voltages, after the report (console and JSON)",
+     [](CommandLine& line, std::string_view value) {
+         return StorePositive(line.tankKilovolts, "tank voltage", value);
+     }},
+    {'\0', "fire-elevation", "IN",
+     "with --tank-voltage or --drive: fire with the secondary at IN inches (default: where K "
+     "equals --target-k at the tap, else the first elevation)",
+     StoreFireElevation},
+    {'\0', "quench", "RULE",
+     "with --tank-voltage: the gap opens at the first current zero after the first notch "
+     "('first-notch', the default) or 'never'",
+     StoreQuench},
+    {'\0', "drive", "VBUS,ON_US",
+     "drive the primary at the tap from a full bridge on VBUS volts for ON_US microseconds, "
+     "switched at the primary current's zeros: its ring-up, after the report",
+     StoreDrive},
+    {'\0', "drive-mode", "MODE",
+     "with --drive: follow the 'lower' (the default) or the 'upper' mode of the pair",
+     StoreDriveMode},
+    {'\0', "measured-modes", "F1,F2",
+     "the two mode frequencies measured on the coupled coils, in kHz: the coupling they imply "
+     "and where K at the tap equals it",
+     StoreMeasuredModes},
+    {'\0', "plot-firing", "FILE",
+     "with --tank-voltage or --drive: draw the primary current and the secondary voltage "
+     "against time into FILE, an SVG picture",
+     [](CommandLine& line, std::string_view value) {
+         return StoreFileName(line.plotFiringFile, "plot-firing", value);
+     }},
 };
 
 // The options that place the resonator in place, each only with --in-situ:
 // the page and the Python module offer these, by these names.
 constexpr std::string_view kInSituOptionNames[] = {"toroid-height", "ground-height", "strike-rail",
-                                                   "winding-potential"};
+                                                   "winding-potential", "streamer-length"};
 
 const OptionRow* FindLong(std::string_view name) {
     for (const OptionRow& row : kOptions) {
@@ -438,6 +561,35 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
     if (line.toroidHeightInches && !line.toroid) {
         return UsageError{"option '--toroid-height' needs '--toroid'"};
     }
+    // The firing is the tap's: it needs the tank capacitor, and each of its
+    // details needs what it details.
+    const std::pair<bool, std::string_view> firings[] = {
+        {line.gapOhms.has_value(), "--gap-resistance"},
+        {line.tankKilovolts.has_value(), "--tank-voltage"},
+        {line.fireElevationInches.has_value(), "--fire-elevation"},
+        {line.quench.has_value(), "--quench"},
+        {line.drive.has_value(), "--drive"},
+        {line.driveMode.has_value(), "--drive-mode"},
+        {line.measuredModesKilohertz.has_value(), "--measured-modes"},
+        {line.plotFiringFile.has_value(), "--plot-firing"}};
+    for (const auto& [asked, name] : firings) {
+        if (asked && !line.tankCapacitanceNf) {
+            return UsageError{"option '" + std::string(name) + "' needs '--tank-capacitance'"};
+        }
+    }
+    if (line.quench && !line.tankKilovolts) {
+        return UsageError{"option '--quench' needs '--tank-voltage'"};
+    }
+    if (line.driveMode && !line.drive) {
+        return UsageError{"option '--drive-mode' needs '--drive'"};
+    }
+    const bool fires = line.tankKilovolts || line.drive;
+    if (line.fireElevationInches && !fires) {
+        return UsageError{"option '--fire-elevation' needs '--tank-voltage' or '--drive'"};
+    }
+    if (line.plotFiringFile && !fires) {
+        return UsageError{"option '--plot-firing' needs '--tank-voltage' or '--drive'"};
+    }
     // Two views in one file would leave only the last one written. What is
     // compared is the file each name opens: "./r.dat", "r.dat", its absolute
     // path and a link to it are one file, and the results file is the name
@@ -447,7 +599,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
         line.resultsFileName ? std::optional(report::ResultsFileNameOf(*line.resultsFileName))
                              : std::nullopt;
     const std::optional<std::string>* names[] = {&resultsName, &line.jsonFile, &line.csvFile,
-                                                 &line.plotFile};
+                                                 &line.plotFile, &line.plotFiringFile};
     for (size_t i = 0; i < std::size(names); ++i) {
         for (size_t j = i + 1; j < std::size(names); ++j) {
             if (*names[i] && *names[j] && !(*names[i])->empty() &&
@@ -498,6 +650,8 @@ std::string HelpText() {
         "        result.dat < examples/spiral.answers\n"
         "  tavro --toroid 24,6 --tank-capacitance 2.2 --in-situ --ground-height 36 \\\n"
         "        result.dat < examples/spiral.answers\n"
+        "  tavro --toroid 24,6 --tank-capacitance 2.2 --tank-voltage 15 \\\n"
+        "        --plot-firing bang.svg result.dat < examples/spiral.answers\n"
         "\n"
         "Full documentation: man tavro\n";
     return text;

@@ -12,9 +12,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "common/firing_results.h"
 #include "common/in_situ_results.h"
 #include "common/tuning_results.h"
 
@@ -64,6 +66,25 @@ struct CommandLine {
     std::optional<float> groundHeightInches;
     std::optional<StrikeRailPlace> strikeRail;
     std::optional<bool> quarterWave;
+    // --streamer-length IN (> 0), only with --in-situ: a streamer from the
+    // top terminal, as the capacitance it adds there.
+    std::optional<float> streamerLengthInches;
+    // Firing the coil at the tap (each needs --tank-capacitance, and any of
+    // them asks for the block): the gap's resistance in ohms
+    // (--gap-resistance OHM, 0 or more); the bang, the tank charged to
+    // --tank-voltage KV (> 0), where it fires (--fire-elevation IN) and when
+    // the gap opens (--quench first-notch or never); the solid-state drive
+    // (--drive VBUS,ON_US, both > 0, with --drive-mode lower or upper); the
+    // measured modes (--measured-modes F1,F2 in kHz, 0 < F1 < F2); and the
+    // SVG of the bang and the burst (--plot-firing FILE).
+    std::optional<double> gapOhms;
+    std::optional<double> tankKilovolts;
+    std::optional<float> fireElevationInches;
+    std::optional<QuenchRule> quench;
+    std::optional<std::pair<double, double>> drive;  // volts, microseconds
+    std::optional<DriveMode> driveMode;
+    std::optional<std::pair<double, double>> measuredModesKilohertz;
+    std::optional<std::string> plotFiringFile;
     // The first operand. Further operands are ignored, as they always were.
     std::optional<std::string> resultsFileName;
 };

@@ -34,7 +34,7 @@ int RunProgram(std::span<const std::string> arguments, std::istream& in, std::os
     }
     if (line.threadsSetting) options.threadsSetting = line.threadsSetting;
     options.additions = AdditionRequestsOf(line);
-    options.views = ViewRequests{line.jsonFile, line.csvFile, line.plotFile};
+    options.views = ViewRequests{line.jsonFile, line.csvFile, line.plotFile, line.plotFiringFile};
     return RunDriver(line.resultsFileName, in, out, err, options);
 }
 

@@ -24,7 +24,26 @@ calculation::AdditionRequests AdditionRequestsOf(const CommandLine& line) {
         inSitu.placement = placement;
         inSitu.tankNf = line.tankCapacitanceNf;
         inSitu.leads = leads;
+        inSitu.streamerLengthInches = line.streamerLengthInches;
         requests.inSitu = inSitu;
+    }
+    const bool fires = line.gapOhms || line.tankKilovolts || line.drive ||
+                       line.measuredModesKilohertz || line.plotFiringFile;
+    if (fires) {
+        calculation::FiringRequest firing;
+        firing.gapOhms = line.gapOhms.value_or(calculation::kDefaultGapOhms);
+        firing.tankKilovolts = line.tankKilovolts;
+        firing.fireElevationInches = line.fireElevationInches;
+        firing.quench = line.quench.value_or(QuenchRule::kFirstNotch);
+        if (line.drive) {
+            firing.drive = calculation::DriveRequest{line.drive->first, line.drive->second,
+                                                     line.driveMode.value_or(DriveMode::kLower)};
+        }
+        if (line.measuredModesKilohertz) {
+            firing.measuredLowerKilohertz = line.measuredModesKilohertz->first;
+            firing.measuredUpperKilohertz = line.measuredModesKilohertz->second;
+        }
+        requests.firing = firing;
     }
     return requests;
 }

@@ -14,6 +14,7 @@ ViewFiles::ViewFiles(const ViewRequests& requests) {
     add(requests.jsonFile, View::kJson, "the JSON results");
     add(requests.csvFile, View::kCsv, "the CSV table");
     add(requests.plotFile, View::kPlot, "the plot");
+    add(requests.plotFiringFile, View::kFiringPlot, "the firing plot");
 }
 
 std::vector<std::string> ViewFiles::Names() const {

@@ -16,7 +16,7 @@
 
 namespace tavro::driver {
 
-// The views a run asks for, in the order JSON, CSV, plot. A view that cannot
+// The views a run asks for, in the order JSON, CSV, plot, firing plot. A view that cannot
 // be written throws report::RunTimeError, leaving any earlier file of its
 // name.
 class ViewFiles {
@@ -36,7 +36,7 @@ public:
     void AddTo(std::vector<const report::ReplacingFile*>& files) const;
 
 private:
-    std::array<std::optional<report::ViewFile>, 3> files_;  // by report::View
+    std::array<std::optional<report::ViewFile>, 4> files_;  // by report::View
 };
 
 }  // namespace tavro::driver

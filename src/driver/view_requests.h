@@ -16,6 +16,7 @@ struct ViewRequests {
     std::optional<std::string> jsonFile;
     std::optional<std::string> csvFile;
     std::optional<std::string> plotFile;
+    std::optional<std::string> plotFiringFile;
 };
 
 // What a run holds of every elevation until it ends, by what it is asked for.

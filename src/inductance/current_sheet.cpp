@@ -48,4 +48,21 @@ double CurrentSheetInductance(double diameterInches, double lengthInches, double
     return henries * 1e6;
 }
 
+std::vector<double> CurrentSheetBandShares(double diameterOverLength, int32_t bands) {
+    // A sheet of a fraction x of the length, in shares of the whole one's
+    // inductance (the turns per length held): x kN(D / (x l)) / kN(D / l).
+    const double whole = NagaokaCoefficient(diameterOverLength);
+    const auto sheet = [&](int32_t b) {
+        if (b == 0) return 0.0;
+        const double x = static_cast<double>(b) / bands;
+        return x * NagaokaCoefficient(diameterOverLength / x) / whole;
+    };
+    std::vector<double> shares(static_cast<size_t>(bands));
+    for (int32_t d = 0; d < bands; ++d) {
+        shares[static_cast<size_t>(d)] =
+            d == 0 ? sheet(1) : 0.5 * (sheet(d + 1) + sheet(d - 1) - 2.0 * sheet(d));
+    }
+    return shares;
+}
+
 }  // namespace tavro::inductance

@@ -9,6 +9,9 @@
 // modulus k. The yardstick for the classic solenoid formula, which
 // approximates exactly this quantity.
 
+#include <cstdint>
+#include <vector>
+
 namespace tavro::inductance {
 
 // Nagaoka's coefficient for a diameter over length (0 for an infinitely long
@@ -18,5 +21,15 @@ double NagaokaCoefficient(double diameterOverLength);
 // Microhenries for a diameter and length in inches and a number of turns,
 // with mu0 = 4 pi x 10^-7 H/m.
 double CurrentSheetInductance(double diameterInches, double lengthInches, double turns);
+
+// The sheet cut into `bands` equal bands along its length: the mutual
+// inductance of one band with the band d further along (d = 0: its own), for
+// d = 0 to bands - 1, as shares of the whole sheet's inductance, so that the
+// sum over every ordered pair of bands is 1. Along one sheet the mutual
+// inductance of two stretches follows from the self-inductances of sheets of
+// the lengths between their ends, F(l) = l kN(D / l), as
+//   M = (F(x4 - x1) + F(x3 - x2) - F(x4 - x2) - F(x3 - x1)) / 2,
+// exact for a sheet, with no quadrature.
+std::vector<double> CurrentSheetBandShares(double diameterOverLength, int32_t bands);
 
 }  // namespace tavro::inductance

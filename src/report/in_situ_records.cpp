@@ -37,11 +37,35 @@ void WritePlacement(RecordSink& console, const InSituResults& s) {
 
 std::string Percent(double fraction) { return Trimmed(F64(100 * fraction, 12, 3)) + " %"; }
 
+std::string SignedPercent(double fraction) {
+    return (fraction >= 0 ? "+" : "") + Trimmed(F64(100 * fraction, 12, 2)) + " %";
+}
+
 }  // namespace
+
+// The streamer's sub-table: the resonance and the taps with it beside the
+// bare resonator's.
+void WriteStreamer(RecordSink& console, const InSituResults& s) {
+    const TunedResonance& with = *s.streamer;
+    console.PutRecord(" A streamer " + Inches(*s.streamerLengthInches) +
+                      " long from the top terminal adds " +
+                      Trimmed(F64(s.capacitance.streamerPf, 12, 2)) + " pF:");
+    console.PutRecord(Label("") + "     with it        bare");
+    console.PutRecord(Label(" Fres (kHz)") + F32(with.resonance.Fres, 12, 1) +
+                      F32(s.resonance.Fres, 12, 1));
+    if (!s.tankNf) return;
+    console.PutRecord(Label(" Tap by the formula (turns)") +
+                      TapValue(with.classic, with.classic.place.turns, 3) +
+                      TapValue(s.classic, s.classic.place.turns, 3));
+    console.PutRecord(Label(" Tap by coaxial loops (turns)") +
+                      TapValue(with.loops, with.loops.place.turns, 3) +
+                      TapValue(s.loops, s.loops.place.turns, 3));
+}
 
 void WriteInSitu(RecordSink& console, const InSituResults& s, const TuningResults* tuning) {
     console.PutRecord("");
-    console.PutRecord(" In place: the capacitances of the resonator as it stands, by its field");
+    console.PutRecord(
+        " In place: the resonance of the resonator as it stands, by its field and currents");
     WritePlacement(console, s);
     if (s.problem) {
         console.PutRecord(" The field cannot be modelled: " + *s.problem + ".");
@@ -49,17 +73,22 @@ void WriteInSitu(RecordSink& console, const InSituResults& s, const TuningResult
     }
     const InSituCapacitance& c = s.capacitance;
     console.PutRecord(Label("") + "    in place      report");
+    console.PutRecord(Label(" Effective L (uH)") + F64(c.inductanceMicrohenries, 12, 2) +
+                      F32(s.lsMicrohenries, 12, 2));
+    console.PutRecord(Label(" Effective C (pF)") + F64(c.totalPf, 12, 2) +
+                      F32(s.report.Ctot, 12, 2));
     if (s.toroid) {
-        console.PutRecord(Label(" Topload C (pF)") + F64(c.toploadPf, 12, 2) +
+        console.PutRecord(Label(" The topload's share (pF)") + F64(c.toploadPf, 12, 2) +
                           F64(s.report.Ctoroid, 12, 2));
-        console.PutRecord(Label(" Secondary C with the topload (pF)") + F64(c.secondaryPf, 12, 2) +
+        console.PutRecord(Label(" The winding's share (pF)") + F64(c.secondaryPf, 12, 2) +
                           F32(s.medhurstPf, 12, 2));
     }
-    console.PutRecord(Label(" Secondary C alone (pF)") + F64(c.secondaryAlonePf, 12, 2) +
-                      F32(s.medhurstPf, 12, 2));
-    console.PutRecord(Label(" Total C (pF)") + F64(c.totalPf, 12, 2) + F32(s.report.Ctot, 12, 2));
     console.PutRecord(Label(" Fres (kHz)") + F32(s.resonance.Fres, 12, 1) +
                       F32(s.report.Fres, 12, 1));
+    if (s.toroid) {
+        console.PutRecord(Label(" Fres of the secondary alone (kHz)") +
+                          F64(c.aloneResonanceKilohertz, 12, 1) + F32(s.reportAlone.Fres, 12, 1));
+    }
     if (s.tankNf) {
         const auto report = [&](auto value) { return tuning ? value(*tuning) : std::string(); };
         console.PutRecord(Label(" Lp that tunes the tank (uH)") + F64(s.LpTarget, 12, 3) +
@@ -75,10 +104,16 @@ void WriteInSitu(RecordSink& console, const InSituResults& s, const TuningResult
                               return TapValue(t.loops, t.loops.place.turns, 3);
                           }));
     }
-    console.PutRecord(" The report's column: Medhurst's self-capacitance" +
+    if (s.streamer && s.streamerLengthInches) WriteStreamer(console, s);
+    const double profileShift = c.profileResonanceKilohertz / c.resonanceKilohertz - 1;
+    console.PutRecord(" The mode sets its own profile; the " +
+                      std::string(s.placement.quarterWave ? "quarter-wave" : "linear") +
+                      " one alone gives " + Trimmed(F64(c.profileResonanceKilohertz, 12, 1)) +
+                      " kHz (" + SignedPercent(profileShift) + ").");
+    console.PutRecord(" The report's column: Ls, Medhurst's self-capacitance" +
                       std::string(s.toroid ? " and the toroid table's formula" : "") + ".");
     console.PutRecord(" The field in " + std::to_string(c.panels) +
-                      " panels: the last doubling moved the capacitances " + Percent(c.change) +
+                      " panels: the last doubling moved the figures " + Percent(c.change) +
                       (c.converged ? ""
                                    : ", not yet under " + Percent(resonator::kInSituTolerance) +
                                          " at the panel limit") +

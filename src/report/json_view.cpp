@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "report/firing_json.h"
 #include "report/first_pass_records.h"
 #include "report/json_value.h"
 #include "report/second_opinion_records.h"
@@ -300,6 +301,8 @@ Json InSituJson(const InSituResults& s, int32_t coilType) {
         {"problem", s.problem ? Json(*s.problem) : Json(nullptr)},
         {"report", Json{{"topload_pF", JsonNumber(s.report.Ctoroid)},
                         {"self_capacitance_pF", JsonNumber(s.medhurstPf)},
+                        {"Ls_uH", JsonNumber(s.lsMicrohenries)},
+                        {"Fres_alone_kHz", JsonNumber(s.reportAlone.Fres)},
                         {"Ctot_pF", JsonNumber(s.report.Ctot)},
                         {"Fres_kHz", JsonNumber(s.report.Fres)}}},
     };
@@ -307,11 +310,30 @@ Json InSituJson(const InSituResults& s, int32_t coilType) {
     const InSituCapacitance& c = s.capacitance;
     inSitu["topload_pF"] = JsonNumber(c.toploadPf);
     inSitu["secondary_pF"] = JsonNumber(c.secondaryPf);
-    inSitu["secondary_alone_pF"] = JsonNumber(c.secondaryAlonePf);
     inSitu["total_pF"] = JsonNumber(c.totalPf);
+    inSitu["effective_L_uH"] = JsonNumber(c.inductanceMicrohenries);
     inSitu["Fres_kHz"] = JsonNumber(s.resonance.Fres);
+    inSitu["Fres_mode_kHz"] = JsonNumber(c.resonanceKilohertz);
+    inSitu["Fres_profile_kHz"] = JsonNumber(c.profileResonanceKilohertz);
+    inSitu["alone"] = Json{{"effective_C_pF", JsonNumber(c.secondaryAlonePf)},
+                           {"effective_L_uH", JsonNumber(c.aloneInductanceMicrohenries)},
+                           {"Fres_kHz", JsonNumber(c.aloneResonanceKilohertz)}};
     inSitu["field"] = Json{
         {"panels", c.panels}, {"last_change", JsonNumber(c.change)}, {"converged", c.converged}};
+    if (s.streamer && s.streamerLengthInches) {
+        Json streamer{{"length_in", JsonNumber(*s.streamerLengthInches)},
+                      {"added_pF", JsonNumber(c.streamerPf)},
+                      {"effective_C_pF", JsonNumber(c.streamerTotalPf)},
+                      {"effective_L_uH", JsonNumber(c.streamerInductanceMicrohenries)},
+                      {"Fres_kHz", JsonNumber(s.streamer->resonance.Fres)},
+                      {"Fres_mode_kHz", JsonNumber(c.streamerResonanceKilohertz)}};
+        if (s.tankNf) {
+            streamer["Lp_tuning_uH"] = JsonNumber(s.streamer->LpTarget);
+            streamer["tap"] = Json{{"formula", TapJson(s.streamer->classic)},
+                                   {"loops", TapJson(s.streamer->loops)}};
+        }
+        inSitu["streamer"] = std::move(streamer);
+    }
     inSitu["tank_nF"] = s.tankNf ? JsonNumber(*s.tankNf) : Json(nullptr);
     if (!s.tankNf) return inSitu;
     inSitu["Lp_tuning_uH"] = JsonNumber(s.LpTarget);
@@ -372,6 +394,9 @@ Json ResultsJson(const JsonRun& run) {
         document["answer"] =
             *run.answer ? AnswerJson(**run.answer, run.entered.coilType) : Json(nullptr);
     }
+    if (run.firing != nullptr) {
+        document["firing"] = *run.firing ? FiringJson(**run.firing) : Json(nullptr);
+    }
     return document;
 }
 
@@ -379,6 +404,11 @@ Json ResultsJson(const JsonRun& run) {
 
 void WriteResultsJson(std::ostream& out, const JsonRun& run) {
     ResultsJson(run).Write(out);
+    out << '\n';
+}
+
+void WriteInputsJson(std::ostream& out, const CoilInputs& entered) {
+    InputsJson(entered).Write(out);
     out << '\n';
 }
 

@@ -18,6 +18,7 @@
 #include <span>
 #include <string_view>
 
+#include "common/firing_results.h"
 #include "common/in_situ_results.h"
 #include "common/run_defaults.h"
 #include "common/run_results.h"
@@ -47,9 +48,14 @@ struct JsonRun {
     const std::optional<TapAnswer>* answer = nullptr;
     // The windings whose turns do not fit, as notes among `warnings`.
     std::span<const WindingMisfit> misfits = {};
+    // Likewise for `firing`: null when no firing option was given.
+    const std::optional<FiringResults>* firing = nullptr;
 };
 
 // Two-space indentation, UTF-8, a line end at the end.
 void WriteResultsJson(std::ostream& out, const JsonRun& run);
+
+// The answers as entered alone, as the document's `inputs`: a design file.
+void WriteInputsJson(std::ostream& out, const CoilInputs& entered);
 
 }  // namespace tavro::report

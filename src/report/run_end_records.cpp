@@ -1,5 +1,6 @@
 #include "report/run_end_records.h"
 
+#include "report/firing_records.h"
 #include "report/in_situ_records.h"
 #include "report/second_opinion_records.h"
 #include "report/target_records.h"
@@ -41,6 +42,7 @@ void WriteRunEnd(ResultsReport& report, Console& console, std::ostream& warnings
                  : WriteNoInSitu(console);
         if (inPlace) WriteTapCoupling(console, *a.answer);
     }
+    if (a.firingAsked) a.firing ? WriteFiring(console, *a.firing) : WriteNoFiring(console);
     if (a.answer) WriteAnswer(console, *a.answer, coilType);
 }
 

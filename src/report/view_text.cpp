@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "report/csv_view.h"
+#include "report/firing_plot.h"
 #include "report/json_view.h"
 #include "report/svg_plot.h"
 #include "report/version.h"
@@ -25,12 +26,13 @@ void WriteRunView(std::ostream& text, View view, const CoilInputs& inputs,
     const TargetSearch* target = additions.target ? &*additions.target : nullptr;
     switch (view) {
         case View::kJson:
-            WriteResultsJson(
-                text, {TAVRO_VERSION, inputs, defaults, results, target,
-                       AskedFor(additions.secondOpinionAsked, additions.secondOpinion),
-                       AskedFor(additions.tuningAsked, additions.tuning),
-                       AskedFor(additions.inSituAsked, additions.inSitu),
-                       AskedFor(additions.answerAsked, additions.answer), additions.misfits});
+            WriteResultsJson(text,
+                             {TAVRO_VERSION, inputs, defaults, results, target,
+                              AskedFor(additions.secondOpinionAsked, additions.secondOpinion),
+                              AskedFor(additions.tuningAsked, additions.tuning),
+                              AskedFor(additions.inSituAsked, additions.inSitu),
+                              AskedFor(additions.answerAsked, additions.answer), additions.misfits,
+                              AskedFor(additions.firingAsked, additions.firing)});
             break;
         case View::kCsv:
             WriteSweepCsv(text, results.rows);
@@ -40,6 +42,9 @@ void WriteRunView(std::ostream& text, View view, const CoilInputs& inputs,
                          additions.answer && additions.answer->coupling
                              ? &additions.answer->coupling->rows
                              : nullptr);
+            break;
+        case View::kFiringPlot:
+            WriteFiringSvg(text, additions.firing ? &*additions.firing : nullptr);
             break;
     }
 }

@@ -19,7 +19,8 @@ namespace tavro::report {
 // when one was asked for (null in the document when the sweep made no pass),
 // and likewise `tuning` with its `warnings` and `in_situ`; the plot marks the
 // target's crossings and draws K at the tap as a second curve.
-enum class View { kJson, kCsv, kPlot };
+// The firing plot draws the bang and the burst (empty without a firing).
+enum class View { kJson, kCsv, kPlot, kFiringPlot };
 void WriteRunView(std::ostream& out, View view, const CoilInputs& inputs,
                   const RunDefaults& defaults, const RunResults& results,
                   const RunAdditions& additions);

@@ -270,12 +270,18 @@ SurfaceCurve Arc(double centreRMetres, double centreZMetres, double radiusMetres
     return c;
 }
 
-FieldSolution SolveField(std::span<const SurfaceCurve> curves, bool groundPlane,
-                         int32_t panelFactor) {
+struct FieldModel::Factors {
+    Eigen::PartialPivLU<Eigen::MatrixXd> lu;
+    Eigen::VectorXd chargePerDensity;  // e0 times each panel's area: pC per (V/m)
+};
+
+FieldModel::FieldModel(std::span<const SurfaceCurve> curves, bool groundPlane, int32_t panelFactor)
+    : factors_(std::make_unique<Factors>()) {
     const std::vector<Panel> panels = CutIntoPanels(curves, panelFactor);
     const auto n = static_cast<Eigen::Index>(panels.size());
     Eigen::MatrixXd influence(n, n);
-    Eigen::VectorXd volts(n);
+    factors_->chargePerDensity.resize(n);
+    places_.reserve(panels.size());
     for (Eigen::Index j = 0; j < n; ++j) {
         const Panel& source = panels[static_cast<size_t>(j)];
         for (Eigen::Index i = 0; i < n; ++i) {
@@ -287,22 +293,43 @@ FieldSolution SolveField(std::span<const SurfaceCurve> curves, bool groundPlane,
             }
             influence(i, j) = value;
         }
-        volts(j) = source.volts;
+        factors_->chargePerDensity(j) = kEpsilon0Pc * source.areaM2;
+        places_.push_back(PanelPlace{static_cast<int32_t>(source.curve - curves.data()),
+                                     source.conductor, source.u0, source.u1, source.volts});
     }
-    const Eigen::VectorXd density = influence.partialPivLu().solve(volts);  // sigma / e0, V/m
+    factors_->lu = influence.partialPivLu();
+}
+
+FieldModel::~FieldModel() = default;
+FieldModel::FieldModel(FieldModel&&) noexcept = default;
+FieldModel& FieldModel::operator=(FieldModel&&) noexcept = default;
+
+std::vector<double> FieldModel::Charges(std::span<const double> volts) const {
+    const Eigen::Map<const Eigen::VectorXd> v(volts.data(),
+                                              static_cast<Eigen::Index>(volts.size()));
+    const Eigen::VectorXd density = factors_->lu.solve(v);  // sigma / e0, V/m
     if (!density.allFinite()) {
         throw std::runtime_error("the field model has no finite solution for these dimensions");
     }
+    const Eigen::VectorXd charges = density.cwiseProduct(factors_->chargePerDensity);
+    return std::vector<double>(charges.begin(), charges.end());
+}
+
+FieldSolution SolveField(std::span<const SurfaceCurve> curves, bool groundPlane,
+                         int32_t panelFactor) {
+    const FieldModel model(curves, groundPlane, panelFactor);
+    std::vector<double> volts;
+    for (const PanelPlace& p : model.Panels()) volts.push_back(p.volts);
+    const std::vector<double> charges = model.Charges(volts);
 
     FieldSolution solution;
     solution.conductors.resize(ConductorCount(curves));
-    solution.panels = static_cast<int32_t>(n);
-    for (size_t j = 0; j < panels.size(); ++j) {
-        const Panel& p = panels[j];
-        const double charge = kEpsilon0Pc * density(static_cast<Eigen::Index>(j)) * p.areaM2;
+    solution.panels = static_cast<int32_t>(charges.size());
+    for (size_t j = 0; j < charges.size(); ++j) {
+        const PanelPlace& p = model.Panels()[j];
         ConductorCharge& total = solution.conductors[static_cast<size_t>(p.conductor)];
-        total.chargePc += charge;
-        total.chargeTimesPotentialPc += charge * p.volts;
+        total.chargePc += charges[j];
+        total.chargeTimesPotentialPc += charges[j] * p.volts;
     }
     return solution;
 }

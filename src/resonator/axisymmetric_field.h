@@ -26,6 +26,7 @@
 // picofarads), e0 = 8.8541878128e-12 F/m.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -90,6 +91,40 @@ struct FieldSolution {
     // the tolerance before the panel limit.
     double change = 0;
     bool converged = false;
+};
+
+// One panel of a model: which curve it belongs to, the part of that curve it
+// covers (fractions of its length), and the potential set at its middle.
+struct PanelPlace {
+    int32_t curve = 0;  // index into the model's curves
+    int32_t conductor = 0;
+    double u0 = 0;
+    double u1 = 0;
+    double volts = 0;  // the curve's own potential at the middle
+};
+
+// A model cut into panels, its influence matrix factorized once, so that the
+// panels' charges for any potentials set on them cost one back-substitution
+// each: the capacitance coefficients of a conductor's parts.
+class FieldModel {
+public:
+    // Every curve cut into `panelFactor` times its own panel count, above a
+    // grounded plane at z = 0 or in free space (see SolveField).
+    FieldModel(std::span<const SurfaceCurve> curves, bool groundPlane, int32_t panelFactor);
+    ~FieldModel();
+    FieldModel(FieldModel&&) noexcept;
+    FieldModel& operator=(FieldModel&&) noexcept;
+
+    const std::vector<PanelPlace>& Panels() const { return places_; }
+    // Each panel's charge (pC) for the potential given at each panel's middle
+    // (volts, in the order of Panels()). Throws std::runtime_error when the
+    // model has no finite solution.
+    std::vector<double> Charges(std::span<const double> volts) const;
+
+private:
+    struct Factors;
+    std::vector<PanelPlace> places_;
+    std::unique_ptr<Factors> factors_;
 };
 
 // The field with every curve cut into `panelFactor` times its own panel

@@ -7,7 +7,7 @@
 
 #include "common/units.h"
 #include "resonator/axisymmetric_field.h"
-#include "resonator/unloaded_resonance.h"
+#include "resonator/winding_mode.h"
 
 namespace tavro::resonator {
 namespace {
@@ -62,10 +62,6 @@ SurfaceCurve TubeCurve(const Tube& t) {
 double LengthMetres(const SurfaceCurve& c) {
     return c.arc ? c.radiusMetres * std::fabs(c.toRadians - c.fromRadians)
                  : std::fabs(c.endZMetres - c.zMetres);  // the winding, upright
-}
-
-double Share(const FieldSolution& s, int32_t conductor) {
-    return s.conductors[static_cast<size_t>(conductor)].chargeTimesPotentialPc;
 }
 
 }  // namespace
@@ -152,31 +148,96 @@ std::optional<std::string> InSituProblem(const InSituResonator& c, double lsMicr
     return std::nullopt;
 }
 
-InSituCapacitance ComputeInSituCapacitance(const InSituResonator& c, double lsMicrohenries) {
-    if (const std::optional<std::string> problem = InSituProblem(c, lsMicrohenries)) {
-        throw std::invalid_argument(*problem);
+namespace {
+
+// The lowest mode of a model, its panels doubled until the mode's figures
+// move by less than the tolerance or the panel limit is reached.
+struct ConvergedMode {
+    WindingMode mode;
+    int32_t factor = 1;  // of the finest model
+    int32_t panels = 0;
+    double change = 0;
+    bool converged = false;
+};
+
+double RelativeChange(double now, double before) {
+    return std::fabs(now - before) / std::fabs(now);
+}
+
+ConvergedMode SolveConvergedMode(std::span<const SurfaceCurve> curves,
+                                 const WindingModeParts& parts) {
+    int32_t basePanels = 0;
+    for (const SurfaceCurve& c : curves) basePanels += c.panels;
+    ConvergedMode result;
+    result.mode = LowestWindingMode(FieldModel(curves, true, 1), parts);
+    result.panels = basePanels;
+    for (int32_t factor = 2; basePanels * factor <= kInSituPanelLimit; factor *= 2) {
+        const WindingMode next = LowestWindingMode(FieldModel(curves, true, factor), parts);
+        const WindingMode& before = result.mode;
+        result.change = std::max(
+            {RelativeChange(next.resonanceKilohertz, before.resonanceKilohertz),
+             RelativeChange(next.effectiveCapacitancePf, before.effectiveCapacitancePf),
+             parts.toploadConductor ? RelativeChange(next.toploadPf, before.toploadPf) : 0.0});
+        result.mode = next;
+        result.factor = factor;
+        result.panels = basePanels * factor;
+        result.converged = result.change < kInSituTolerance;
+        if (result.converged) break;
     }
+    return result;
+}
+
+}  // namespace
+
+double StreamerCapacitancePf(double lengthInches) {
+    return lengthInches <= 30 ? 0.0667 * lengthInches : 0.15 * lengthInches - 2.5;
+}
+
+InSituCapacitance ComputeInSituCapacitance(const InSituResonator& c,
+                                           std::span<const double> bandInductanceRow) {
+    // The whole winding's inductance: every ordered pair of bands.
+    double ls = 0;
+    const auto bands = static_cast<double>(bandInductanceRow.size());
+    for (size_t d = 0; d < bandInductanceRow.size(); ++d) {
+        ls += (d == 0 ? 1.0 : 2.0) * (bands - static_cast<double>(d)) * bandInductanceRow[d];
+    }
+    if (const std::optional<std::string> problem = InSituProblem(c, ls)) {
+        throw std::runtime_error(*problem);
+    }
+    WindingModeParts parts;
+    parts.windingCurve = 0;  // InSituModel puts the winding first
+    parts.bandInductanceRow = bandInductanceRow;
     const std::vector<SurfaceCurve> alone = InSituModel(c, false);
-    const FieldSolution bare =
-        SolveConvergedField(alone, true, kInSituTolerance, kInSituPanelLimit);
+    const ConvergedMode bare = SolveConvergedMode(alone, parts);
     InSituCapacitance result;
-    result.secondaryAlonePf = Share(bare, kWindingConductor);
-    result.secondaryPf = result.secondaryAlonePf;
-    result.panels = bare.panels;
-    result.change = bare.change;
-    result.converged = bare.converged;
+    result.secondaryAlonePf = bare.mode.effectiveCapacitancePf;
+    result.aloneInductanceMicrohenries = bare.mode.effectiveInductanceMicrohenries;
+    result.aloneResonanceKilohertz = bare.mode.resonanceKilohertz;
+    ConvergedMode full = bare;
+    const std::vector<SurfaceCurve> loaded = InSituModel(c, true);
     if (c.topload) {
-        const std::vector<SurfaceCurve> loaded = InSituModel(c, true);
-        const FieldSolution full =
-            SolveConvergedField(loaded, true, kInSituTolerance, kInSituPanelLimit);
-        result.toploadPf = Share(full, kToploadConductor);
-        result.secondaryPf = Share(full, kWindingConductor);
-        result.panels = full.panels;
-        result.change = std::max(result.change, full.change);
-        result.converged = result.converged && full.converged;
+        parts.toploadConductor = kToploadConductor;
+        full = SolveConvergedMode(loaded, parts);
     }
-    result.totalPf = result.toploadPf + result.secondaryPf;
-    result.resonanceKilohertz = UnloadedResonantFrequency(lsMicrohenries, result.totalPf);
+    if (c.streamerPf > 0) {
+        // The streamer on the finest model of the resonator as it stands.
+        parts.addedTopPf = c.streamerPf;
+        const WindingMode streamer =
+            LowestWindingMode(FieldModel(loaded, true, full.factor), parts);
+        result.streamerPf = c.streamerPf;
+        result.streamerTotalPf = streamer.effectiveCapacitancePf;
+        result.streamerInductanceMicrohenries = streamer.effectiveInductanceMicrohenries;
+        result.streamerResonanceKilohertz = streamer.resonanceKilohertz;
+    }
+    result.toploadPf = full.mode.toploadPf;
+    result.totalPf = full.mode.effectiveCapacitancePf;
+    result.secondaryPf = result.totalPf - result.toploadPf;
+    result.inductanceMicrohenries = full.mode.effectiveInductanceMicrohenries;
+    result.resonanceKilohertz = full.mode.resonanceKilohertz;
+    result.profileResonanceKilohertz = full.mode.profileResonanceKilohertz;
+    result.panels = full.panels;
+    result.change = std::max(bare.change, full.change);
+    result.converged = bare.converged && full.converged;
     return result;
 }
 

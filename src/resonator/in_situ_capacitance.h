@@ -7,9 +7,10 @@
 // grounded strike rail, a thin torus around the coil.
 //
 // Lengths in inches, capacitances in picofarads (see common/in_situ_results.h
-// for what each capacitance means).
+// for what each figure means).
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct InSituResonator {
     std::optional<InSituTopload> topload;
     std::optional<InSituStrikeRail> strikeRail;
     WindingPotential potential = WindingPotential::kLinear;
+    // A streamer as the capacitance it adds at the top terminal (picofarads;
+    // 0: none), beside the field.
+    double streamerPf = 0;
 };
 
 // Each model's panels are doubled until its capacitances move less than this
@@ -62,8 +66,20 @@ std::optional<std::string> InSituProblem(const InSituResonator& resonator, doubl
 // present (2), each at its coarsest panel count.
 std::vector<SurfaceCurve> InSituModel(const InSituResonator& resonator, bool withTopload);
 
-// The capacitances and the resonance with Ls (microhenries). Throws
-// std::invalid_argument with InSituProblem's sentence when there is one.
-InSituCapacitance ComputeInSituCapacitance(const InSituResonator& resonator, double lsMicrohenries);
+// The capacitance a streamer of this length adds at the top terminal, by a
+// builder's published leader model: 0.0667 pF per inch up to 30 in, 0.15 pF
+// per inch less 2.5 pF beyond (the two meet at 30 in, 2 pF).
+double StreamerCapacitancePf(double lengthInches);
+
+// The winding's currents are taken in this many equal bands of its length.
+constexpr int32_t kInSituCurrentBands = 256;
+
+// The lowest mode of the winding in place, with the topload and alone (see
+// resonator/winding_mode.h), for the inductance row of the winding's bands
+// (microhenries; kInSituCurrentBands of them, summing over every pair to
+// Ls). Throws std::runtime_error with InSituProblem's sentence when there is
+// one, and when the model has no finite solution.
+InSituCapacitance ComputeInSituCapacitance(const InSituResonator& resonator,
+                                           std::span<const double> bandInductanceRow);
 
 }  // namespace tavro::resonator

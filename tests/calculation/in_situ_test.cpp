@@ -55,28 +55,31 @@ TEST_F(ComputeInSituTest, PlacesEachBodyWhereTheOptionsSay) {
     model.topload = resonator::InSituTopload{24, 6, 3};
     model.strikeRail = resonator::InSituStrikeRail{40, 12, 0.5};
     model.potential = resonator::WindingPotential::kQuarterWave;
-    const InSituCapacitance c = resonator::ComputeInSituCapacitance(model, run.firstPass->Ls);
+    const InSituCapacitance c =
+        resonator::ComputeInSituCapacitance(model, WindingBandRow(answers, run.firstPass->Ls));
     EXPECT_EQ(s.capacitance.toploadPf, c.toploadPf);
     EXPECT_EQ(s.capacitance.secondaryPf, c.secondaryPf);
     EXPECT_EQ(s.capacitance.secondaryAlonePf, c.secondaryAlonePf);
+    EXPECT_EQ(s.capacitance.resonanceKilohertz, c.resonanceKilohertz);
     EXPECT_EQ(s.capacitance.panels, c.panels);
 }
 
-// The resonance in place is the operating table's on the total in place
-// (Fres = 1 / (2 pi sqrt(Ls Ctot)) in the table's 32-bit constants), its
-// taps those the tuning finds for the capacitance that makes up that total;
-// beside it stand the report's figures, the tuning block's resonance.
-TEST_F(ComputeInSituTest, ResonatesOnTheTotalInPlaceBesideTheReport) {
+// The resonance in place is the operating table's at the mode's frequency
+// (the column's Ctot the capacitance that resonates with the report's Ls
+// there, in the table's 32-bit constants), its taps those the tuning finds
+// for that capacitance; beside it stand the report's figures, the tuning
+// block's resonance.
+TEST_F(ComputeInSituTest, ResonatesAtTheModeBesideTheReport) {
     const ToroidSize toroid{24, 6};
     const InSituResults s = ComputeInSitu(answers, run, Request(toroid, {}, 2.2));
     ASSERT_FALSE(s.problem) << *s.problem;
     const InSituCapacitance& c = s.capacitance;
     EXPECT_TRUE(c.converged);
     EXPECT_EQ(s.medhurstPf, run.firstPass->secondary.selfCapacitancePf);
-    EXPECT_EQ(s.resonance.Ctot, static_cast<float>(c.totalPf));
-    EXPECT_NEAR(
-        s.resonance.Fres / resonator::UnloadedResonantFrequency(run.firstPass->Ls, c.totalPf), 1.0,
-        1e-6);
+    EXPECT_EQ(s.lsMicrohenries, run.firstPass->Ls);
+    const double resonatingPf = c.inductanceMicrohenries * c.totalPf / run.firstPass->Ls;
+    EXPECT_EQ(s.resonance.Ctot, static_cast<float>(resonatingPf));
+    EXPECT_NEAR(s.resonance.Fres / c.resonanceKilohertz, 1.0, 1e-6);
 
     const TuningResults report =
         ComputeTuning(answers, run, TuningRequest{Topload{toroid, 0}, 2.2});
@@ -85,7 +88,8 @@ TEST_F(ComputeInSituTest, ResonatesOnTheTotalInPlaceBesideTheReport) {
     EXPECT_EQ(s.report.Fres, report.resonance.Fres);
 
     const TuningResults inPlace = ComputeTuning(
-        answers, run, TuningRequest{Topload{std::nullopt, c.totalPf - double{s.medhurstPf}}, 2.2});
+        answers, run,
+        TuningRequest{Topload{std::nullopt, resonatingPf - double{s.medhurstPf}}, 2.2});
     EXPECT_EQ(s.resonance.Fres, inPlace.resonance.Fres);
     EXPECT_EQ(s.tankNf, 2.2);
     EXPECT_EQ(s.LpTarget, inPlace.LpTarget);
@@ -98,13 +102,41 @@ TEST_F(ComputeInSituTest, ResonatesOnTheTotalInPlaceBesideTheReport) {
     EXPECT_LT(*s.classic.search.turns, *report.classic.search.turns);
 
     // The secondary alone: nothing added in the report's column, which is
-    // then the operating table's first.
+    // then the operating table's first, as the alone column always is.
     const InSituResults alone = ComputeInSitu(answers, run, Request(std::nullopt));
     ASSERT_FALSE(alone.problem);
     EXPECT_EQ(alone.capacitance.toploadPf, 0.0);
     EXPECT_EQ(alone.capacitance.totalPf, alone.capacitance.secondaryAlonePf);
     EXPECT_EQ(alone.report.Fres, run.operating.Fres[0]);
+    EXPECT_EQ(s.reportAlone.Fres, run.operating.Fres[0]);
     EXPECT_FALSE(alone.tankNf);
+}
+
+// A streamer's length reaches the model as the leader model's capacitance;
+// the loaded resonance and taps are the tuning's for the loaded mode, beside
+// the bare ones, which do not change.
+TEST_F(ComputeInSituTest, AStreamerGivesTheLoadedResonanceAndTapsBesideTheBare) {
+    InSituRequest request = Request(ToroidSize{24, 6}, {}, 2.2);
+    const InSituResults bare = ComputeInSitu(answers, run, request);
+    request.streamerLengthInches = 24;
+    const InSituResults s = ComputeInSitu(answers, run, request);
+    ASSERT_FALSE(s.problem) << *s.problem;
+    ASSERT_TRUE(s.streamer.has_value());
+    EXPECT_EQ(s.streamerLengthInches, 24.0f);
+    const InSituCapacitance& c = s.capacitance;
+    EXPECT_EQ(c.streamerPf, resonator::StreamerCapacitancePf(24));
+    EXPECT_EQ(s.resonance.Fres, bare.resonance.Fres);
+    EXPECT_NEAR(s.streamer->resonance.Fres / c.streamerResonanceKilohertz, 1.0, 1e-6);
+    const TunedResonance loaded = TuneToTopCapacitance(
+        answers, run,
+        c.streamerInductanceMicrohenries * c.streamerTotalPf / run.firstPass->Ls -
+            double{s.medhurstPf},
+        2.2);
+    EXPECT_EQ(s.streamer->resonance.Fres, loaded.resonance.Fres);
+    ASSERT_TRUE(s.streamer->classic.search.turns && s.classic.search.turns);
+    EXPECT_EQ(*s.streamer->classic.search.turns, *loaded.classic.search.turns);
+    EXPECT_GT(*s.streamer->classic.search.turns, *s.classic.search.turns);
+    EXPECT_FALSE(bare.streamer.has_value());
 }
 
 // Bodies that touch, or sizes beyond the model's reach, give a sentence and
@@ -121,6 +153,9 @@ TEST_F(ComputeInSituTest, SaysWhyTheFieldCannotBeModelled) {
         {Request(std::nullopt, touching), "the strike rail touches the secondary"},
         {Request(ToroidSize{24, 0.004f}),
          "the toroid's tube diameter is out of the model's range, a thousandth of the "
+         "secondary's smaller dimension to a thousand times its larger"},
+        {Request(ToroidSize{1e30f, 1e29f}),
+         "the toroid's outside diameter is out of the model's range, a thousandth of the "
          "secondary's smaller dimension to a thousand times its larger"},
         {Request(ToroidSize{24, 6}, far),
          "the ground height is out of the model's range, a thousandth of the secondary's "

@@ -207,7 +207,8 @@ TEST(TuningOptions, RefuseZeroNegativeNonNumbersAndATubeNotSmaller) {
 TEST(InSituOptions, ReadThePlacementIntoThirtyTwoBits) {
     const auto parsed =
         Parse({"--in-situ", "--toroid=24,6", "--toroid-height", "2.5", "--ground-height=0.1",
-               "--strike-rail=40,30.5", "--winding-potential=quarter-wave", "r.dat"});
+               "--strike-rail=40,30.5", "--winding-potential=quarter-wave", "--streamer-length=0.1",
+               "r.dat"});
     ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
         << std::get<UsageError>(parsed).message;
     const CommandLine& line = std::get<CommandLine>(parsed);
@@ -218,6 +219,7 @@ TEST(InSituOptions, ReadThePlacementIntoThirtyTwoBits) {
     EXPECT_EQ(line.strikeRail->diameterInches, 40.0f);
     EXPECT_EQ(line.strikeRail->heightInches, 30.5f);
     EXPECT_EQ(line.quarterWave, true);
+    EXPECT_EQ(line.streamerLengthInches, 0.1f);
 
     // Alone, --in-situ places nothing: the secondary stands on the ground.
     const auto alone = Parse({"--in-situ"});
@@ -225,7 +227,7 @@ TEST(InSituOptions, ReadThePlacementIntoThirtyTwoBits) {
     const CommandLine& bare = std::get<CommandLine>(alone);
     EXPECT_TRUE(bare.inSitu);
     EXPECT_FALSE(bare.toroid || bare.toroidHeightInches || bare.groundHeightInches ||
-                 bare.strikeRail || bare.quarterWave);
+                 bare.strikeRail || bare.quarterWave || bare.streamerLengthInches);
     EXPECT_FALSE(std::get<CommandLine>(Parse({"r.dat"})).inSitu);
     const auto linear = Parse({"--in-situ", "--winding-potential", "linear", "--ground-height=0"});
     ASSERT_TRUE(std::holds_alternative<CommandLine>(linear));
@@ -261,6 +263,10 @@ TEST(InSituOptions, RefuseBadValuesAndPlacementsWithoutTheModel) {
         {{"--ground-height=2"}, "option '--ground-height' needs '--in-situ'"},
         {{"--strike-rail=40,30"}, "option '--strike-rail' needs '--in-situ'"},
         {{"--winding-potential=linear"}, "option '--winding-potential' needs '--in-situ'"},
+        {{"--streamer-length=24"}, "option '--streamer-length' needs '--in-situ'"},
+        {{"--in-situ", "--streamer-length=0"},
+         "invalid streamer length: '0' (a number of inches greater than 0 is needed)"},
+        {{"--in-situ", "--streamer-length=-3"}, "invalid streamer length: '-3'" + inches},
         {{"--in-situ", "--toroid-height=2"}, "option '--toroid-height' needs '--toroid'"},
         {{"--in-situ", "--top-capacitance=20"},
          "option '--in-situ' needs the topload as '--toroid', not '--top-capacitance'"},

@@ -116,6 +116,56 @@ def check_svg(path, rows, target):
         assert len(crossings) == len(target["crossings"]), f"{path}: crossing marks"
 
 
+def check_firing_svg(path, firing):
+    """A firing plot: one panel per waveform the JSON holds, its waveform's
+    points a straight-line map of the JSON's instants and values (read on the
+    panel's ticks), and the notch and the quench drawn where the JSON has
+    them. Without a firing, no panel and a sentence saying so."""
+    tree = etree.parse(path, etree.XMLParser(resolve_entities=False, no_network=True))
+    root = tree.getroot()
+    assert root.tag == SVG + "svg" and root.get("version") == "1.1", f"{path}: not SVG 1.1"
+    assert tree.docinfo.public_id == "-//W3C//DTD SVG 1.1//EN", f"{path}: doctype"
+    panels = {g.get("data-quantity"): g for g in root.findall(f".//{SVG}g[@class='panel']")}
+    if firing is None:
+        assert not panels and "nothing was fired" in etree.tostring(root, encoding=str)
+        return
+    expected = []
+    if firing["bang"]:
+        expected += [("bang-primary-A", firing["bang"], "primary_A"),
+                     ("bang-secondary-kV", firing["bang"], "secondary_kV")]
+    if firing["drive"]:
+        expected += [("drive-primary-A", firing["drive"], "primary_A"),
+                     ("drive-secondary-kV", firing["drive"], "secondary_kV")]
+    assert sorted(panels) == sorted(q for q, _, _ in expected), f"{path}: panels {sorted(panels)}"
+    for quantity, member, key in expected:
+        g = panels[quantity]
+        where = f"{path}: {quantity}"
+        t_ticks = [(float(t.text), float(t.get("x"))) for t in g.findall(f"{SVG}text[@class='t-tick']")]
+        y_ticks = [(float(t.text), float(t.get("y")) - 4.5)
+                   for t in g.findall(f"{SVG}text[@class='y-tick']")]
+        check_linear(t_ticks, f"{where}: time axis")
+        check_linear(y_ticks, f"{where}: value axis")
+        (t0, x0), (t1, x1) = t_ticks[0], t_ticks[-1]
+        (v0, y0), (v1, y1) = y_ticks[0], y_ticks[-1]
+        x_at = lambda t: x0 + (t - t0) / (t1 - t0) * (x1 - x0)
+        y_at = lambda v: y0 + (v - v0) / (v1 - v0) * (y1 - y0)
+        points = [tuple(map(float, p.split(",")))
+                  for p in g.find(f"{SVG}polyline[@class='waveform']").get("points").split()]
+        ts, vs = member["t_us"], member[key]
+        assert 0 < len(points) <= len(ts), f"{where}: {len(points)} points"
+        for (x, y), t, v in zip(points, ts, vs):
+            assert abs(x - x_at(t)) <= 0.02 and abs(y - y_at(v)) <= 0.05, \
+                f"{where}: point ({x}, {y}) for t {t}, value {v}"
+        assert len(g.findall(f"{SVG}polyline[@class='envelope']")) == 2, f"{where}: envelopes"
+        for cls, at in (("notch", member.get("notch_us")), ("quench", member.get("quench_us"))):
+            lines = g.findall(f"{SVG}line[@class='{cls}']")
+            if quantity.startswith("drive") or at is None or at > t1:
+                assert not lines, f"{where}: {cls} drawn"
+                continue
+            assert len(lines) == 1 and abs(float(lines[0].get("x1")) - x_at(at)) <= 0.02, \
+                f"{where}: {cls} not at {at} us"
+
+
 def check_answer(path, document, console):
     """The answer names the leading tap of the blocks (in place, else the
     tuning's; the loops' for a cone), the resonance it was found at and the
@@ -159,6 +209,7 @@ def check_case(schema, case):
     svgs = glob.glob(os.path.join(case, "expected.*.svg"))
     rows = read_csv(csvs[0]) if csvs else None
     target = None
+    firing = None
     for path in jsons:
         with open(path) as f:
             document = json.load(f)
@@ -171,10 +222,14 @@ def check_case(schema, case):
             assert sweep == rows, f"{path}: sweep rows differ from the CSV"
         rows = sweep if rows is None else rows
         target = document.get("target_k")
+        firing = document.get("firing")
         console_path = os.path.join(case, "expected.console")
         console = open(console_path).read() if os.path.exists(console_path) else None
         check_answer(path, document, console)
     for path in svgs:
+        if etree.parse(path).getroot().get("class") == "firing":
+            check_firing_svg(path, firing)
+            continue
         assert rows is not None, f"{path}: no CSV or JSON to check the plot against"
         check_svg(path, rows, target)
     return len(jsons) + len(csvs) + len(svgs)

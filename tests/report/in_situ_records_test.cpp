@@ -20,8 +20,15 @@ using Json = nlohmann::ordered_json;
 InSituResults Unconverged() {
     InSituResults s;
     s.placement.groundHeightInches = 36;
-    s.capacitance = {0, 6.5, 6.5, 6.5, 0, 2048, 0.004, false};
+    InSituCapacitance& c = s.capacitance;
+    c.secondaryPf = c.totalPf = c.secondaryAlonePf = 6.5;
+    c.inductanceMicrohenries = c.aloneInductanceMicrohenries = 974.25;
+    c.resonanceKilohertz = c.aloneResonanceKilohertz = 2000;
+    c.profileResonanceKilohertz = 2008;
+    c.panels = 2048;
+    c.change = 0.004;
     s.resonance.Fres = 2000;
+    s.lsMicrohenries = 924.72f;
     s.report.Ctot = 8.75f;
     s.report.Fres = 1770.5f;
     s.medhurstPf = 8.75f;
@@ -41,19 +48,20 @@ std::vector<std::string> Block(const InSituResults& s, const TuningResults* tuni
 TEST(InSituRecords, ShowTheSecondaryAloneATapNoneAndAModelStillMoving) {
     const std::vector<std::string> expected = {
         "",
-        " In place: the capacitances of the resonator as it stands, by its field",
+        " In place: the resonance of the resonator as it stands, by its field and currents",
         " No topload: the secondary alone",
         " The winding's base 36.000 in above the ground plane",
         " The winding's potential rising linearly from the base",
         "                                      in place      report",
-        " Secondary C alone (pF)                   6.50        8.75",
-        " Total C (pF)                             6.50        8.75",
+        " Effective L (uH)                       974.25      924.72",
+        " Effective C (pF)                         6.50        8.75",
         " Fres (kHz)                             2000.0      1770.5",
         " Lp that tunes the tank (uH)            12.500",
         " Tap by the formula (turns)               none",
         " Tap by coaxial loops (turns)            6.250",
-        " The report's column: Medhurst's self-capacitance.",
-        " The field in 2048 panels: the last doubling moved the capacitances .400 %, not yet "
+        " The mode sets its own profile; the linear one alone gives 2008.0 kHz (+.40 %).",
+        " The report's column: Ls, Medhurst's self-capacitance.",
+        " The field in 2048 panels: the last doubling moved the figures .400 %, not yet "
         "under .100 % at the panel limit.",
     };
     EXPECT_EQ(Block(Unconverged()), expected);
@@ -68,7 +76,7 @@ TEST(InSituRecords, AProblemEndsTheBlockAfterThePlacement) {
     s.problem = "the strike rail touches the secondary";
     const std::vector<std::string> expected = {
         "",
-        " In place: the capacitances of the resonator as it stands, by its field",
+        " In place: the resonance of the resonator as it stands, by its field and currents",
         " Toroid 24.000 x 6.000 in, its underside 2.500 in above the winding's top",
         " The winding's base on the ground plane",
         " A grounded strike rail 5.000 in across, 10.000 in above the base (a 0.5 in tube)",
@@ -107,6 +115,10 @@ TEST(InSituJson, HoldsTheFiguresOnlyWhenTheFieldWasModelled) {
     EXPECT_EQ(j["placement"]["winding_potential"], "linear");
     EXPECT_EQ(j["total_pF"].get<double>(), 6.5);
     EXPECT_EQ(j["Fres_kHz"].get<double>(), 2000.0);
+    EXPECT_EQ(j["effective_L_uH"].get<double>(), 974.25);
+    EXPECT_EQ(j["Fres_profile_kHz"].get<double>(), 2008.0);
+    EXPECT_EQ(j["alone"]["effective_C_pF"].get<double>(), 6.5);
+    EXPECT_EQ(j["report"]["Ls_uH"].dump(), "924.72");
     EXPECT_EQ(j["field"]["panels"], 2048);
     EXPECT_EQ(j["field"]["converged"], false);
     EXPECT_EQ(j["report"]["self_capacitance_pF"].dump(), "8.75");

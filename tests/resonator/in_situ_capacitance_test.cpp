@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "inductance/current_sheet.h"
 #include "resonator/unloaded_resonance.h"
 
 namespace tavro::resonator {
@@ -65,63 +67,188 @@ TEST(InSituModel, PlacesEachBodyByItsDimensions) {
     EXPECT_GT(spindle.toRadians, std::numbers::pi / 2);
 }
 
-// The shares add up to the total, the resonance is that of Ls on it, the
-// topload shields the winding (its share falls), and every model converged.
+// The winding's bands as a current sheet of `ls` microhenries.
+std::vector<double> SheetRow(const InSituResonator& r, double ls,
+                             int32_t bands = kInSituCurrentBands) {
+    std::vector<double> row = inductance::CurrentSheetBandShares(
+        r.secondaryDiameterInches / r.secondaryHeightInches, bands);
+    for (double& band : row) band *= ls;
+    return row;
+}
+
+InSituCapacitance Compute(const InSituResonator& r, double ls = kLsMicrohenries) {
+    return ComputeInSituCapacitance(r, SheetRow(r, ls));
+}
+
+// The 4.5 x 20 in, 1,000-turn secondary with its base 36 in above the ground.
+InSituResonator Raised(std::optional<InSituTopload> topload) {
+    InSituResonator r;
+    r.secondaryDiameterInches = 4.5;
+    r.secondaryHeightInches = 20;
+    r.groundBelowBaseInches = 36;
+    r.topload = topload;
+    return r;
+}
+
+// The shares add up to the effective C, which with the effective L gives the
+// resonance; the topload shields the winding (its share falls far below the
+// winding's alone), and every model converged.
 TEST(InSituCapacitance, SharesAddUpAndSetTheResonance) {
-    const InSituCapacitance c = ComputeInSituCapacitance(Typical(), kLsMicrohenries);
+    const InSituCapacitance c = Compute(Typical());
     EXPECT_TRUE(c.converged);
     EXPECT_LT(c.change, kInSituTolerance);
     EXPECT_GT(c.panels, 0);
     EXPECT_LE(c.panels, kInSituPanelLimit);
-    EXPECT_EQ(c.totalPf, c.toploadPf + c.secondaryPf);
-    EXPECT_EQ(c.resonanceKilohertz, UnloadedResonantFrequency(kLsMicrohenries, c.totalPf));
+    EXPECT_DOUBLE_EQ(c.totalPf, c.toploadPf + c.secondaryPf);
+    EXPECT_NEAR(
+        c.resonanceKilohertz / UnloadedResonantFrequency(c.inductanceMicrohenries, c.totalPf), 1.0,
+        1e-12);
     EXPECT_LT(c.secondaryPf, 0.5 * c.secondaryAlonePf);
     EXPECT_GT(c.toploadPf, 26.2132795);  // the isolated torus: the ground adds
 
     InSituResonator bare = Typical();
     bare.topload.reset();
-    const InSituCapacitance alone = ComputeInSituCapacitance(bare, kLsMicrohenries);
+    const InSituCapacitance alone = Compute(bare);
     EXPECT_EQ(alone.toploadPf, 0.0);
-    EXPECT_EQ(alone.secondaryPf, alone.secondaryAlonePf);
     EXPECT_EQ(alone.totalPf, alone.secondaryAlonePf);
-    EXPECT_EQ(alone.secondaryAlonePf, c.secondaryAlonePf);
+    EXPECT_EQ(alone.resonanceKilohertz, alone.aloneResonanceKilohertz);
+    EXPECT_EQ(alone.aloneResonanceKilohertz, c.aloneResonanceKilohertz);
+}
+
+// The lowest mode against the independent calculation of
+// winding_mode_reference.py (thin rings of charge matched at themselves, one
+// loop per turn by Maxwell's formula): bare, under a small toroid that
+// leaves much of the charge on the winding, and under a large one. The
+// script's turns give an inductance 0.1 % below the sheet's, its rings a
+// field good to about 0.1 %.
+TEST(InSituCapacitance, TheModeAgreesWithAnIndependentCalculation) {
+    const double ls = inductance::CurrentSheetInductance(4.5, 20, 1000);
+    const struct {
+        const char* name;
+        std::optional<InSituTopload> topload;
+        double referenceKilohertz;
+    } cases[] = {
+        {"bare", std::nullopt, 382.43},
+        {"6 x 1 in toroid", InSituTopload{6, 1, 0}, 355.55},
+        {"24 x 6 in toroid", InSituTopload{24, 6, 0}, 193.94},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const InSituCapacitance c = Compute(Raised(row.topload), ls);
+        EXPECT_NEAR(c.resonanceKilohertz / row.referenceKilohertz, 1.0, 0.003);
+        // Any one profile is an upper bound on the mode.
+        EXPECT_GE(c.profileResonanceKilohertz, c.resonanceKilohertz);
+    }
+}
+
+// The mode is the winding's own: the assumed profile changes only its own
+// estimate, not the resonance, the effective L and C or the shares.
+TEST(InSituCapacitance, TheModeDoesNotDependOnTheAssumedProfile) {
+    InSituResonator linear = Raised(InSituTopload{6, 1, 0});
+    InSituResonator wave = linear;
+    wave.potential = WindingPotential::kQuarterWave;
+    const InSituCapacitance a = Compute(linear);
+    const InSituCapacitance b = Compute(wave);
+    EXPECT_EQ(a.resonanceKilohertz, b.resonanceKilohertz);
+    EXPECT_EQ(a.totalPf, b.totalPf);
+    EXPECT_EQ(a.toploadPf, b.toploadPf);
+    EXPECT_NE(a.profileResonanceKilohertz, b.profileResonanceKilohertz);
+    EXPECT_GE(b.profileResonanceKilohertz, b.resonanceKilohertz);
+}
+
+// Under a topload that holds nearly all the charge every band carries the
+// same current: the effective L is the winding's whole inductance and the
+// resonance the lumped 1 / (2 pi sqrt(Ls Ceff)). Without a topload the
+// current falls along the winding and Leff lies well below Ls.
+TEST(InSituCapacitance, ALargeToploadGivesTheLumpedResonance) {
+    const InSituCapacitance big = Compute(Raised(InSituTopload{120, 30, 0}));
+    EXPECT_LT(big.secondaryPf, 0.01 * big.totalPf);
+    EXPECT_NEAR(big.inductanceMicrohenries / kLsMicrohenries, 1.0, 1e-3);
+    EXPECT_NEAR(big.resonanceKilohertz / UnloadedResonantFrequency(kLsMicrohenries, big.totalPf),
+                1.0, 5e-4);
+    const InSituCapacitance bare = Compute(Raised(std::nullopt));
+    EXPECT_LT(bare.inductanceMicrohenries, 0.97 * kLsMicrohenries);
+}
+
+// The currents are taken in bands of the winding: four times as many move
+// the resonance by less than 0.1 %.
+TEST(InSituCapacitance, BandsOfTheWindingAreFineEnough) {
+    for (const auto& topload :
+         {std::optional<InSituTopload>{}, std::optional(InSituTopload{6, 1, 0})}) {
+        const InSituResonator r = Raised(topload);
+        const InSituCapacitance coarse = ComputeInSituCapacitance(r, SheetRow(r, kLsMicrohenries));
+        const InSituCapacitance fine =
+            ComputeInSituCapacitance(r, SheetRow(r, kLsMicrohenries, 4 * kInSituCurrentBands));
+        EXPECT_NEAR(coarse.resonanceKilohertz / fine.resonanceKilohertz, 1.0, 1e-3);
+        EXPECT_NEAR(coarse.totalPf / fine.totalPf, 1.0, 1e-3);
+    }
+}
+
+// The leader model: 0.0667 pF per inch to 30 in, 0.15 pF per inch less
+// 2.5 pF beyond, the two meeting at 30 in.
+TEST(StreamerCapacitance, FollowsTheLeaderModelOnBothSidesOf30Inches) {
+    const struct {
+        double inches;
+        double picofarads;
+    } cases[] = {{1, 0.0667}, {24, 1.6008}, {30, 2.001}, {30.5, 2.075}, {60, 6.5}};
+    for (const auto& row : cases) {
+        EXPECT_NEAR(StreamerCapacitancePf(row.inches), row.picofarads, 1e-12) << row.inches;
+    }
+}
+
+// A streamer's capacitance at the top lowers the mode. Under a large
+// topload, which sets the currents, it simply adds to the effective C; on a
+// bare coil it draws the current up the winding, so the effective L grows.
+TEST(InSituCapacitance, AStreamerAddsItsCapacitanceAtTheTop) {
+    InSituResonator big = Raised(InSituTopload{24, 6, 0});
+    big.streamerPf = 2;
+    const InSituCapacitance loaded = Compute(big);
+    EXPECT_EQ(loaded.streamerPf, 2.0);
+    EXPECT_NEAR(loaded.streamerTotalPf - loaded.totalPf, 2.0, 0.01);
+    EXPECT_NEAR(loaded.streamerResonanceKilohertz /
+                    UnloadedResonantFrequency(loaded.streamerInductanceMicrohenries,
+                                              loaded.streamerTotalPf),
+                1.0, 1e-12);
+    EXPECT_NEAR(loaded.streamerResonanceKilohertz / loaded.resonanceKilohertz,
+                std::sqrt(loaded.totalPf / loaded.streamerTotalPf), 1e-3);
+    // The bare figures are those without the streamer.
+    big.streamerPf = 0;
+    EXPECT_EQ(Compute(big).resonanceKilohertz, loaded.resonanceKilohertz);
+
+    InSituResonator bare = Raised(std::nullopt);
+    bare.streamerPf = 2;
+    const InSituCapacitance b = Compute(bare);
+    EXPECT_LT(b.streamerResonanceKilohertz, b.resonanceKilohertz);
+    EXPECT_GT(b.streamerInductanceMicrohenries, b.inductanceMicrohenries);
 }
 
 // Far from the winding and the ground, the topload is the isolated torus
-// (26.2133 pF by its toroidal harmonics) and the winding its own self.
+// (26.2133 pF by its toroidal harmonics).
 TEST(InSituCapacitance, AToploadFarAwayIsTheIsolatedTorus) {
     InSituResonator r = Typical();
     r.topload->heightAboveTopInches = 1e5;
-    const InSituCapacitance c = ComputeInSituCapacitance(r, kLsMicrohenries);
+    const InSituCapacitance c = Compute(r);
     EXPECT_NEAR(c.toploadPf / 26.2132795, 1.0, 0.002);
-    EXPECT_NEAR(c.secondaryPf / c.secondaryAlonePf, 1.0, 0.002);
 }
 
 // What a builder sees move, each way the physics says: a grounded strike
-// rail or a nearer ground adds capacitance to ground (the field energy at
-// fixed potentials only grows as grounded metal comes nearer); the quarter
-// wave holds the winding nearer the top's potential than the straight rise,
-// so its share is larger.
-TEST(InSituCapacitance, GroundedMetalAndTheQuarterWaveRaiseTheCapacitances) {
-    const InSituCapacitance base = ComputeInSituCapacitance(Typical(), kLsMicrohenries);
+// rail or a nearer ground adds capacitance to ground and lowers the
+// resonance.
+TEST(InSituCapacitance, GroundedMetalNearerLowersTheResonance) {
+    const InSituCapacitance base = Compute(Typical());
 
     InSituResonator railed = Typical();
     railed.strikeRail = InSituStrikeRail{30, 2, 0.5};
-    const InSituCapacitance rail = ComputeInSituCapacitance(railed, kLsMicrohenries);
+    const InSituCapacitance rail = Compute(railed);
     EXPECT_GT(rail.totalPf, base.totalPf);
-    EXPECT_GT(rail.secondaryAlonePf, base.secondaryAlonePf);
+    EXPECT_LT(rail.resonanceKilohertz, base.resonanceKilohertz);
+    EXPECT_LT(rail.aloneResonanceKilohertz, base.aloneResonanceKilohertz);
 
     InSituResonator raised = Typical();
     raised.groundBelowBaseInches = 36;
-    const InSituCapacitance high = ComputeInSituCapacitance(raised, kLsMicrohenries);
+    const InSituCapacitance high = Compute(raised);
     EXPECT_LT(high.totalPf, base.totalPf);
-    EXPECT_LT(high.secondaryAlonePf, base.secondaryAlonePf);
-
-    InSituResonator wave = Typical();
-    wave.potential = WindingPotential::kQuarterWave;
-    const InSituCapacitance quarter = ComputeInSituCapacitance(wave, kLsMicrohenries);
-    EXPECT_GT(quarter.secondaryAlonePf, base.secondaryAlonePf);
-    EXPECT_GT(quarter.secondaryPf, base.secondaryPf);
+    EXPECT_GT(high.aloneResonanceKilohertz, base.aloneResonanceKilohertz);
 }
 
 // Sizes whose squares leave the range of double give no field: a reported
@@ -133,7 +260,7 @@ TEST(InSituCapacitance, SizesBeyondTheRangeOfDoubleFailOpenly) {
         r.secondaryDiameterInches *= scale;
         r.secondaryHeightInches *= scale;
         r.topload = InSituTopload{24 * scale, 6 * scale, 0};
-        EXPECT_THROW(ComputeInSituCapacitance(r, kLsMicrohenries), std::runtime_error);
+        EXPECT_THROW(Compute(r), std::runtime_error);
     }
 }
 
@@ -184,9 +311,9 @@ TEST(InSituCapacitance, RefusesWhatCannotBeModelled) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(InSituProblem(c.resonator, c.ls).value_or(""), c.problem);
         try {
-            ComputeInSituCapacitance(c.resonator, c.ls);
+            Compute(c.resonator, c.ls);
             ADD_FAILURE() << "no exception";
-        } catch (const std::invalid_argument& e) {
+        } catch (const std::runtime_error& e) {
             EXPECT_EQ(e.what(), c.problem);
         }
     }

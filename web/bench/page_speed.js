@@ -1,8 +1,11 @@
 // The typical run (10-turn flat spiral, 1,000-turn secondary, 21 elevations)
-// natively on one thread and on the default threads, and on the page's
-// WebAssembly core in headless Chromium with one worker, four and the
-// default workers (one per processor the browser reports, at most 16), each
-// as a ratio to the native one-thread run measured in this same run. With
+// natively on one thread with the 256-bit vector loop (TAVRO_SIMD=avx2,
+// where the processor has it) and with the widest, natively on the default
+// threads, and on the page's WebAssembly core in headless Chromium with one
+// worker, four and the default workers (one per processor the browser
+// reports, at most 16), each as a ratio to the native one-thread run on the
+// 256-bit loop measured in this same run: the page's 128-bit vectors divide
+// half as many lanes an instruction as those, so 2x is one worker's bound. With
 // --tuning 1 the run also tunes a 24 x 6 in toroid to a 30 nF tank, which
 // adds the sweep at the tap. A benchmark, not a test: it reports, it asserts
 // nothing.
@@ -30,11 +33,14 @@ const TUNING_OPTIONS = ['--toroid', '24,6', '--tank-capacitance', '30'];
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-// The native program, on `threads` threads or, without, on its default.
-function nativeSeconds(program, work, threads, options) {
+// The native program, on `threads` threads or, without, on its default, with
+// the vector loop `loop` (TAVRO_SIMD) or, without, the widest.
+function nativeSeconds(program, work, threads, options, loop) {
   const args = [...options, ...(threads ? ['--threads', String(threads), 'result.dat'] : ['result.dat'])];
   const env = { ...process.env };
   delete env.TAVRO_THREADS;
+  delete env.TAVRO_SIMD;
+  if (loop) env.TAVRO_SIMD = loop;
   const start = process.hrtime.bigint();
   const run = spawnSync(program, args, { cwd: work, input: ANSWERS, env });
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
@@ -54,6 +60,11 @@ async function main() {
   const times = {};
   const add = (name, seconds) => { (times[name] = times[name] || []).push(seconds); };
   let defaultWorkers = 0;
+  // The 256-bit loop where this processor runs it (the program says when it
+  // cannot), else the widest it has.
+  const probe = spawnSync(opt.program, ['result.dat'], { cwd: work, input: '', env: { ...process.env, TAVRO_SIMD: 'avx2' } });
+  const loop256 = /cannot run it/.test(String(probe.stderr)) ? undefined : 'avx2';
+  const baseName = loop256 ? 'native, one thread, 256-bit' : 'native, one thread';
   try {
     const tab = await browser.newPage();
     await tab.goto(url, { waitUntil: 'load' });
@@ -76,7 +87,8 @@ async function main() {
     }, pool, DESIGN, settings);
     const round = async (measure) => {
       const each = async (name, seconds) => { const s = await seconds; if (measure) add(name, s); };
-      await each('native, one thread', nativeSeconds(opt.program, work, 1, nativeOptions));
+      await each(baseName, nativeSeconds(opt.program, work, 1, nativeOptions, loop256));
+      if (loop256) await each('native, one thread, widest', nativeSeconds(opt.program, work, 1, nativeOptions));
       await each('native, default threads', nativeSeconds(opt.program, work, 0, nativeOptions));
       await each('page, one worker', pageSeconds('one'));
       await each('page, four workers', pageSeconds('four'));
@@ -91,10 +103,11 @@ async function main() {
     server.close();
     fs.rmSync(work, { recursive: true, force: true });
   }
-  const base = median(times['native, one thread']);
+  const base = median(times[baseName]);
   const load = os.loadavg().map((x) => x.toFixed(1)).join(' ');
   console.log(`typical run${tuned ? ' with the tuning' : ''}, median of ${runs}, on ${os.cpus().length} processors ` +
-              `(load average ${load}; goals: one worker at most 2x, four workers at most 0.6x):`);
+              `(${os.cpus()[0].model}; load average ${load}); ratios to ${baseName}; ` +
+              'goals: one worker at most 2x, four workers at most 0.6x:');
   for (const [name, list] of Object.entries(times)) {
     const m = median(list);
     console.log(`  ${name.padEnd(30)} ${m.toFixed(3)} s  ${(m / base).toFixed(2)}x   ` +

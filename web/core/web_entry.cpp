@@ -102,6 +102,14 @@ constexpr const char* kToroidOutsideName = "toroidOutsideDiameter";
 constexpr const char* kToroidTubeName = "toroidTubeDiameter";
 constexpr const char* kTopCapacitanceName = "topCapacitance";
 constexpr const char* kTankCapacitanceName = "tankCapacitance";
+constexpr const char* kLeadLengthName = "leadLength";
+constexpr const char* kLeadDiameterName = "leadDiameter";
+constexpr const char* kInSituName = "inSitu";
+
+constexpr std::string_view kLeadRange =
+    "The leads' length is a number of inches, 0 or more: enter one such as 24.";
+constexpr std::string_view kLeadDiameterRange =
+    "The leads' diameter is a number of inches greater than 0: enter one such as 0.25.";
 
 const OptionField kOptionFields[] = {
     {kPermittivityName, "--former-permittivity=", kPermittivityRange, true,
@@ -118,7 +126,72 @@ const OptionField kOptionFields[] = {
      [](driver::CommandLine& to, const driver::CommandLine& from) {
          to.tankCapacitanceNf = from.tankCapacitanceNf;
      }},
+    {kLeadLengthName, "--tank-capacitance=1 --lead-length=", kLeadRange, false,
+     [](driver::CommandLine& to, const driver::CommandLine& from) {
+         to.leadLengthInches = from.leadLengthInches;
+     }},
+    {kLeadDiameterName, "--tank-capacitance=1 --lead-length=1 --lead-diameter=", kLeadDiameterRange,
+     false,
+     [](driver::CommandLine& to, const driver::CommandLine& from) {
+         to.leadDiameterInches = from.leadDiameterInches;
+     }},
 };
+
+// The page's fields of the resonator in place, one per value of each of the
+// command line's in-place options (driver::InSituOptions), so that an option
+// the program adds there is a field at once: "--toroid-height=IN" is the
+// field toroidHeight, "--strike-rail=D,H" the fields strikeRailD and
+// strikeRailH, whose texts make "D,H".
+struct InSituField {
+    std::string name;    // the page's field and the link's
+    std::string label;   // "Toroid height", "Strike rail D"
+    std::string unit;    // "inches" for IN, else empty
+    std::string hint;    // the option's help
+    std::string option;  // "toroid-height"
+    int part = -1;       // of a pair: 0 or 1; -1: the whole value
+    bool number = true;  // a number, read as one (a PROFILE is a word)
+};
+
+std::vector<InSituField> InSituFields() {
+    std::vector<InSituField> fields;
+    for (const driver::OptionInfo& option : driver::InSituOptions()) {
+        std::string name;
+        std::string label;
+        bool upper = false;
+        for (const char c : option.name) {
+            if (c == '-') {
+                upper = true;
+                label += ' ';
+                continue;
+            }
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            label +=
+                label.empty() ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            upper = false;
+        }
+        std::string hint(option.help);
+        const std::string needs = "with --in-situ: ";
+        if (hint.rfind(needs, 0) == 0) hint = hint.substr(needs.size());
+        if (!hint.empty())
+            hint[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(hint[0])));
+        const std::string value(option.valueName);
+        const size_t comma = value.find(',');
+        const bool number = value == "IN" || value == "KHZ" || value == "PF" || value == "NF" ||
+                            comma != std::string::npos;
+        const std::string unit = value == "IN" ? "inches" : "";
+        if (comma == std::string::npos) {
+            fields.push_back({name, label, unit, hint, std::string(option.name), -1, number});
+        } else {
+            for (int part = 0; part < 2; ++part) {
+                const std::string piece =
+                    part == 0 ? value.substr(0, comma) : value.substr(comma + 1);
+                fields.push_back({name + piece, label + " " + piece, "", hint,
+                                  std::string(option.name), part, true});
+            }
+        }
+    }
+    return fields;
+}
 
 // Records keep their first character for the console's line control.
 std::string WithoutControl(std::string_view record) {
@@ -344,6 +417,66 @@ void ReadToroid(const val& settings, Settings& out,
     }
 }
 
+// The resonator in place: its box and, when it is ticked, its fields, each
+// read as the command line reads its option (a field alone is checked with
+// the options it needs beside it); the options read become the run's, those
+// of the other fields are set on top of them.
+void ReadInSitu(const val& settings, Settings& out,
+                const std::function<void(const char*, std::string_view)>& refuse) {
+    if (Text(settings, kInSituName) != "1") return;
+    // The toroid stands in for the one the toroid's fields give, read later.
+    std::vector<std::string> arguments = {"--in-situ", "--toroid=2,1"};
+    const std::vector<InSituField> fields = InSituFields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const InSituField& field = fields[i];
+        if (field.part == 1) continue;  // read with its first part
+        std::string text = Trimmed(Text(settings, field.name.c_str()));
+        const char* name = field.name.c_str();
+        if (field.part == 0) {
+            const std::string second = Trimmed(Text(settings, fields[i + 1].name.c_str()));
+            if (text.empty() != second.empty()) {
+                refuse(text.empty() ? name : fields[i + 1].name.c_str(),
+                       "Enter both values of " + field.label.substr(0, field.label.rfind(' ')) +
+                           ", or neither.");
+                continue;
+            }
+            if (text.empty()) continue;
+            if (auto refusal = NotOneNumber<float>(text, field.unit)) {
+                refuse(name, *refusal);
+                continue;
+            }
+            if (auto refusal = NotOneNumber<float>(second, field.unit)) {
+                refuse(fields[i + 1].name.c_str(), *refusal);
+                continue;
+            }
+            text += "," + second;
+        } else {
+            if (text.empty()) continue;
+            if (field.number) {
+                if (auto refusal = NotOneNumber<float>(text, field.unit)) {
+                    refuse(name, *refusal);
+                    continue;
+                }
+            }
+        }
+        const std::string argument = "--" + field.option + "=" + text;
+        const auto alone = driver::ParseCommandLine(
+            std::vector<std::string>{"--in-situ", "--toroid=2,1", argument});
+        if (const auto* usage = std::get_if<driver::UsageError>(&alone)) {
+            std::string message = usage->message;
+            if (!message.empty()) message[0] = static_cast<char>(std::toupper(message[0]));
+            refuse(name, message + ".");
+            continue;
+        }
+        arguments.push_back(argument);
+    }
+    const auto parsed = driver::ParseCommandLine(arguments);
+    if (const auto* line = std::get_if<driver::CommandLine>(&parsed)) {
+        out.options = *line;
+        out.options.toroid.reset();
+    }
+}
+
 Settings ReadSettings(const val& settings) {
     Settings out;
     auto refuse = [&](const char* name, std::string_view message) {
@@ -382,6 +515,7 @@ Settings ReadSettings(const val& settings) {
     }
     // The options beside the settings, each read as the command line reads
     // it; the former's permittivity counts only when the box is ticked.
+    ReadInSitu(settings, out, refuse);
     out.options.secondOpinion = Text(settings, "secondOpinion") == "1";
     ReadToroid(settings, out, refuse);
     for (const OptionField& option : kOptionFields) {
@@ -391,8 +525,10 @@ Settings ReadSettings(const val& settings) {
             refuse(option.name, *refusal);
             continue;
         }
-        const auto parsed =
-            driver::ParseCommandLine(std::vector<std::string>{option.option + Trimmed(text)});
+        std::vector<std::string> arguments;  // "--a=1 --b=TEXT": the option with those it needs
+        std::istringstream words(option.option + Trimmed(text));
+        for (std::string word; words >> word;) arguments.push_back(word);
+        const auto parsed = driver::ParseCommandLine(arguments);
         if (const auto* line = std::get_if<driver::CommandLine>(&parsed)) {
             option.take(out.options, *line);
         } else {
@@ -402,6 +538,22 @@ Settings ReadSettings(const val& settings) {
     // One topload, as on the command line.
     if (out.options.topCapacitancePf && out.options.toroid) {
         refuse(kTopCapacitanceName, kOneTopload);
+    }
+    // What the leads and the resonator in place need, as the command line
+    // asks for it.
+    if (out.options.leadLengthInches && !out.options.tankCapacitanceNf) {
+        refuse(kLeadLengthName, "The leads go to the tank capacitor: enter its capacitance too.");
+    }
+    if (out.options.leadDiameterInches && !out.options.leadLengthInches) {
+        refuse(kLeadDiameterName, "Enter the leads' length too, or clear their diameter.");
+    }
+    if (out.options.inSitu && out.options.topCapacitancePf) {
+        refuse(kTopCapacitanceName,
+               "In place, the topload is a toroid, whose size places it: enter its diameters "
+               "instead.");
+    }
+    if (out.options.toroidHeightInches && !out.options.toroid) {
+        refuse("toroidHeight", "The toroid's height needs the toroid: enter its diameters too.");
     }
     return out;
 }
@@ -477,6 +629,12 @@ Design ReadDesign(const val& design, float elevationStep, bool stepAccepted,
             out.fields[question.name].set("inches", text);
             out.fields[question.name].set("shown", ShownInches(value));
         }
+        // A wire's nearest gauge in the program's gauge model, for the
+        // page's figures (the report names the secondary's alone).
+        const bool wire = question.answer == &CoilInputs::primaryWireDiameter ||
+                          question.answer == &CoilInputs::secondaryWireDiameter;
+        if (wire && !refusal)
+            out.fields[question.name].set("gauge", resonator::NearestGauge(value));
         if (out.fields[question.name]["status"].as<std::string>() != "accepted") chainHeldUp = true;
         out.answers += text + "\n";
     }
@@ -704,9 +862,48 @@ bool StepAccepted(const Settings& read) { return read.messages["elevationStep"].
 val CheckDesign(const val& design, const val& settings, const std::string& resultsName) {
     const Settings read = ReadSettings(settings);
     Discarded discarded;
-    return Outcome(
-        ReadDesign(design, read.values.elevationStep, StepAccepted(read), discarded.console), read,
-        ReadResultsName(resultsName));
+    const Design checked =
+        ReadDesign(design, read.values.elevationStep, StepAccepted(read), discarded.console);
+    val result = Outcome(checked, read, ReadResultsName(resultsName));
+    // The dialogue's answers file of the design, for the page to offer.
+    if (checked.accepted) result.set("answers", checked.answers);
+    return result;
+}
+
+// The form's fields of a dialogue's answers file (as examples/*.answers):
+// {coilType, fields: {name: text}}, each answer as typed, blank lines passed
+// over as the console passes over them; or {message} when the file does not
+// begin with a shape of 1 to 3 or ends before the shape's last answer.
+val DesignOfAnswers(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!IsBlank(line)) lines.push_back(Trimmed(line));
+    }
+    val result = val::object();
+    int32_t coilType = 0;
+    Discarded discarded;
+    if (lines.empty() || driver::ReadTypedAnswer(lines[0], coilType, discarded.console) ||
+        coilType < kSolenoid || coilType > kFlatSpiral) {
+        result.set("message", std::string("This file does not begin with a primary shape of 1 to "
+                                          "3: it is not a dialogue's answers file."));
+        return result;
+    }
+    val fields = val::object();
+    size_t next = 1;
+    for (const driver::AnswerQuestion& question : driver::kQuestions) {
+        if (!driver::Asks(question, coilType)) continue;
+        if (next >= lines.size()) {
+            result.set("message", "This answers file ends before the " +
+                                      std::string(question.label) + " is answered.");
+            return result;
+        }
+        fields.set(question.name, lines[next++]);
+    }
+    result.set("coilType", std::to_string(coilType));
+    result.set("fields", fields);
+    return result;
 }
 
 // Runs a design from the page: the answers, settings and name checked
@@ -1012,6 +1209,11 @@ val Questions() {
              Field(kTankCapacitanceName, "Tank capacitance", "nF",
                    "The primary capacitor: the tap that tunes it to the secondary with its "
                    "topload, and M and K at that tap over the sweep"),
+             Field(kLeadLengthName, "Leads' length", "inches",
+                   "The two leads from the tap and the primary's end to the tank capacitor, "
+                   "together, as straight round wire: its inductance adds to Lp at the tap"),
+             Field(kLeadDiameterName, "Leads' diameter", "inches",
+                   "The leads' wire diameter (blank: the primary's wire)"),
          }) {
         field.set("builtIn", std::string());
         tuning.call<void>("push", field);
@@ -1021,6 +1223,7 @@ val Questions() {
         val entry = val::object();
         entry.set("value", std::string(unit.value));
         entry.set("label", std::string(unit.name));
+        entry.set("perInch", unit.perInch);
         units.call<void>("push", entry);
     }
     val table = val::object();
@@ -1028,6 +1231,15 @@ val Questions() {
     table.set("gauges", Gauges());
     table.set("targetK", targetK);
     table.set("tuning", tuning);
+    // The resonator in place: its box, then a field per value of each of its
+    // options, from the command line's table of them.
+    val inSitu = val::array();
+    for (const InSituField& f : InSituFields()) {
+        val field = Field(f.name.c_str(), f.label.c_str(), f.unit.c_str(), f.hint);
+        field.set("builtIn", std::string());
+        inSitu.call<void>("push", field);
+    }
+    table.set("inSitu", inSitu);
     table.set("shapes", shapes);
     table.set("answers", answers);
     table.set("settings", settings);
@@ -1041,6 +1253,7 @@ val Questions() {
 EMSCRIPTEN_BINDINGS(corvane) {
     emscripten::function("questions", &tavro::web::Questions);
     emscripten::function("checkDesign", &tavro::web::CheckDesign);
+    emscripten::function("designOfAnswers", &tavro::web::DesignOfAnswers);
     emscripten::function("checkResultsName", &tavro::web::CheckResultsName);
     emscripten::function("runDesign", &tavro::web::RunDesign);
     emscripten::function("runConsole", &tavro::web::RunConsole);

@@ -133,7 +133,8 @@ class DesignForm {
     const valued = (group, f) => {
       const made = makeField(form.querySelector(group), f.name, f.unit, f.builtIn);
       made.label.textContent = f.label;
-      made.hint.textContent = f.builtIn === '' ? f.hint : `${f.hint} (built-in: ${f.builtIn})`;
+      made.words = f.builtIn === '' ? f.hint : `${f.hint} (built-in: ${f.builtIn})`;
+      made.hint.textContent = made.words;
       this.fields[f.name] = made;
     };
     for (const f of table.settings) valued('#group-settings', f);
@@ -141,6 +142,8 @@ class DesignForm {
     valued('#group-second-opinion', table.permittivity);
     valued('#group-target', table.targetK);
     for (const f of table.tuning) valued('#group-tuning', f);
+    this.inSitu = form.querySelector('#f-inSitu');
+    for (const f of table.inSitu) valued('#group-in-situ', f);
     this.resultsName = form.querySelector('#f-resultsName');
     this.resultsName.value = DEFAULT_RESULTS_NAME;
     this.resultsNameMessage = form.querySelector('#m-resultsName');
@@ -165,12 +168,20 @@ class DesignForm {
 
   lengthUnit() { return this.unitSelect.value; }
 
-  // The length fields' unit, as chosen.
+  // The chosen length unit: {value, label, perInch} of the core's table.
+  unitOfLengths() {
+    return this.table.lengthUnits.find((u) => u.value === this.lengthUnit()) || this.table.lengthUnits[0];
+  }
+
+  // The length fields' unit, as chosen, beside them and in their hints (the
+  // dialogue's words ask for inches).
   showUnits() {
-    const unit = this.lengthUnit();
-    const label = unit === 'in' ? 'inches' : unit;
+    const unit = this.unitOfLengths();
+    const label = unit.value === 'in' ? 'inches' : unit.value;
     for (const made of Object.values(this.fields)) {
-      if (made.unit === 'inches' && this.convertedNames().includes(made.input.name)) made.unitText.textContent = label;
+      if (made.unit !== 'inches' || !this.convertedNames().includes(made.input.name)) continue;
+      made.unitText.textContent = label;
+      made.hint.textContent = (made.words || '').replace(/\bin inches\b/g, `in ${unit.label}`);
     }
   }
 
@@ -185,10 +196,13 @@ class DesignForm {
 
   // The fields typed in the chosen length unit: the answers and the toroid's
   // diameters (the settings stay in inches, as in tavro.ini).
-  convertedNames() { return [...this.answerNames(), ...this.table.tuning.map((f) => f.name)]; }
+  // (the leads stay in inches, as the command line takes them).
+  convertedNames() {
+    return [...this.answerNames(), ...this.table.tuning.filter((f) => f.name.startsWith('toroid')).map((f) => f.name)];
+  }
 
   // The settings' fields and the options', each with its built-in value.
-  valuedFields() { return [...this.table.settings, this.table.permittivity, this.table.targetK, ...this.table.tuning]; }
+  valuedFields() { return [...this.table.settings, this.table.permittivity, this.table.targetK, ...this.table.tuning, ...this.table.inSitu]; }
 
   // Only the chosen shape's fields, in its dialogue order, with its wording.
   showShape() {
@@ -201,11 +215,16 @@ class DesignForm {
       made.input.disabled = question === null;
       if (question) {
         made.label.textContent = question.label;
-        made.hint.textContent = question.hint;
+        made.words = question.hint;
       }
     }
+    this.showUnits();
     // In the document's order too, so that the keyboard follows the dialogue.
     for (const name of order) this.fields[name].row.parentElement.append(this.fields[name].row);
+    // A coil's box before the shape is chosen says what comes there.
+    for (const group of ['primary', 'secondary', 'elevation']) {
+      this.form.querySelector(`#group-${group} .before-shape`).hidden = shape !== '';
+    }
   }
 
   // The design as texts by name: the shape and that shape's fields only.
@@ -219,6 +238,7 @@ class DesignForm {
     const settings = { lengthUnit: this.lengthUnit() };
     for (const f of this.valuedFields()) settings[f.name] = this.fields[f.name].input.value;
     settings.secondOpinion = this.secondOpinion.checked ? '1' : '';
+    settings.inSitu = this.inSitu.checked ? '1' : '';
     return settings;
   }
 
@@ -229,32 +249,31 @@ class DesignForm {
     for (const name of ['coilType', 'resultsName', ...Object.keys(this.fields)]) this.touched.add(name);
   }
 
-  // The design in a few words, for the comparison's legend: the shape and
-  // its first answers.
-  description() {
-    const option = this.shapeSelect.selectedOptions[0];
-    const shape = option ? option.textContent.replace(/^\d+: /, '').replace(/ \(.*\)$/, '') : '';
-    const answers = fieldsOfShape(this.table, this.shape()).map((n) => this.fields[n].input.value.trim());
-    return `${shape} ${answers.slice(0, 3).join(' / ')}, secondary ${answers.slice(-6, -2).join(' / ')}`;
-  }
-
-  // The design as [label, value] pairs for the results: the shape, its
-  // answers with their units, the settings and options that differ from
-  // their built-in values.
+  // The design as [label, value, given] triples for the results: the shape,
+  // its answers with their units, the settings and options that differ from
+  // their built-in values; `given` is what the program is given (a length
+  // typed in another unit: its inches), which tells designs apart whatever
+  // the unit they were typed in.
   echo(fields = {}) {
-    const unitOf = (made) => `${made.unitText.textContent}${fields[made.input.name] && fields[made.input.name].shown ? ` (${fields[made.input.name].shown})` : ''}`;
+    const converted = (name) => fields[name] && fields[name].shown;
+    const unitOf = (made) => `${made.unitText.textContent}${converted(made.input.name) ? ` (${converted(made.input.name)})` : ''}`;
+    const given = (name, value) => (fields[name] && fields[name].inches !== undefined ? fields[name].inches : value);
     const option = this.shapeSelect.selectedOptions[0];
-    const pairs = [['Shape', option ? option.textContent : '']];
+    const pairs = [['Shape', option ? option.textContent : '', this.shape()]];
     for (const name of fieldsOfShape(this.table, this.shape())) {
       const q = questionOf(this.table, name, this.shape());
       const coil = { primary: 'Primary', secondary: 'Secondary', elevation: '' }[groupOf(name)];
-      pairs.push([coil ? `${coil} ${q.label.toLowerCase()}` : q.label,
-        `${this.fields[name].input.value.trim()} ${unitOf(this.fields[name])}`]);
+      const value = this.fields[name].input.value.trim();
+      pairs.push([coil ? `${coil} ${q.label.toLowerCase()}` : q.label, `${value} ${unitOf(this.fields[name])}`,
+        given(name, value)]);
     }
     for (const f of this.valuedFields()) {
       if (f === this.table.permittivity && !this.secondOpinion.checked) continue;
+      if (this.table.inSitu.includes(f) && !this.inSitu.checked) continue;
       const value = this.fields[f.name].input.value.trim();
-      if (value !== '' && value !== f.builtIn) pairs.push([f.label, `${value} ${unitOf(this.fields[f.name])}`.trim()]);
+      if (value !== '' && value !== f.builtIn) {
+        pairs.push([f.label, `${value} ${unitOf(this.fields[f.name])}`.trim(), given(f.name, value)]);
+      }
     }
     return pairs;
   }
@@ -302,7 +321,25 @@ class DesignForm {
       differing(this.table.permittivity);
     }
     for (const f of [this.table.targetK, ...this.table.tuning]) differing(f);
+    if (this.inSitu.checked) {
+      params.set('inSitu', '1');
+      for (const f of this.table.inSitu) differing(f);
+    }
     return params.toString();
+  }
+
+  // Fills the form's shape and answers from the core's reading of an answers
+  // file ({coilType, fields}); the settings and options stay as they are.
+  fillFromAnswers(design) {
+    this.shapeSelect.value = design.coilType;
+    this.unitSelect.value = 'in';  // an answers file holds inches
+    this.showShape();
+    this.showUnits();
+    for (const name of this.answerNames()) {
+      const value = design.fields[name];
+      this.fields[name].input.value = value === undefined ? '' : value;
+    }
+    for (const select of Object.values(this.gauges)) select.value = '';
   }
 
   // Fills the form from a query string; fields of another shape are
@@ -322,6 +359,7 @@ class DesignForm {
       this.fields[f.name].input.value = params.has(f.name) ? params.get(f.name) : f.builtIn;
     }
     this.secondOpinion.checked = params.get('secondOpinion') === '1';
+    this.inSitu.checked = params.get('inSitu') === '1';
     this.unitSelect.value = 'in';  // a link holds inches
     this.showUnits();
     for (const select of Object.values(this.gauges)) select.value = '';

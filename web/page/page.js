@@ -20,7 +20,8 @@ let shownValues = null;
 let runValues = null;  // the form's values of the run under way, and its design
 let runEcho = null;
 let runLink = '';
-let runDescription = '';  // the form's values the results on show were made from
+let runUnit = null;  // the run's unit of lengths, {value, label, perInch}
+let runPrimaryGauge;  // the primary wire's nearest gauge, from the core's check
 
 let lastFields = {};  // the core's statuses of the fields, from the last check
 
@@ -40,9 +41,36 @@ function onFormChange() {
   if (shownValues !== null) results.markStale(formValues() !== shownValues);
 }
 
+// The design's answers file, offered for download while the answers are
+// accepted (the core's text, the console program's standard input).
+const answersLink = document.querySelector('#answers-download');
+let answersUrl = null;
+function offerAnswers(text) {
+  if (answersUrl) URL.revokeObjectURL(answersUrl);
+  answersUrl = text ? URL.createObjectURL(new Blob([text], { type: 'text/plain' })) : null;
+  answersLink.hidden = !text;
+  if (answersUrl) answersLink.href = answersUrl;
+  else answersLink.removeAttribute('href');
+}
+
+// An answers file opened: the core reads it into the form's fields.
+const answersFile = document.querySelector('#f-answersFile');
+const answersMessage = document.querySelector('#m-answersFile');
+answersFile.addEventListener('change', async () => {
+  const file = answersFile.files[0];
+  if (!file || !checker) return;
+  const design = checker.designOfAnswers(await file.text());
+  answersMessage.textContent = design.message || '';
+  if (design.message) return;
+  designForm.fillFromAnswers(design);
+  designForm.touchAll();
+  onFormChange();
+});
+
 function check() {
   if (!checker) return null;
   const outcome = checker.checkDesign(designForm.design(), designForm.settings(), designForm.name());
+  offerAnswers(outcome.answers);
   lastFields = outcome.fields;
   designForm.showMessages(outcome.messages);
   designForm.showConverted(outcome.fields);
@@ -82,9 +110,10 @@ async function showOutcome(r) {
   }
   status.textContent = 'Drawing the results...';
   cancelButton.disabled = true;
-  await results.show(r, r.resultsName, runEcho);
+  const address = `${location.href.split(/[?#]/)[0]}?${runLink}`;
+  await results.show(r, r.resultsName, runEcho, { unit: runUnit, link: address, primaryGauge: runPrimaryGauge });
   setRunning(false);
-  if (r.curve) runHistory.add(r.curve, runLink, runDescription);
+  if (r.curve) runHistory.add(r.curve, runLink, runEcho, comparedFigures(r.document));
   shownValues = runValues;
   results.markStale(formValues() !== shownValues);
   status.textContent = r.status === 0 ? 'Calculations completed.' : 'The run ended with an error.';
@@ -109,7 +138,8 @@ async function compute() {
   runValues = formValues();
   runEcho = designForm.echo(lastFields);
   runLink = designForm.query(lastFields);
-  runDescription = designForm.description();
+  runUnit = designForm.unitOfLengths();
+  runPrimaryGauge = lastFields.primaryWireDiameter && lastFields.primaryWireDiameter.gauge;
   setRunning(true);
   progressBar.value = 0;
   progressLabel.textContent = 'Summing mutual inductance';

@@ -12,6 +12,21 @@ function fixed(x, decimals) {
   return typeof x === 'number' && !Number.isNaN(x) ? x.toFixed(decimals) : 'undefined';
 }
 
+// A length of the results, in inches as the program gives it and, for a
+// design typed in millimetres or centimetres (`unit`, the core's
+// {value, perInch}), in that unit beside it, to the same resolution.
+function inUnit(inches, decimals, unit) {
+  const d = Math.max(0, decimals - Math.round(Math.log10(unit.perInch)));
+  return fixed(typeof inches === 'number' ? inches * unit.perInch : inches, d);
+}
+
+function lengthText(inches, decimals, unit) {
+  const text = `${fixed(inches, decimals)} in`;
+  return unit && unit.perInch !== 1 ? `${text} (${inUnit(inches, decimals, unit)} ${unit.value})` : text;
+}
+
+const METRES_PER_FOOT = 0.3048;
+
 // [label, member of first_pass, decimals], in the report's order.
 const KEY_FIGURES = [
   ['Primary inductance Lp (µH)', 'lp_uH', 2],
@@ -23,16 +38,36 @@ const KEY_FIGURES = [
   ['Secondary self-capacitance, Medhurst (pF)', 'self_capacitance_pF', 2],
 ];
 
-function keyFigures(document) {
+// The key figures' [label, value] pairs: the wire lengths in metres too for
+// a design typed in millimetres or centimetres, and each wire's nearest
+// gauge (the primary's from the core's check of the design, `primaryGauge`).
+function keyFigures(document, unit, primaryGauge) {
   const first = document.first_pass;
-  return first ? KEY_FIGURES.map(([label, member, d]) => [label, fixed(first[member], d)]) : [];
+  if (!first) return [];
+  const metric = unit && unit.perInch !== 1;
+  const pairs = KEY_FIGURES.map(([label, member, d]) => {
+    const value = fixed(first[member], d);
+    const feet = member.endsWith('_ft') && metric && typeof first[member] === 'number';
+    return [label, feet ? `${value} (${fixed(first[member] * METRES_PER_FOOT, d)} m)` : value];
+  });
+  if (primaryGauge !== undefined) pairs.push(['Primary wire, nearest gauge', `AWG ${primaryGauge}`]);
+  pairs.push(['Secondary wire, nearest gauge', `AWG ${first.secondary_wire_gauge_awg}`]);
+  return pairs;
 }
 
 // The M and K rows from the sweep's columns (drawable), each formatted only
-// when its page of the table is shown.
-function couplingRows(columns) {
+// when its page of the table is shown; with a metric `unit`, the position in
+// that unit beside the inches.
+function couplingHead(unit) {
+  const metric = unit && unit.perInch !== 1;
+  return ['Position (in)', ...(metric ? [`Position (${unit.value})`] : []), 'M (µH)', 'K'];
+}
+
+function couplingRows(columns, unit) {
   const { elevation, M, K } = columns;
-  const row = (i) => [fixed(elevation[i], 3), fixed(M[i], 3), fixed(K[i], 4)];
+  const metric = unit && unit.perInch !== 1;
+  const row = (i) => [fixed(elevation[i], 3), ...(metric ? [inUnit(elevation[i], 3, unit)] : []),
+    fixed(M[i], 3), fixed(K[i], 4)];
   return {
     length: elevation.length,
     slice: (from, to) => {
@@ -63,23 +98,33 @@ function operatingRows(document) {
 }
 
 // The short summary shown beside the results heading when a run completes:
-// Lp and Ls, K at the first and last elevation, the target K's elevations
-// when one was asked for, and Fres with no topload (the operating table's
-// first column, Ctoroid 0). Lines of text.
-function summaryLines(document) {
+// Lp and Ls, K at the first and last elevation (and whether the step reached
+// the last elevation typed), the target K's elevations when one was asked
+// for, and Fres with no topload (the operating table's first column,
+// Ctoroid 0); lengths in `unit` too. Lines of text.
+function summaryLines(document, unit) {
   const lines = [];
+  const length = (inches) => lengthText(inches, 3, unit);
   const first = document.first_pass;
   if (first) lines.push(`Lp = ${fixed(first.lp_uH, 2)} µH, Ls = ${fixed(first.ls_uH, 2)} µH`);
   const sweep = document.sweep;
   if (sweep.length > 0) {
-    const at = (r) => `K = ${fixed(r.K, 4)} at ${fixed(r.elevation_in, 3)} in`;
+    const at = (r) => `K = ${fixed(r.K, 4)} at ${length(r.elevation_in)}`;
     lines.push(sweep.length === 1 ? at(sweep.first) : `${at(sweep.first)}, ${at(sweep.last)}`);
+    // The sweep steps from the first elevation and stops before passing the
+    // last: a step that does not divide the range ends short of it.
+    const typed = document.inputs.last_elevation_in;
+    const step = document.settings.elevation_step_used_in;
+    const last = sweep.last.elevation_in;
+    if (typeof last === 'number' && Math.abs(last - typed) > Math.abs(step) / 2) {
+      lines.push(`The step of ${fixed(step, 3)} in does not reach the last elevation typed, ${length(typed)}: the sweep ends at ${length(last)}.`);
+    }
   } else {
     lines.push('No elevation was swept.');
   }
   const target = document.target_k;
   if (target) {
-    const found = target.crossings.map((c) => `${fixed(c.elevation_in, 3)} in`);
+    const found = target.crossings.map((c) => length(c.elevation_in));
     lines.push(found.length
       ? `K = ${target.target_K} at ${found.join(', ')}`
       : `K = ${target.target_K} is not reached: the sweep's K runs ${
@@ -100,10 +145,36 @@ function summaryLines(document) {
     }
     const target = tuning.target_k_at_tap;
     if (target && target.crossings.length) {
-      lines.push(`At the tap, K = ${target.target_K} at ${target.crossings.map((c) => `${fixed(c.elevation_in, 3)} in`).join(', ')}`);
+      lines.push(`At the tap, K = ${target.target_K} at ${target.crossings.map((c) => length(c.elevation_in)).join(', ')}`);
     }
   }
+  const answer = answerLine(document);
+  if (answer) lines.push(answer);
   return lines;
+}
+
+// The run's one answer, as the console's last line says it: where to tap
+// and where to set the secondary (the JSON's `answer`), or, when no tap
+// tunes, the primary that would; null without a tank capacitor.
+function answerLine(document) {
+  const a = document.answer;
+  const sized = (p) => [p.outer_diameter_in !== undefined ? `${fixed(p.outer_diameter_in, 3)} in across` : null,
+    p.height_in !== undefined ? `${fixed(p.height_in, 3)} in high` : null].filter((x) => x).join(', ');
+  const whose = { 'in place': 'the tap in place', loops: "the coaxial loops' tap", formula: "the formula's tap" };
+  if (a) {
+    const place = a.tap_diameter_in !== undefined ? `${fixed(a.tap_diameter_in, 3)} in across` : `${fixed(a.tap_height_in, 3)} in up the winding`;
+    let line = `Tap at ${fixed(a.tap_turns, 3)} turns (${place})`;
+    if (a.target_K !== null) {
+      line += a.elevation_in !== null
+        ? `, set the secondary's base at ${fixed(a.elevation_in, 3)} in for K = ${fixed(a.target_K, 4)}`
+        : `; K = ${fixed(a.target_K, 4)} is not reached at this tap`;
+    }
+    return `${line}; Fres ${fixed(a.Fres_kHz, 1)} kHz (${whose[a.tap_by]})`;
+  }
+  if (document.answer !== null || !document.tuning) return null;
+  const block = document.in_situ && document.in_situ.cannot_tune ? document.in_situ : document.tuning;
+  const p = block.suggested_primary;
+  return p ? `No tap tunes the tank: wind ${fixed(p.turns, 3)} turns at the same pitch (${sized(p)})` : null;
 }
 
 // The tuning's figures as [label, value] pairs: the topload, the secondary's
@@ -117,8 +188,12 @@ function tuningFigures(tuning) {
     ['Cpri for the whole primary (nF)', fixed(resonance.Cpri_nF, 3)]);
   if (tuning.tank_nF === null) return pairs;
   pairs.push(['Tank capacitor (nF)', fixed(tuning.tank_nF, 3)], ['Lp that tunes it (µH)', fixed(tuning.Lp_tuning_uH, 3)]);
-  for (const [how, tap] of [['formula', tuning.tap.formula], ['coaxial loops', tuning.tap.loops]]) {
-    if (tap) pairs.push([`Tap by the ${how} (turns from the inner end)`, fixed(tap.turns, 3)]);
+  for (const [how, whose, tap] of [['formula', "formula's", tuning.tap.formula],
+    ['coaxial loops', "coaxial loops'", tuning.tap.loops]]) {
+    if (!tap) continue;
+    pairs.push([`Tap by the ${how} (turns from the inner end)`, fixed(tap.turns, 3)],
+      [`Winding diameter at the ${whose} tap (in)`, fixed(tap.diameter_in, 3)],
+      [`Conductor to the ${whose} tap (in)`, fixed(tap.conductor_in, 3)]);
   }
   if (tuning.cannot_tune) {
     pairs.push(['Tank capacitors this primary tunes (nF)',
@@ -373,6 +448,22 @@ function svgElement(name, attributes, text) {
   return el;
 }
 
+// Tick values for an axis over [low, high]: about five, at whole multiples
+// of 1, 2 or 5 times a power of ten, the first at or below `low` and the
+// last at or above `high`; with the decimals that show the step.
+function roundTicks(low, high) {
+  const rough = (high - low) / 5;
+  const power = 10 ** Math.floor(Math.log10(rough));
+  const step = [1, 2, 5, 10].map((m) => m * power).find((m) => m >= rough);
+  const decimals = Math.max(0, -Math.floor(Math.log10(step) + 1e-9));
+  const values = [];
+  for (let i = Math.floor(low / step + 1e-9); ; i++) {
+    values.push(Number((i * step).toFixed(decimals)));
+    if (i * step >= high - step * 1e-9) break;
+  }
+  return { values, decimals };
+}
+
 // K against elevation for several runs in one plot, with a legend: `runs`
 // as {label, curve: [[elevation, K], ...]}. Each curve thinned to the plot's
 // width.
@@ -397,14 +488,19 @@ function overlayPlot(runs) {
   if (xMin === Infinity) return svg;
   if (xMax === xMin) { xMin -= 1; xMax += 1; }
   if (yMax === yMin) yMax = yMin + 1;
+  // The axes run from tick to round tick.
+  const xTicks = roundTicks(xMin, xMax);
+  const yTicks = roundTicks(yMin, yMax);
+  [xMin, xMax] = [xTicks.values[0], xTicks.values[xTicks.values.length - 1]];
+  [yMin, yMax] = [yTicks.values[0], yTicks.values[yTicks.values.length - 1]];
   const x = (v) => left + ((v - xMin) / (xMax - xMin)) * (right - left);
   const y = (v) => bottom - ((v - yMin) / (yMax - yMin)) * (bottom - top);
   svg.append(svgElement('rect', { x: left, y: top, width: right - left, height: bottom - top, fill: 'none', stroke: '#000' }));
-  for (let i = 0; i <= 4; i++) {
-    const xv = xMin + ((xMax - xMin) * i) / 4;
-    const yv = yMin + ((yMax - yMin) * i) / 4;
-    svg.append(svgElement('text', { x: x(xv), y: bottom + 18, 'text-anchor': 'middle' }, xv.toFixed(2)));
-    svg.append(svgElement('text', { x: left - 6, y: y(yv) + 4, 'text-anchor': 'end' }, yv.toFixed(3)));
+  for (const xv of xTicks.values) {
+    svg.append(svgElement('text', { x: x(xv), y: bottom + 18, 'text-anchor': 'middle', class: 'tick-x' }, xv.toFixed(xTicks.decimals)));
+  }
+  for (const yv of yTicks.values) {
+    svg.append(svgElement('text', { x: left - 6, y: y(yv) + 4, 'text-anchor': 'end', class: 'tick-y' }, yv.toFixed(yTicks.decimals)));
   }
   svg.append(svgElement('text', { x: (left + right) / 2, y: bottom + 38, 'text-anchor': 'middle' },
     'Elevation of the secondary\'s bottom wire (in)'));
@@ -416,7 +512,9 @@ function overlayPlot(runs) {
     const ly = bottom + 60 + i * 18;
     const lx = left;
     svg.append(svgElement('line', { x1: lx, y1: ly - 4, x2: lx + 24, y2: ly - 4, stroke: colour, 'stroke-width': 3 }));
-    svg.append(svgElement('text', { x: lx + 30, y: ly }, run.label));
+    // A long name is cut to the plot's width; the list above holds it whole.
+    const name = run.label.length > 100 ? `${run.label.slice(0, 99)}…` : run.label;
+    svg.append(svgElement('text', { x: lx + 30, y: ly }, name));
   });
   svg.append(svgElement('text', { x: left, y: top - 6, 'text-anchor': 'middle' }, 'K'));
   const full = bottom + 50 + runs.length * 18;
@@ -426,22 +524,55 @@ function overlayPlot(runs) {
 }
 
 // The last runs of this session, up to five, each with its link; pinned runs
-// are kept when newer ones come, the checked ones overlaid in one plot.
+// are kept when newer ones come, the checked ones overlaid in one plot. Each
+// run is named by the entries of its design that differ among the runs
+// kept, and their key figures stand side by side in a table.
 const KEPT_RUNS = 5;
+
+// What tells the runs apart: of each run's design ([label, value, given]
+// triples as the form echoed it), the entries whose given value is not the
+// same in every run (an entry a run lacks counts as a value of its own), as
+// "label: value".
+function differingEntries(designs) {
+  const labels = [];
+  for (const design of designs) for (const [label] of design) if (!labels.includes(label)) labels.push(label);
+  const entryOf = (design, label) => design.find(([l]) => l === label) || null;
+  const given = (entry) => (entry ? String(entry.length > 2 ? entry[2] : entry[1]) : null);
+  const differing = labels.filter((label) => new Set(designs.map((d) => given(entryOf(d, label)))).size > 1);
+  return designs.map((design) => differing.map((label) => {
+    const entry = entryOf(design, label);
+    return entry ? `${label}: ${entry[1]}` : `no ${label.toLowerCase()}`;
+  }));
+}
+
+// A run's key figures for the comparison, from its document.
+function comparedFigures(document) {
+  const first = document.first_pass;
+  const sweep = document.sweep;
+  const tap = document.tuning && document.tuning.tap && document.tuning.tap.formula;
+  const k = (row) => (row ? `${fixed(row.K, 4)} at ${fixed(row.elevation_in, 3)} in` : 'undefined');
+  return [first ? fixed(first.lp_uH, 2) : 'undefined', k(sweep.first), k(sweep.last),
+    document.operating.fres_kHz ? fixed(document.operating.fres_kHz[0], 1) : 'undefined',
+    tap ? fixed(tap.turns, 3) : '—'];
+}
+const COMPARED_HEAD = ['Run', 'Lp (µH)', 'K at the first elevation', 'K at the last elevation',
+  'Fres, no topload (kHz)', 'Tap (turns)'];
 
 class RunHistory {
   constructor(root) {
     this.root = root;
     this.list = root.querySelector('#compare-list');
     this.plot = root.querySelector('#compare-plot');
+    this.figures = root.querySelector('#compare-figures');
     this.runs = [];
     this.count = 0;
   }
 
-  // A completed run: its K curve (drawable), its link and a short description.
-  add(curve, link, description) {
+  // A completed run: its K curve (drawable), its link, its design as
+  // [label, value] pairs and its key figures (comparedFigures).
+  add(curve, link, design, figures) {
     this.count += 1;
-    const run = { label: `Run ${this.count}: ${description}`, link, pinned: false, shown: true, curve };
+    const run = { number: this.count, link, design, figures, pinned: false, shown: true, curve };
     this.runs.push(run);
     while (this.runs.length > KEPT_RUNS) {
       const oldest = this.runs.findIndex((r) => !r.pinned);
@@ -452,6 +583,10 @@ class RunHistory {
 
   draw() {
     this.root.hidden = this.runs.length < 2;
+    const differing = differingEntries(this.runs.map((r) => r.design));
+    this.runs.forEach((run, i) => {
+      run.label = `Run ${run.number}: ${differing[i].length ? differing[i].join('; ') : 'the same design as the others'}`;
+    });
     this.list.replaceChildren();
     for (const run of this.runs) {
       const li = document.createElement('li');
@@ -476,6 +611,8 @@ class RunHistory {
       li.append(box, label, ' ', open, ' ', pin);
       this.list.append(li);
     }
+    this.figures.replaceChildren(table(COMPARED_HEAD,
+      this.runs.map((run) => [`Run ${run.number}`, ...run.figures]), 'Key figures of the runs'));
     this.plot.replaceChildren(overlayPlot(this.runs.filter((r) => r.shown)));
   }
 }
@@ -495,14 +632,23 @@ class ResultsView {
     this.staleNote = root.querySelector('#stale-note');
     this.secondOpinionBox = root.querySelector('#second-opinion-box');
     this.secondOpinion = root.querySelector('#second-opinion');
+    this.noMessages = root.querySelector('#no-messages');
+    this.stamp = root.querySelector('#print-stamp');
+    this.scrollCue = root.querySelector('#plot-scroll-cue');
+    // Where the plot is wider than its box (a phone), a line says it scrolls.
+    const cue = () => { this.scrollCue.hidden = this.plot.scrollWidth <= this.plot.clientWidth + 1; };
+    if (typeof ResizeObserver !== 'undefined') new ResizeObserver(cue).observe(this.plot);
+    this.showScrollCue = cue;
   }
 
   clear() {
     for (const a of this.downloads.querySelectorAll('a')) URL.revokeObjectURL(a.href);
     for (const el of [this.figures, this.plot, this.tables, this.messageList, this.downloads,
-      this.secondOpinion, this.summary, this.design]) {
+      this.secondOpinion, this.summary, this.design, this.stamp]) {
       el.replaceChildren();
     }
+    this.noMessages.hidden = true;
+    this.scrollCue.hidden = true;
     this.fileText.textContent = '';
     this.consoleText.textContent = '';
     this.markStale(false);
@@ -524,10 +670,16 @@ class ResultsView {
   }
 
   // `result` as the core's runDesign returns it; `name` the results file's
-  // name; `design` the design's [label, value] pairs as the form held them.
-  async show(result, name, design) {
+  // name; `design` the design's [label, value] pairs as the form held them;
+  // `run` the run's {unit} of lengths (the core's), {link} (its full address,
+  // for the printed sheet) and {primaryGauge}.
+  async show(result, name, design, run = {}) {
     this.clear();
     this.root.hidden = false;
+    const unit = run.unit;
+    if (run.link) {
+      this.stamp.textContent = `Computed on ${new Date().toLocaleString('en-GB', { dateStyle: 'long', timeStyle: 'short' })}; this design: ${run.link}`;
+    }
     for (const [label, value] of design) {
       const dt = document.createElement('dt');
       dt.textContent = label;
@@ -548,53 +700,56 @@ class ResultsView {
     }
     this.summary.className = '';
     this.fileText.textContent = result.fileText;
-    const run = result.document;
-    for (const text of summaryLines(run)) line(text);
+    const doc = result.document;
+    for (const text of summaryLines(doc, unit)) line(text);
     await nextTask();
 
-    for (const [label, value] of keyFigures(run)) {
+    for (const [label, value] of keyFigures(doc, unit, run.primaryGauge)) {
       const dt = document.createElement('dt');
       dt.textContent = label;
       const dd = document.createElement('dd');
       dd.textContent = value;
       this.figures.append(dt, dd);
     }
-    const curves = [{ label: `K at ${run.sweep.length} elevations, drawn to the plot's width with every extreme; the SVG download has every row`,
+    const curves = [{ label: `K at ${doc.sweep.length} elevations, drawn to the plot's width with every extreme; the SVG download has every row`,
       curve: result.curve }];
     if (result.tapCurve) curves.push({ label: 'K at the tap', curve: result.tapCurve });
     const svg = result.svg === null ? overlayPlot(curves) : plotNode(result.svg);
     if (svg) this.plot.append(svg);
+    this.showScrollCue();
     await nextTask();
-    const coupling = couplingRows(result.rows);
+    const coupling = couplingRows(result.rows, unit);
     if (coupling.length) {
-      this.tables.append(table(['Position (in)', 'M (µH)', 'K'], coupling, 'Mutual inductance and coupling'));
+      this.tables.append(table(couplingHead(unit), coupling, 'Mutual inductance and coupling'));
     }
-    const operating = operatingRows(run);
+    const operating = operatingRows(doc);
     this.tables.append(table(['', ...operating.head], operating.rows, 'Operating characteristics (columns: Ctoroid, pF)'));
-    if (run.tuning) {
-      this.tables.append(table(['', 'Value'], tuningFigures(run.tuning), 'Tuning: the topload, the resonance with it and the tap'));
+    if (doc.tuning) {
+      this.tables.append(table(['', 'Value'], tuningFigures(doc.tuning), 'Tuning: the topload, the resonance with it and the tap'));
       if (result.tapRows) {
-        this.tables.append(table(['Position (in)', 'M (µH)', 'K'], couplingRows(result.tapRows),
+        this.tables.append(table(couplingHead(unit), couplingRows(result.tapRows, unit),
           'Coupling at the tap (the formula\'s), with Lp at the tap and the report\'s Ls'));
       }
     }
-    if ('second_opinion' in run) {
+    if ('second_opinion' in doc) {
       this.secondOpinionBox.hidden = false;
-      if (run.second_opinion === null) {
+      if (doc.second_opinion === null) {
         const p = document.createElement('p');
         p.textContent = 'No elevation was swept, so there is nothing to compare.';
         this.secondOpinion.append(p);
       } else {
-        for (const t of secondOpinionTables(run.second_opinion)) {
+        for (const t of secondOpinionTables(doc.second_opinion)) {
           this.secondOpinion.append(table(t.head, t.rows, t.caption));
         }
       }
     }
-    for (const m of messages(run)) {
+    const said = messages(doc);
+    for (const m of said) {
       const li = document.createElement('li');
       li.textContent = m;
       this.messageList.append(li);
     }
+    this.noMessages.hidden = said.length > 0;
     const blobs = result.downloads;
     download(this.downloads, 'Results file', name, blobs.file);
     const stem = name.replace(/\.[^.]*$/, '');
@@ -605,5 +760,5 @@ class ResultsView {
 }
 
 if (typeof module !== 'undefined') {
-  module.exports = { keyFigures, couplingRows, operatingRows, messages, secondOpinionTables, summaryLines, thinned, drawable, tuningFigures };
+  module.exports = { answerLine, keyFigures, couplingRows, operatingRows, messages, secondOpinionTables, summaryLines, thinned, drawable, tuningFigures, roundTicks, differingEntries, comparedFigures };
 }

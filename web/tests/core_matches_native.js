@@ -351,19 +351,29 @@ function readCase(dir) {
 function jsonDifferences(a, b) {
   const out = [];
   const tally = { numbers: 0, differing: 0, largest: 0 };
-  const walk = (x, y, where) => {
+  // A number is measured against its own size, at least 1; one of a list of
+  // numbers (a waveform, whose samples pass through zero) against the
+  // list's largest.
+  const walk = (x, y, where, scale = 1) => {
     if (typeof x !== typeof y || Array.isArray(x) !== Array.isArray(y) || (x === null) !== (y === null)) {
       out.push(`${where}: ${JSON.stringify(x)} vs ${JSON.stringify(y)}`);
     } else if (typeof x === 'number') {
       tally.numbers++;
       if (x !== y) {
         tally.differing++;
-        const relative = Math.abs(x - y) / Math.max(Math.abs(x), Math.abs(y), 1);
+        const relative = Math.abs(x - y) / Math.max(Math.abs(x), Math.abs(y), scale);
         tally.largest = Math.max(tally.largest, relative);
         if (!(relative <= 1e-9) || Number.isInteger(x) !== Number.isInteger(y)) {
           out.push(`${where}: ${x} vs ${y}`);
         }
       }
+    } else if (Array.isArray(x) && x.length > 0 && x.every((v) => typeof v === 'number')) {
+      if (x.length !== y.length) {
+        out.push(`${where}: ${x.length} numbers vs ${y.length}`);
+        return;
+      }
+      const largest = Math.max(1, ...x.map(Math.abs), ...y.map((v) => (typeof v === 'number' ? Math.abs(v) : 0)));
+      x.forEach((v, i) => walk(v, y[i], `${where}/${i}`, largest));
     } else if (x !== null && typeof x === 'object') {
       const keys = Object.keys(x);
       if (keys.join() !== Object.keys(y).join()) {

@@ -291,6 +291,72 @@ async function main() {
       await page.close();
     }
 
+    // In place from a link: the issue's coil with its toroid 4 in above the
+    // winding, 30 in above the floor, a 35 nF tank and K = 0.12 wanted. The
+    // page's JSON is the program's for the same options (the end-to-end case
+    // answer-spiral-in-situ-tunes), the summary gives the answer of its last
+    // console line, the link keeps the in-place fields; the answers file
+    // offered is the case's input, and opening it again fills the form.
+    {
+      const dir = caseDir('answer-spiral-in-situ-tunes');
+      const [shape, ...answers] = fs.readFileSync(path.join(dir, 'stdin'), 'latin1').split('\n');
+      const names = ['primaryInnerDiameter', 'primaryOuterDiameter', 'primaryTurns', 'primaryWireDiameter',
+        'secondaryDiameter', 'secondaryHeight', 'secondaryTurns', 'secondaryWireDiameter', 'firstElevation', 'lastElevation'];
+      const design = { coilType: shape };
+      names.forEach((name, i) => { design[name] = answers[i]; });
+      const inPlace = { ...design, toroidOutsideDiameter: '30', toroidTubeDiameter: '8', tankCapacitance: '35',
+        targetK: '0.12', inSitu: '1', toroidHeight: '4', groundHeight: '30' };
+      const page = await openPage(browser, link(url, inPlace), logged);
+      await waitForOutcome(page);
+      const json = await downloadText(page, 'JSON');
+      const console = fs.readFileSync(path.join(dir, 'expected.console'), 'latin1');
+      const answerLine = console.split(/\r?\n/).find((l) => l.startsWith('Tap at'));
+      const state = await page.evaluate(async () => {
+        const a = document.querySelector('#answers-download');
+        return {
+          summary: document.querySelector('#run-summary').innerText,
+          address: location.search,
+          answers: a.hidden ? null : await (await fetch(a.href)).text(),
+        };
+      });
+      const params = new URLSearchParams(state.address);
+      // Number for number (the 64-bit sums may differ in their last bits, as
+      // web.core_matches_native allows), every other member the same.
+      const same = (a, b, at) => {
+        if (typeof a === 'number' && typeof b === 'number') {
+          return Math.abs(a - b) <= 1e-9 * Math.max(Math.abs(a), Math.abs(b)) ? null : at;
+        }
+        if (a === null || b === null || typeof a !== 'object' || typeof b !== 'object') return a === b ? null : at;
+        const keys = Object.keys(a);
+        if (keys.join() !== Object.keys(b).join()) return at;
+        for (const k of keys) {
+          const d = same(a[k], b[k], `${at}.${k}`);
+          if (d) return d;
+        }
+        return null;
+      };
+      const differs = json && same(JSON.parse(json), JSON.parse(fs.readFileSync(path.join(dir, 'expected.result.json'), 'utf8')), '');
+      f.expect(json !== null && !differs, `in place: the page's JSON is the program's (differs at ${differs})`);
+      f.expect(answerLine && state.summary.includes(`${answerLine} (the tap in place)`) &&
+               params.get('inSitu') === '1' && params.get('toroidHeight') === '4' && params.get('groundHeight') === '30',
+      `in place: ${JSON.stringify({ answerLine, ...state })}`);
+      f.expect(state.answers === fs.readFileSync(path.join(dir, 'stdin'), 'latin1'),
+        `answers file offered: ${JSON.stringify(state.answers)}`);
+      // The answers file opened on a fresh page fills the shape and answers.
+      const fresh = await openPage(browser, url, logged);
+      const file = path.join(fs.mkdtempSync(path.join(require('os').tmpdir(), 'answers-')), 'coil.answers');
+      fs.writeFileSync(file, `${state.answers.replace(/\n/g, '\r\n')}\r\n`);
+      const input = await fresh.$('#f-answersFile');
+      await input.uploadFile(file);
+      await fresh.waitForFunction(() => document.querySelector('#f-secondaryTurns').value !== '');
+      const filled = await fresh.evaluate((n) => [document.querySelector('#f-coilType').value,
+        ...n.map((name) => document.querySelector(`#f-${name}`).value)], names);
+      f.expect(JSON.stringify(filled) === JSON.stringify([shape, ...names.map((n) => design[n])]),
+        `answers file opened: ${JSON.stringify(filled)}`);
+      await fresh.close();
+      await page.close();
+    }
+
     // Millimetres: the design typed in millimetres gives the results file of
     // the same design typed in the inches shown beside the fields, the link
     // holds those inches; a wire chosen by gauge in millimetres is the
