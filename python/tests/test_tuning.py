@@ -31,6 +31,7 @@ def options_of(args):
         "--strike-rail": ("strike_rail", lambda v: tuple(float(x) for x in v.split(","))),
         "--winding-potential": ("winding_potential", str),
         "--streamer-length": ("streamer_length_in", float),
+        "--measured-fres": ("measured_fres_kHz", float),
     }
     options, operand, words = {}, None, list(args)
     while words:

@@ -1,6 +1,7 @@
 #include "calculation/in_situ.h"
 
 #include <algorithm>
+#include <numbers>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -88,7 +89,6 @@ std::optional<std::string> NotYetModelled(const InSituRequest& request) {
     if (p.formerWall) return "the former's wall is not modelled yet";
     if (p.fieldElevationInches) return "the primary in the field is not modelled yet";
     if (p.ceilingHeightInches || p.wallRadiusInches) return "the room is not modelled yet";
-    if (request.measuredFresKilohertz) return "a measured resonance is not taken yet";
     return std::nullopt;
 }
 
@@ -133,6 +133,16 @@ InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
         request.leads ? LeadsInductance(LeadsOf(answers, *request.leads)) : 0.0;
     static_cast<TunedResonance&>(result) = TuneToTopCapacitance(
         answers, run, resonatingPf - double{result.medhurstPf}, request.tankNf, leadsMicrohenries);
+    if (request.measuredFresKilohertz) {
+        // 1 / (2 pi f)^2 Ls, with f in kHz and Ls in uH, in pF.
+        const double f = *request.measuredFresKilohertz;
+        result.measuredFresKilohertz = f;
+        result.measuredTotalPf =
+            1e12 / (4.0 * std::numbers::pi * std::numbers::pi * f * f * double{first.Ls});
+        result.measured =
+            TuneToTopCapacitance(answers, run, result.measuredTotalPf - double{result.medhurstPf},
+                                 request.tankNf, leadsMicrohenries);
+    }
     if (request.streamerLengthInches) {
         result.streamerLengthInches = request.streamerLengthInches;
         const double streamerPf = c.streamerInductanceMicrohenries * c.streamerTotalPf / first.Ls;

@@ -7,7 +7,7 @@ namespace tavro::calculation {
 
 RunAdditions ComputeAdditions(const CoilInputs& entered, const RunDefaults& settings,
                               const RunResults& results, const CalculationOptions& options,
-                              const AdditionRequests& requests) {
+                              const AdditionRequests& requests, const RunAdditions* planned) {
     RunAdditions out;
     out.misfits = inductance::WindingMisfits(entered);
     if (requests.targetK) out.target = SearchTarget(*requests.targetK, results, options.threads);
@@ -17,11 +17,19 @@ RunAdditions ComputeAdditions(const CoilInputs& entered, const RunDefaults& sett
     }
     out.tuningAsked = requests.tuning.has_value();
     if (requests.tuning && results.firstPass) {
-        out.tuning = ComputeTuning(entered, results, *requests.tuning, options);
+        out.tuning = planned != nullptr
+                         ? planned->tuning
+                         : ComputeTuning(entered, results, *requests.tuning, options);
     }
     out.inSituAsked = requests.inSitu.has_value();
     if (requests.inSitu && results.firstPass) {
-        out.inSitu = ComputeInSitu(entered, results, *requests.inSitu);
+        out.inSitu = planned != nullptr ? planned->inSitu
+                                        : ComputeInSitu(entered, results, *requests.inSitu);
+        // The answer at the measured resonance sweeps its own tap: never planned.
+        if (out.inSitu && out.inSitu->measured && out.inSitu->measured->tankNf) {
+            out.inSitu->measuredAnswer =
+                AnswerAt(entered, *out.inSitu->measured, true, settings, options, requests.targetK);
+        }
     }
     out.answerAsked = requests.tuning && requests.tuning->tankCapacitanceNf;
     if (out.tuning && out.tuning->tankNf) {

@@ -27,9 +27,14 @@ struct AdditionRequests {
 
 // `entered`: the answers as entered; `results` the run of them with
 // `settings`, whose threads and sweep observer (in `options`) the new sums of
-// the target's search and of the coupling at the tap use too.
+// the target's search and of the coupling at the tap use too. `planned`: the
+// additions of the same answers, settings and requests from a run whose sums
+// were not known yet (the page's plan of its sweep): their tuning and
+// resonator in place, which no sum enters, are taken from it as they are,
+// rather than searched and solved again.
 RunAdditions ComputeAdditions(const CoilInputs& entered, const RunDefaults& settings,
                               const RunResults& results, const CalculationOptions& options,
-                              const AdditionRequests& requests);
+                              const AdditionRequests& requests,
+                              const RunAdditions* planned = nullptr);
 
 }  // namespace tavro::calculation

@@ -244,10 +244,16 @@ TapCoupling SweepTap(const PrimaryTap& tap, std::optional<float> LpAtTap,
 TapAnswer AnswerTheTank(const CoilInputs& answers, const TuningResults& tuning,
                         const InSituResults* inSitu, const RunDefaults& settings,
                         const CalculationOptions& options, std::optional<float> targetK) {
-    TapAnswer answer;
-    answer.byLoops = answers.coilType == kInvertedCone;
     const bool inPlace = inSitu != nullptr && inSitu->tankNf.has_value();
     const TunedResonance& tuned = inPlace ? static_cast<const TunedResonance&>(*inSitu) : tuning;
+    return AnswerAt(answers, tuned, inPlace, settings, options, targetK);
+}
+
+TapAnswer AnswerAt(const CoilInputs& answers, const TunedResonance& tuned, bool inPlace,
+                   const RunDefaults& settings, const CalculationOptions& options,
+                   std::optional<float> targetK) {
+    TapAnswer answer;
+    answer.byLoops = answers.coilType == kInvertedCone;
     answer.by = inPlace ? TapBy::kInPlace : answer.byLoops ? TapBy::kLoops : TapBy::kFormula;
     answer.tap = answer.byLoops ? tuned.loops : tuned.classic;
     answer.FresKilohertz = tuned.resonance.Fres;

@@ -56,6 +56,11 @@ TapAnswer AnswerTheTank(const CoilInputs& answers, const TuningResults& tuning,
                         const InSituResults* inSitu, const RunDefaults& settings,
                         const CalculationOptions& options, std::optional<float> targetK);
 
+// The same answer for one tuned resonance (`inPlace`: a resonance in place).
+TapAnswer AnswerAt(const CoilInputs& answers, const TunedResonance& tuned, bool inPlace,
+                   const RunDefaults& settings, const CalculationOptions& options,
+                   std::optional<float> targetK);
+
 // The coupling at `tap` (which tunes): the tapped primary swept as a run of
 // its own; with `LpAtTap`, K takes that Lp in place of the tapped primary's
 // formula Lp.

@@ -105,6 +105,14 @@ struct InSituResults : TunedResonance {
     // taps of the mode with it (with a tank capacitor).
     std::optional<float> streamerLengthInches;
     std::optional<TunedResonance> streamer;
+    // With the builder's measured resonance (--measured-fres): the total
+    // capacitance it implies with the report's Ls, the resonance and taps
+    // on it (with a tank capacitor), and the coupling at its leading tap
+    // (the answer's rule: the loops' for a cone, else the formula's).
+    std::optional<double> measuredFresKilohertz;
+    double measuredTotalPf = 0;
+    std::optional<TunedResonance> measured;
+    std::optional<TapAnswer> measuredAnswer;
 };
 
 }  // namespace tavro

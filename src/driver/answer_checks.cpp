@@ -152,13 +152,7 @@ Refusal CheckLastElevation(const CoilInputs& in, float elevationStep, const Kept
     const filament::ElevationPlan plan =
         filament::PlanElevations(in.firstElevation, in.lastElevation, elevationStep);
     if (!plan.countable) return kTooManyElevations;
-    if (plan.passes <= 0 || kept.BytesPerRow() == 0) return std::nullopt;
-    const int64_t needed = int64_t{plan.passes} * kept.BytesPerRow();
-    const int64_t available = PhysicalMemoryBytes();
-    if (available == 0 || needed <= available) return std::nullopt;
-    return " The " + GroupedDigits(plan.passes) + " elevations would need " + Gigabytes(needed) +
-           " of memory for the views asked for, more than this computer's " + Gigabytes(available) +
-           ": enter a last elevation nearer the first.";
+    return KeptRowsMemoryRefusal(plan.passes, kept, PhysicalMemoryBytes());
 }
 
 // The double sum holds a few numbers for every secondary piece: a secondary
@@ -176,6 +170,16 @@ Refusal CheckSecondaryMemory(const CoilInputs& in) {
 }
 
 }  // namespace
+
+std::optional<std::string> KeptRowsMemoryRefusal(int32_t passes, const KeptRows& kept,
+                                                 int64_t memoryBytes) {
+    if (passes <= 0 || kept.BytesPerRow() == 0) return std::nullopt;
+    const int64_t needed = int64_t{passes} * kept.BytesPerRow();
+    if (memoryBytes == 0 || needed <= memoryBytes) return std::nullopt;
+    return " The " + GroupedDigits(passes) + " elevations would need " + Gigabytes(needed) +
+           " of memory for the views asked for, more than this computer's " +
+           Gigabytes(memoryBytes) + ": enter a last elevation nearer the first.";
+}
 
 Refusal CheckAnswer(Question question, const CoilInputs& in, float elevationStep,
                     const KeptRows& kept) {

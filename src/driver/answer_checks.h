@@ -30,6 +30,12 @@ enum class Question {
     kLastElevation,
 };
 
+// The refusal of a sweep of `passes` elevations whose kept rows need more than
+// `memoryBytes`, the computer's memory (0 when the system does not say);
+// nothing when they fit.
+std::optional<std::string> KeptRowsMemoryRefusal(int32_t passes, const KeptRows& kept,
+                                                 int64_t memoryBytes);
+
 // `trial` holds every answer so far with the new one in place (for a solenoid
 // the outer diameter equals the diameter). Returns the refusal record's text,
 // or nothing when the answer is accepted. `elevationStep` is the step the

@@ -375,6 +375,13 @@ constexpr OptionRow kOptions[] = {
          line.streamerLengthInches = length;
          return std::nullopt;
      }},
+    {'\0', "measured-fres", "KHZ",
+     "with --in-situ: the secondary's resonance as measured where it stands, with its topload, "
+     "in kilohertz: the capacitance it implies and the tap and coupling redone with it, "
+     "beside the model's",
+     [](CommandLine& line, std::string_view value) {
+         return StorePositive(line.measuredFresKilohertz, "measured resonance", value);
+     }},
     {'\0', "gap-resistance", "OHM",
      "the spark gap's resistance while it conducts, in ohms (default 1), added to the primary's "
      "conductor for the firing",
@@ -414,8 +421,9 @@ constexpr OptionRow kOptions[] = {
 
 // The options that place the resonator in place, each only with --in-situ:
 // the page and the Python module offer these, by these names.
-constexpr std::string_view kInSituOptionNames[] = {"toroid-height", "ground-height", "strike-rail",
-                                                   "winding-potential", "streamer-length"};
+constexpr std::string_view kInSituOptionNames[] = {"toroid-height",   "ground-height",
+                                                   "strike-rail",     "winding-potential",
+                                                   "streamer-length", "measured-fres"};
 
 const OptionRow* FindLong(std::string_view name) {
     for (const OptionRow& row : kOptions) {

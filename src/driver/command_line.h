@@ -69,6 +69,9 @@ struct CommandLine {
     // --streamer-length IN (> 0), only with --in-situ: a streamer from the
     // top terminal, as the capacitance it adds there.
     std::optional<float> streamerLengthInches;
+    // --measured-fres KHZ (> 0), only with --in-situ: the builder's measured
+    // resonance of the secondary as it stands.
+    std::optional<double> measuredFresKilohertz;
     // Firing the coil at the tap (each needs --tank-capacitance, and any of
     // them asks for the block): the gap's resistance in ohms
     // (--gap-resistance OHM, 0 or more); the bang, the tank charged to

@@ -25,6 +25,7 @@ calculation::AdditionRequests AdditionRequestsOf(const CommandLine& line) {
         inSitu.tankNf = line.tankCapacitanceNf;
         inSitu.leads = leads;
         inSitu.streamerLengthInches = line.streamerLengthInches;
+        inSitu.measuredFresKilohertz = line.measuredFresKilohertz;
         requests.inSitu = inSitu;
     }
     const bool fires = line.gapOhms || line.tankKilovolts || line.drive ||

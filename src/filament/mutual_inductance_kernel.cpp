@@ -32,8 +32,8 @@ int32_t BlocksFor(int32_t count) {
 // the other, and holds the memory of one.
 constexpr int64_t kOverlapLanes = int64_t{1} << 20;
 
-// The calling thread waits this long, with no chunk left to take, for the
-// chunks out in other hands before it takes a bound thread to be held up:
+// The calling thread waits this long for the chunk the pass's total needs
+// next before it takes a bound thread to be held up:
 // several times the longest chunk of the vector loops (a block of 16
 // secondary pieces against the largest primary, about 50 us with AVX-512
 // and 100 us with AVX2; most chunks take about 10 us), and shorter than the
@@ -289,17 +289,20 @@ double MutualInductanceKernel::FinishPass(PassSlot& slot) {
     // is told by the sweep itself.
     // A bound thread that holds a chunk for far longer than a chunk takes
     // is kept off its processor by other work, and it cannot move: the
-    // binding then costs more than it can gain, and is let go of.
+    // binding then costs more than it can gain, and is let go of. The chunk
+    // the in-order total waits for is watched, whether or not this thread
+    // has other chunks to run meanwhile.
     int32_t told = 0;
-    std::optional<Clock::time_point> idleSince;
+    int32_t awaited = -1;              // the chunk the total waited for at the last look
+    Clock::time_point awaitedSince{};  // since when
     for (int spin = 0;; ++spin) {
         AddDone(slot);
         if (slot.summed == slot.chunks) {
             break;
         }
-        if (pool_.RunOne()) {
+        const bool ran = pool_.RunOne();
+        if (ran) {
             spin = 0;
-            idleSince.reset();
             if (progressHook_) {
                 AddDone(slot);
                 if (slot.summed > told) {
@@ -307,15 +310,18 @@ double MutualInductanceKernel::FinishPass(PassSlot& slot) {
                     progressHook_(static_cast<double>(slot.summed) / slot.chunks);
                 }
             }
-            continue;
         }
-        if (pool_.Bound() && spin % 64 == 0) {
+        if (pool_.Bound() && (ran || spin % 64 == 0)) {
             const Clock::time_point now = Clock::now();
-            if (!idleSince) {
-                idleSince = now;
-            } else if (now - *idleSince > kHeldUp) {
+            if (slot.summed != awaited) {
+                awaited = slot.summed;
+                awaitedSince = now;
+            } else if (now - awaitedSince > kHeldUp) {
                 pool_.Release();
             }
+        }
+        if (ran) {
+            continue;
         }
         if (spin < 4096) {
             SpinPause();

@@ -16,6 +16,8 @@ namespace {
 // the tens of microseconds that waking a sleeping thread takes.
 constexpr std::chrono::microseconds kWorkerSpin{200};
 
+std::atomic<void (*)()> wakeHook{nullptr};  // see SetWakeHook
+
 // The processors in the order the pool's threads take them, the calling
 // thread first: the one it is running on first, when it is among them.
 std::vector<int> BindingOrder(std::span<const int> processors) {
@@ -231,6 +233,8 @@ void WorkerPool::Done(Job job, int32_t chunks) {
     }
 }
 
+void WorkerPool::SetWakeHook(void (*hook)()) { wakeHook.store(hook, std::memory_order_release); }
+
 void WorkerPool::WorkerLoop() {
     using Clock = std::chrono::steady_clock;
     uint32_t seen = 0;
@@ -246,6 +250,7 @@ void WorkerPool::WorkerLoop() {
         // wakes late could find the flag still down, then take the
         // destructor's move for a new job's and wait for one forever.
         seen = wake_.load(std::memory_order_acquire);
+        if (void (*hook)() = wakeHook.load(std::memory_order_acquire)) hook();
         if (stopping_.load(std::memory_order_acquire)) {
             return;
         }

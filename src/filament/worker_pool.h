@@ -80,6 +80,11 @@ public:
     // made the pool); nothing happens when the pool is not bound.
     void Release();
 
+    // For tests: a function every worker of every pool calls each time it
+    // wakes, between reading the wake count and the stop flag, which can hold
+    // it there; null (the program's) for none.
+    static void SetWakeHook(void (*hook)());
+
 private:
     // A job's slot: the jobs of even and odd numbers take turns in two.
     struct Slot {

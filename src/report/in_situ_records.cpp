@@ -62,6 +62,48 @@ void WriteStreamer(RecordSink& console, const InSituResults& s) {
                       TapValue(s.loops, s.loops.place.turns, 3));
 }
 
+// The builder's measured resonance beside the model's: the capacitance it
+// implies with Ls, the topload's share it leaves when the winding's is the
+// model's, and with a tank the taps and the coupling at the leading one.
+void WriteMeasured(RecordSink& console, const InSituResults& s) {
+    const TunedResonance& m = *s.measured;
+    // The model's capacitances on the report's Ls, as the measured one is.
+    const double windingPf = double{s.resonance.Ctot} - s.capacitance.toploadPf;
+    console.PutRecord(" Measured Fres " + Trimmed(F64(*s.measuredFresKilohertz, 12, 1)) +
+                      " kHz, with the report's Ls:");
+    console.PutRecord(Label("") + "     measured      model");
+    console.PutRecord(Label(" Total C (pF)") + F64(s.measuredTotalPf, 12, 2) +
+                      F32(s.resonance.Ctot, 12, 2));
+    if (s.toroid) {
+        console.PutRecord(Label(" The topload's share (pF)") +
+                          F64(s.measuredTotalPf - windingPf, 12, 2) +
+                          F64(s.capacitance.toploadPf, 12, 2));
+    }
+    if (!s.tankNf) return;
+    console.PutRecord(Label(" Lp that tunes the tank (uH)") + F64(m.LpTarget, 12, 3) +
+                      F64(s.LpTarget, 12, 3));
+    console.PutRecord(Label(" Tap by the formula (turns)") +
+                      TapValue(m.classic, m.classic.place.turns, 3) +
+                      TapValue(s.classic, s.classic.place.turns, 3));
+    console.PutRecord(Label(" Tap by coaxial loops (turns)") +
+                      TapValue(m.loops, m.loops.place.turns, 3) +
+                      TapValue(s.loops, s.loops.place.turns, 3));
+}
+
+// The coupling at the measured resonance's leading tap, over the sweep.
+void WriteMeasuredCoupling(RecordSink& console, const TapAnswer& answer) {
+    if (!answer.coupling) return;
+    console.PutRecord("");
+    console.PutRecord(
+        std::string(" Coupling at the tap for the measured Fres") +
+        (answer.byLoops ? " (the loops'), with the loops' Lp" : " (the formula's), with Lp") +
+        " at the tap and the report's Ls");
+    console.PutRecord("     Position      M (uH)           K");
+    for (const CouplingRow& row : answer.coupling->rows) {
+        console.PutRecord(F32(row.positionInches, 13, 3) + F64(row.M, 12, 3) + F32(row.K, 12, 4));
+    }
+}
+
 void WriteInSitu(RecordSink& console, const InSituResults& s, const TuningResults* tuning) {
     console.PutRecord("");
     console.PutRecord(
@@ -105,6 +147,7 @@ void WriteInSitu(RecordSink& console, const InSituResults& s, const TuningResult
                           }));
     }
     if (s.streamer && s.streamerLengthInches) WriteStreamer(console, s);
+    if (s.measured && s.measuredFresKilohertz) WriteMeasured(console, s);
     const double profileShift = c.profileResonanceKilohertz / c.resonanceKilohertz - 1;
     console.PutRecord(" The mode sets its own profile; the " +
                       std::string(s.placement.quarterWave ? "quarter-wave" : "linear") +
@@ -118,6 +161,7 @@ void WriteInSitu(RecordSink& console, const InSituResults& s, const TuningResult
                                    : ", not yet under " + Percent(resonator::kInSituTolerance) +
                                          " at the panel limit") +
                       ".");
+    if (s.measuredAnswer) WriteMeasuredCoupling(console, *s.measuredAnswer);
 }
 
 void WriteNoInSitu(RecordSink& console) {

@@ -334,6 +334,27 @@ Json InSituJson(const InSituResults& s, int32_t coilType) {
         }
         inSitu["streamer"] = std::move(streamer);
     }
+    if (s.measured && s.measuredFresKilohertz) {
+        Json measured{{"Fres_kHz", JsonNumber(*s.measuredFresKilohertz)},
+                      {"total_pF", JsonNumber(s.measuredTotalPf)}};
+        if (s.toroid) {
+            measured["topload_pF"] =
+                JsonNumber(s.measuredTotalPf - (double{s.resonance.Ctot} - c.toploadPf));
+        }
+        if (s.tankNf) {
+            measured["Lp_tuning_uH"] = JsonNumber(s.measured->LpTarget);
+            measured["tap"] = Json{{"formula", TapJson(s.measured->classic)},
+                                   {"loops", TapJson(s.measured->loops)}};
+            Json rows = Json::array();
+            if (s.measuredAnswer && s.measuredAnswer->coupling) {
+                for (const CouplingRow& row : s.measuredAnswer->coupling->rows) {
+                    rows.push_back(RowJson(row));
+                }
+            }
+            measured["coupling_at_tap"] = std::move(rows);
+        }
+        inSitu["measured"] = std::move(measured);
+    }
     inSitu["tank_nF"] = s.tankNf ? JsonNumber(*s.tankNf) : Json(nullptr);
     if (!s.tankNf) return inSitu;
     inSitu["Lp_tuning_uH"] = JsonNumber(s.LpTarget);

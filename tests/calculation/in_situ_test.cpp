@@ -7,6 +7,7 @@
 #include <string>
 
 #include "calculation/calculation.h"
+#include "calculation/run_additions.h"
 #include "calculation/tuning.h"
 #include "common/run_defaults.h"
 #include "resonator/in_situ_capacitance.h"
@@ -137,6 +138,64 @@ TEST_F(ComputeInSituTest, AStreamerGivesTheLoadedResonanceAndTapsBesideTheBare) 
     EXPECT_EQ(*s.streamer->classic.search.turns, *loaded.classic.search.turns);
     EXPECT_GT(*s.streamer->classic.search.turns, *s.classic.search.turns);
     EXPECT_FALSE(bare.streamer.has_value());
+}
+
+// A measured resonance implies, with the report's Ls, the capacitance that
+// resonates there; the taps are the tuning's on it, and the run's additions
+// sweep the coupling at its leading tap as they do the answer's.
+TEST_F(ComputeInSituTest, AMeasuredResonanceRedoesTheTapWithItsCapacitance) {
+    InSituRequest request = Request(ToroidSize{24, 6}, {}, 2.2);
+    request.measuredFresKilohertz = 880;  // below the model's 912.9 kHz
+    const InSituResults s = ComputeInSitu(answers, run, request);
+    ASSERT_FALSE(s.problem) << *s.problem;
+    ASSERT_TRUE(s.measured.has_value());
+    EXPECT_NEAR(resonator::UnloadedResonantFrequency(run.firstPass->Ls, s.measuredTotalPf) / 880,
+                1.0, 1e-12);
+    const TunedResonance redone =
+        TuneToTopCapacitance(answers, run, s.measuredTotalPf - double{s.medhurstPf}, 2.2);
+    EXPECT_NEAR(s.measured->resonance.Fres / 880, 1.0, 1e-6);
+    ASSERT_TRUE(s.measured->classic.search.turns && s.classic.search.turns);
+    EXPECT_EQ(*s.measured->classic.search.turns, *redone.classic.search.turns);
+    // A lower resonance than the model's wants more turns.
+    EXPECT_GT(*s.measured->classic.search.turns, *s.classic.search.turns);
+
+    AdditionRequests requests;
+    requests.inSitu = request;
+    const RunAdditions added = ComputeAdditions(answers, RunDefaults{}, run, {}, requests);
+    ASSERT_TRUE(added.inSitu && added.inSitu->measuredAnswer);
+    const TapAnswer& answer = *added.inSitu->measuredAnswer;
+    ASSERT_TRUE(answer.tap.search.turns);
+    EXPECT_EQ(*answer.tap.search.turns, *s.measured->classic.search.turns);
+    ASSERT_TRUE(answer.coupling.has_value());
+    EXPECT_EQ(answer.coupling->rows.size(), run.rows.size());
+}
+
+// The request's parts the model does not take yet are named as such, so
+// that no caller shows a figure made without them.
+TEST_F(ComputeInSituTest, NamesWhatIsNotModelledYet) {
+    InSituPlacement wall;
+    wall.formerWall = FormerWall{0.25f, 3};
+    InSituPlacement primary;
+    primary.fieldElevationInches = 2;
+    InSituPlacement ceiling;
+    ceiling.ceilingHeightInches = 96;
+    InSituPlacement room;
+    room.wallRadiusInches = 60;
+    const struct {
+        InSituPlacement placement;
+        const char* problem;
+    } cases[] = {
+        {wall, "the former's wall is not modelled yet"},
+        {primary, "the primary in the field is not modelled yet"},
+        {ceiling, "the room is not modelled yet"},
+        {room, "the room is not modelled yet"},
+    };
+    for (const auto& row : cases) {
+        const InSituResults s =
+            ComputeInSitu(answers, run, Request(ToroidSize{24, 6}, row.placement));
+        EXPECT_EQ(s.problem.value_or(""), row.problem);
+        EXPECT_EQ(s.capacitance.panels, 0);
+    }
 }
 
 // Bodies that touch, or sizes beyond the model's reach, give a sentence and

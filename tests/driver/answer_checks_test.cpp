@@ -115,5 +115,42 @@ TEST(CheckAnswer, TheSinglePieceRefusalStatesTheBoundsItApplies) {
     EXPECT_EQ(refused(std::nextafter(lower, 0.0f)), std::nullopt);
 }
 
+// The memory check on both sides of the computer's memory, for each thing a
+// run keeps: 1,000,000 rows at the bytes measured for each (48 for the row
+// itself, with the tap's rows 48 whatever else is kept).
+TEST(KeptRowsMemoryRefusal, RefusesJustAboveTheMemoryAndTakesJustBelowIt) {
+    const auto kept = [](auto set) {
+        KeptRows k;
+        set(k);
+        return k;
+    };
+    const struct {
+        const char* name;
+        KeptRows kept;
+        int64_t bytesPerRow;
+    } cases[] = {
+        {"JSON", kept([](KeptRows& k) { k.json = true; }), 448},
+        {"CSV", kept([](KeptRows& k) { k.csv = true; }), 168},
+        {"plot", kept([](KeptRows& k) { k.plot = true; }), 548},
+        {"target K", kept([](KeptRows& k) { k.targetK = true; }), 48},
+        {"second opinion", kept([](KeptRows& k) { k.secondOpinion = true; }), 96},
+        {"the tap's rows", kept([](KeptRows& k) { k.tapCoupling = true; }), 48},
+        {"all", KeptRows{true, true, true, true, true, true}, 1164},
+    };
+    constexpr int32_t kPasses = 1000000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t needed = kPasses * c.bytesPerRow;
+        EXPECT_EQ(KeptRowsMemoryRefusal(kPasses, c.kept, needed * 101 / 100), std::nullopt);
+        EXPECT_EQ(KeptRowsMemoryRefusal(kPasses, c.kept, needed), std::nullopt);
+        EXPECT_NE(KeptRowsMemoryRefusal(kPasses, c.kept, needed * 99 / 100), std::nullopt);
+    }
+    EXPECT_EQ(KeptRowsMemoryRefusal(kPasses, KeptRows{}, 1), std::nullopt);     // nothing kept
+    EXPECT_EQ(KeptRowsMemoryRefusal(kPasses, cases[0].kept, 0), std::nullopt);  // memory unknown
+    EXPECT_EQ(KeptRowsMemoryRefusal(kPasses, cases[0].kept, 440000000),
+              " The 1,000,000 elevations would need 0.4 GB of memory for the views asked for,"
+              " more than this computer's 0.4 GB: enter a last elevation nearer the first.");
+}
+
 }  // namespace
 }  // namespace tavro::driver

@@ -208,7 +208,7 @@ TEST(InSituOptions, ReadThePlacementIntoThirtyTwoBits) {
     const auto parsed =
         Parse({"--in-situ", "--toroid=24,6", "--toroid-height", "2.5", "--ground-height=0.1",
                "--strike-rail=40,30.5", "--winding-potential=quarter-wave", "--streamer-length=0.1",
-               "r.dat"});
+               "--measured-fres=190.5", "r.dat"});
     ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
         << std::get<UsageError>(parsed).message;
     const CommandLine& line = std::get<CommandLine>(parsed);
@@ -220,6 +220,7 @@ TEST(InSituOptions, ReadThePlacementIntoThirtyTwoBits) {
     EXPECT_EQ(line.strikeRail->heightInches, 30.5f);
     EXPECT_EQ(line.quarterWave, true);
     EXPECT_EQ(line.streamerLengthInches, 0.1f);
+    EXPECT_EQ(line.measuredFresKilohertz, 190.5);
 
     // Alone, --in-situ places nothing: the secondary stands on the ground.
     const auto alone = Parse({"--in-situ"});
@@ -264,6 +265,9 @@ TEST(InSituOptions, RefuseBadValuesAndPlacementsWithoutTheModel) {
         {{"--strike-rail=40,30"}, "option '--strike-rail' needs '--in-situ'"},
         {{"--winding-potential=linear"}, "option '--winding-potential' needs '--in-situ'"},
         {{"--streamer-length=24"}, "option '--streamer-length' needs '--in-situ'"},
+        {{"--measured-fres=190"}, "option '--measured-fres' needs '--in-situ'"},
+        {{"--in-situ", "--measured-fres=0"},
+         "invalid measured resonance: '0' (a number greater than 0 is needed)"},
         {{"--in-situ", "--streamer-length=0"},
          "invalid streamer length: '0' (a number of inches greater than 0 is needed)"},
         {{"--in-situ", "--streamer-length=-3"}, "invalid streamer length: '-3'" + inches},

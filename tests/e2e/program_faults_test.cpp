@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -199,6 +200,25 @@ std::string Expected() { return ReadFile(kCase / "expected.result.dat"); }
 
 // The worked example, but with many elevations: the sweep runs for minutes.
 std::string LongSweepAnswers() { return "3\n6\n20\n8\n0.25\n4.5\n20\n200\n0.0179\n0\n100000\n"; }
+
+// A sweep of more than 100,000 passes is announced on standard error once its
+// first pass is timed, terminal or not; one of 100,000 is not. One-turn coils
+// make each pass short.
+TEST_P(ProgramFaults, AHugeSweepIsAnnouncedOnStandardError) {
+    const auto run = [&](const char* lastElevation) {
+        WriteFile(root_ / "huge.txt",
+                  std::string("3\n6\n20\n1\n0.25\n4.5\n20\n1\n0.0179\n0\n") + lastElevation + "\n");
+        return Run(Launch().In(File((root_ / "huge.txt").string())).Out(File("/dev/null")));
+    };
+    ASSERT_EQ(run("49999.5").status, 0);  // 100,000 elevations at the built-in 0.5 in
+    EXPECT_EQ(Err(), "");
+    ASSERT_EQ(run("50000").status, 0);
+    EXPECT_TRUE(std::regex_match(
+        Err(), std::regex("tavro: this sweep makes 100,001 passes; at the first pass's "
+                          "[0-9.]+ (us|ms|s) each, it will take about [0-9,]+ "
+                          "(seconds|minutes|hours|days)\\.\n")))
+        << Err();
+}
 
 TEST_P(ProgramFaults, AResultsFileOnAFullDiskIsAReportedFailure) {
     const Finished finished = Run(Launch().Arguments({"/dev/full"}));

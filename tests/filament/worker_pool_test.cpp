@@ -92,6 +92,43 @@ TEST(WorkerPool, BuildOneChunkJobDestroyNeverStalls) {
     }
 }
 
+// The race BuildOneChunkJobDestroyNeverStalls looks for, made certain: the
+// worker is held between its two reads on waking for a job until the pool is
+// being taken down. It must still see that it is to stop.
+std::atomic<bool> holdWorker{false};
+std::atomic<bool> workerHeld{false};
+
+void HoldOnce() {
+    if (!holdWorker.exchange(false)) return;
+    workerHeld.store(true);
+    workerHeld.notify_all();
+    while (workerHeld.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TEST(WorkerPool, AWorkerHeldBetweenItsReadsUntilTheEndStillStops) {
+    Watchdog watchdog(std::chrono::seconds(10));
+    WorkerPool::SetWakeHook(HoldOnce);
+    std::thread release;
+    {
+        WorkerPool pool(2);
+        holdWorker.store(true);
+        int32_t ran = 0;
+        const std::function<void(int32_t)> chunk = [&ran](int32_t) { ++ran; };
+        const WorkerPool::Job job = pool.Post(1, chunk);
+        workerHeld.wait(false);
+        pool.Wait(job);  // the calling thread takes the chunk
+        EXPECT_EQ(ran, 1);
+        // Let go of the worker once the destructor has raised the flag and
+        // moved the wake count on, and waits for the worker.
+        release = std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            workerHeld.store(false);
+        });
+    }
+    release.join();
+    WorkerPool::SetWakeHook(nullptr);
+}
+
 // Jobs posted while the one before is still running, as a sweep posts its
 // passes: every chunk of every job runs exactly once, and a job counts as
 // finished only once its chunks have all run.

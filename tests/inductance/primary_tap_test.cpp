@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -108,6 +109,15 @@ TEST(FindTap, FindsTheFirstCrossingAndSaysHowTheInductanceRuns) {
     auto stepped = [](float t) { return 2.0 * double{t} * t + (t < 4.0f ? 0.0 : 8.0); };
     // A dip at 5 turns from 50 back to 30 uH: 40 uH is met three times.
     auto dipping = [](float t) { return 2.0 * double{t} * t - (t < 5.0f ? 0.0 : 20.0); };
+    // Flat at 18 uH from 3 to 6 turns: equal neighbours do not fall.
+    auto flat = [](float t) {
+        return t <= 3.0f ? 2.0 * double{t} * t : 18.0 + 10.0 * std::max(0.0, double{t} - 6.0);
+    };
+    // 36 uH -+ share x 36 on either side of 4 turns: a step when the nearer
+    // side misses the target by more than 1e-5 of it.
+    auto across = [](double share) {
+        return [share](float t) { return 36.0 + (t < 4.0f ? -share : share) * 36.0; };
+    };
     const struct {
         const char* name;
         std::function<double(float)> inductance;
@@ -125,6 +135,9 @@ TEST(FindTap, FindsTheFirstCrossingAndSaysHowTheInductanceRuns) {
         {"rising, below the shortest tap", rising, 1.5, std::nullopt, true, 0, false},
         {"step across the target", stepped, 36.0, 4.0, true, 1, true},
         {"dip: the fewest turns", dipping, 40.0, std::sqrt(20.0), false, 3, false},
+        {"flat stretch", flat, 50.0, 9.2, true, 1, false},
+        {"jump of 0.99e-5 each side", across(0.99e-5), 36.0, 4.0, true, 1, false},
+        {"jump of 1.01e-5 each side", across(1.01e-5), 36.0, 4.0, true, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -79,6 +79,13 @@ constexpr std::string_view kTopRange =
     "The top capacitance is a number greater than 0, in pF: enter one such as 35.";
 constexpr std::string_view kTankRange =
     "The tank capacitance is a number greater than 0, in nF: enter one such as 2.2.";
+constexpr std::string_view kTankVoltageRange =
+    "The tank voltage is a number greater than 0, in kV: enter one such as 15.";
+constexpr std::string_view kDriveRange =
+    "The drive is a bus in volts and an on-time in microseconds, both greater than 0, the "
+    "on-time at most 20000: enter numbers such as 300 and 100.";
+constexpr std::string_view kFiringNeedsTank =
+    "The coil is fired at its tap: enter the tank capacitance too.";
 constexpr std::string_view kOneTopload =
     "The toroid gives the topload already: clear this field or the toroid's diameters.";
 constexpr std::string_view kTubeSize =
@@ -110,6 +117,9 @@ constexpr std::string_view kLeadRange =
     "The leads' length is a number of inches, 0 or more: enter one such as 24.";
 constexpr std::string_view kLeadDiameterRange =
     "The leads' diameter is a number of inches greater than 0: enter one such as 0.25.";
+constexpr const char* kTankVoltageName = "tankVoltage";
+constexpr const char* kDriveBusName = "driveBus";
+constexpr const char* kDriveOnTimeName = "driveOnTime";
 
 const OptionField kOptionFields[] = {
     {kPermittivityName, "--former-permittivity=", kPermittivityRange, true,
@@ -134,6 +144,10 @@ const OptionField kOptionFields[] = {
      false,
      [](driver::CommandLine& to, const driver::CommandLine& from) {
          to.leadDiameterInches = from.leadDiameterInches;
+     }},
+    {kTankVoltageName, "--tank-capacitance=1 --tank-voltage=", kTankVoltageRange, false,
+     [](driver::CommandLine& to, const driver::CommandLine& from) {
+         to.tankKilovolts = from.tankKilovolts;
      }},
 };
 
@@ -365,6 +379,37 @@ struct Settings {
     bool accepted = true;
 };
 
+// The drive's bus and on-time, as the command line's one --drive=VBUS,ON_US;
+// both or neither.
+void ReadDrive(const val& settings, Settings& out,
+               const std::function<void(const char*, std::string_view)>& refuse) {
+    const std::string bus = Text(settings, kDriveBusName);
+    const std::string on = Text(settings, kDriveOnTimeName);
+    if (IsBlank(bus) && IsBlank(on)) return;
+    if (IsBlank(bus) || IsBlank(on)) {
+        refuse(IsBlank(bus) ? kDriveBusName : kDriveOnTimeName,
+               IsBlank(bus) ? "Enter the drive's bus voltage too, or clear its on-time."
+                            : "Enter the drive's on-time too, or clear its bus voltage.");
+        return;
+    }
+    bool read = true;
+    for (const auto& [name, text] :
+         {std::pair(kDriveBusName, bus), std::pair(kDriveOnTimeName, on)}) {
+        if (const auto refusal = NotOneNumber<float>(text, "")) {
+            refuse(name, *refusal);
+            read = false;
+        }
+    }
+    if (!read) return;
+    const auto parsed = driver::ParseCommandLine(std::vector<std::string>{
+        "--tank-capacitance=1", "--drive=" + Trimmed(bus) + "," + Trimmed(on)});
+    if (const auto* line = std::get_if<driver::CommandLine>(&parsed)) {
+        out.options.drive = line->drive;
+    } else {
+        refuse(kDriveOnTimeName, kDriveRange);
+    }
+}
+
 // The toroid's outside and tube diameters, lengths in the form's unit, as
 // the command line's one --toroid=OD,d in inches; both or neither.
 void ReadToroid(const val& settings, Settings& out,
@@ -535,6 +580,7 @@ Settings ReadSettings(const val& settings) {
             refuse(option.name, option.refusal);
         }
     }
+    ReadDrive(settings, out, refuse);
     // One topload, as on the command line.
     if (out.options.topCapacitancePf && out.options.toroid) {
         refuse(kTopCapacitanceName, kOneTopload);
@@ -554,6 +600,11 @@ Settings ReadSettings(const val& settings) {
     }
     if (out.options.toroidHeightInches && !out.options.toroid) {
         refuse("toroidHeight", "The toroid's height needs the toroid: enter its diameters too.");
+    }
+    // The firing is the tap's, as on the command line.
+    if (!out.options.tankCapacitanceNf) {
+        if (out.options.tankKilovolts) refuse(kTankVoltageName, kFiringNeedsTank);
+        if (out.options.drive) refuse(kDriveBusName, kFiringNeedsTank);
     }
     return out;
 }
@@ -731,6 +782,7 @@ val ViewsOf(const CoilInputs& inputs, const RunDefaults& settings, const RunResu
     views.set("json", text(report::View::kJson));
     views.set("csv", text(report::View::kCsv));
     views.set("svg", text(report::View::kPlot));
+    if (additions.firingAsked) views.set("firingSvg", text(report::View::kFiringPlot));
     return views;
 }
 
@@ -740,10 +792,13 @@ val ViewsOf(const CoilInputs& inputs, const RunDefaults& settings, const RunResu
 // taken from `passSum` when it is given. Returns the exit status, the text of
 // standard error (the tuning's warnings, the error report), the results file
 // {name, bytes} (null when the run failed) and the views (null before the
-// calculation is done).
+// calculation is done). `planned`: the additions' planned parts to take (see
+// ComputeAdditions), or null; `computed`, when given, receives the additions
+// worked out.
 val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Console& console,
                 const std::string& resultsName, const val& onProgress,
-                const filament::PassSum& passSum) {
+                const filament::PassSum& passSum, const RunAdditions* planned = nullptr,
+                std::optional<RunAdditions>* computed = nullptr) {
     const RunFolder folder;
     std::istringstream noMoreInput;  // the name is given: nothing more is read
     report::ConsoleReader reader(noMoreInput, console);
@@ -768,7 +823,8 @@ val RunAccepted(const CoilInputs& inputs, const Settings& settings, report::Cons
         // the command line's run, the tuning's warnings with the error report.
         const RunAdditions additions =
             calculation::ComputeAdditions(inputs, settings.values, results, options,
-                                          driver::AdditionRequestsOf(settings.options));
+                                          driver::AdditionRequestsOf(settings.options), planned);
+        if (computed != nullptr) *computed = additions;
         report::WriteRunEnd(report, console, err, inputs.coilType, results, additions);
         views = ViewsOf(inputs, settings.values, results, additions);
         file.Close();
@@ -914,7 +970,8 @@ val DesignOfAnswers(const std::string& text) {
 // bytes, and `answers` and `settingsFile`, the standard input and tavro.ini
 // on which the console program gives the same run.
 val RunDesignWith(const val& design, const val& settings, const std::string& resultsName,
-                  const val& onProgress, const filament::PassSum& passSum) {
+                  const val& onProgress, const filament::PassSum& passSum,
+                  const RunAdditions* planned = nullptr) {
     const Settings read = ReadSettings(settings);
     std::ostringstream consoleText;
     report::Console console(consoleText);
@@ -923,9 +980,9 @@ val RunDesignWith(const val& design, const val& settings, const std::string& res
     const ResultsName name = ReadResultsName(resultsName);
     const val outcome = Outcome(checked, read, name);
     const bool accepted = outcome["accepted"].as<bool>();
-    val result = accepted
-                     ? RunAccepted(checked.inputs, read, console, name.name, onProgress, passSum)
-                     : val::object();
+    val result = accepted ? RunAccepted(checked.inputs, read, console, name.name, onProgress,
+                                        passSum, planned)
+                          : val::object();
     if (accepted) result.set("console", Bytes(consoleText.str()));
     result.set("ran", accepted);
     for (const char* member : {"accepted", "messages", "fields", "resultsName"}) {
@@ -947,6 +1004,27 @@ val RunDesign(const val& design, const val& settings, const std::string& results
 // secondary's order, and the planning instance writes the run with those
 // totals (FinishDesign). The totals are the ones a single instance forms, so
 // the run's bytes are too, for any number of workers.
+
+// The additions' parts that no sum enters (the tuning's tap search, the
+// field model in place), as the plan of a job worked them out: the job's
+// finishing run, on the same instance, takes them instead of working them out
+// a second time while the other workers wait.
+struct PlannedAdditions {
+    std::string job;  // the design, settings and name of the job, as JSON
+    RunAdditions additions;
+};
+
+std::optional<PlannedAdditions>& Planned() {
+    static std::optional<PlannedAdditions> planned;
+    return planned;
+}
+
+std::string JobText(const val& design, const val& settings, const std::string& resultsName) {
+    const val json = val::global("JSON");
+    const val text = val::global("String");
+    return text(json.call<val>("stringify", design)).as<std::string>() + '\n' +
+           text(json.call<val>("stringify", settings)).as<std::string>() + '\n' + resultsName;
+}
 
 // A pass as handed to the workers: the answers' turns, the swept lengths in
 // inches as the passes before it left them, and its elevation.
@@ -971,11 +1049,15 @@ val PassToSum(const CoilInputs& inputs, const filament::SweptLengths& inches, fl
 // The passes a run of the design will sum, in order, each as PassToSum: the
 // run itself made with every sum taken as 0 and its report thrown away, so
 // that the passes are exactly the ones the run asks for (none when the
-// design is refused or the run fails before its sweep), the sweep at the
-// tuning's tap among them, after the run's own. The second opinion, which
-// sums no pass, and the target's search, which the finishing run makes with
-// passes of its own, are left out.
-val PlanSweep(const val& design, const val& settings, const std::string& resultsName) {
+// design is refused or the run fails before its sweep). The second opinion,
+// which sums no pass, and the target's search, which the finishing run makes
+// with passes of its own, are left out. `withAdditions`: the sweep at the
+// tuning's tap too, after the run's own, and the additions' planned parts
+// kept for the finishing run (Planned); without, the run's own sweep alone,
+// which needs no tuning.
+val PlanPasses(const val& design, const val& settings, const std::string& resultsName,
+               bool withAdditions) {
+    if (withAdditions) Planned().reset();
     val passes = val::array();
     Settings read = ReadSettings(settings);
     Discarded discarded;
@@ -985,14 +1067,38 @@ val PlanSweep(const val& design, const val& settings, const std::string& results
     if (checked.accepted && read.accepted && name.message.empty()) {
         read.options.secondOpinion = false;
         read.options.targetK.reset();
+        if (!withAdditions) {
+            read.options.toroid.reset();
+            read.options.topCapacitancePf.reset();
+            read.options.tankCapacitanceNf.reset();
+        }
+        std::optional<RunAdditions> additions;
         RunAccepted(
             checked.inputs, read, discarded.console, name.name, val::undefined(),
             [&](const CoilInputs& answers, const filament::SweptLengths& inches, float elevation) {
                 passes.call<void>("push", PassToSum(answers, inches, elevation));
                 return 0.0;
-            });
+            },
+            nullptr, &additions);
+        if (withAdditions && additions) {
+            Planned() = PlannedAdditions{JobText(design, settings, resultsName), *additions};
+        }
     }
     return passes;
+}
+
+// The run's own sweep (PlanPasses without the additions): the workers start
+// on it at once.
+val PlanSweep(const val& design, const val& settings, const std::string& resultsName) {
+    return PlanPasses(design, settings, resultsName, false);
+}
+
+// The passes of the additions' sweeps (the sweep at the tuning's tap), those
+// of the whole plan after the run's own `sweepPasses`: worked out on one
+// worker while the others sum the run's own sweep.
+val PlanAdditions(const val& design, const val& settings, const std::string& resultsName,
+                  int32_t sweepPasses) {
+    return PlanPasses(design, settings, resultsName, true).call<val>("slice", sweepPasses);
 }
 
 // The sums over the primary of the secondary's pieces in lane blocks
@@ -1051,6 +1157,8 @@ val SumBlocks(const val& pass, int32_t blockBegin, int32_t blockEnd) {
 // without one (null) is a pass whose memory could not be had.
 val FinishDesign(const val& design, const val& settings, const std::string& resultsName,
                  const val& sums) {
+    const std::optional<PlannedAdditions>& planned = Planned();
+    const bool samePlan = planned && planned->job == JobText(design, settings, resultsName);
     uint32_t next = 0;
     return RunDesignWith(
         design, settings, resultsName, val::undefined(),
@@ -1058,7 +1166,8 @@ val FinishDesign(const val& design, const val& settings, const std::string& resu
             const val sum = sums[next++];
             if (!sum.isNumber()) throw std::bad_alloc();
             return filament::MutualInductanceKernel::Microhenries(sum.as<double>());
-        });
+        },
+        samePlan ? &planned->additions : nullptr);
 }
 
 // The whole console program, for comparing this build with the native one:
@@ -1214,6 +1323,14 @@ val Questions() {
                    "together, as straight round wire: its inductance adds to Lp at the tap"),
              Field(kLeadDiameterName, "Leads' diameter", "inches",
                    "The leads' wire diameter (blank: the primary's wire)"),
+             Field(kTankVoltageName, "Tank voltage", "kV",
+                   "Fire the coil at the tap: the tank charged to this when the gap fires, "
+                   "its bang solved exactly (the Firing block, a 1 ohm gap)"),
+             Field(kDriveBusName, "Drive bus voltage", "V",
+                   "Drive the primary at the tap from a full bridge on this bus, switched at "
+                   "the current's zeros (with its on-time)"),
+             Field(kDriveOnTimeName, "Drive on-time", "us",
+                   "How long the bridge drives, microseconds, at most 20000"),
          }) {
         field.set("builtIn", std::string());
         tuning.call<void>("push", field);
@@ -1258,6 +1375,7 @@ EMSCRIPTEN_BINDINGS(corvane) {
     emscripten::function("runDesign", &tavro::web::RunDesign);
     emscripten::function("runConsole", &tavro::web::RunConsole);
     emscripten::function("planSweep", &tavro::web::PlanSweep);
+    emscripten::function("planAdditions", &tavro::web::PlanAdditions);
     emscripten::function("sumBlocks", &tavro::web::SumBlocks);
     emscripten::function("finishDesign", &tavro::web::FinishDesign);
 }

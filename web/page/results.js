@@ -148,6 +148,15 @@ function summaryLines(document, unit) {
       lines.push(`At the tap, K = ${target.target_K} at ${target.crossings.map((c) => length(c.elevation_in)).join(', ')}`);
     }
   }
+  const firing = document.firing;
+  if (firing && firing.bang) {
+    const b = firing.bang;
+    lines.push(`Bang at ${length(b.elevation_in)}: ${fixed(b.peak_secondary_kV, 1)} kV at the topload at ${fixed(b.peak_time_us, 3)} µs (${fixed(b.ideal_peak_secondary_kV, 1)} kV without losses), ${fixed(b.peak_primary_A, 1)} A in the primary`);
+  }
+  if (firing && firing.drive) {
+    const d = firing.drive;
+    lines.push(`Drive at ${length(d.elevation_in)}: ${fixed(d.peak_primary_A, 1)} A peak in the primary after ${fixed(d.end_us, 3)} µs, ${fixed(d.secondary_kV_at_end, 1)} kV at the topload`);
+  }
   const answer = answerLine(document);
   if (answer) lines.push(answer);
   return lines;
@@ -368,11 +377,13 @@ function drawable(result) {
   run.sweep = { length: n, first: run.sweep[0], last: run.sweep[n - 1] };
   out.document = run;
   out.svg = n > LONG_SWEEP ? null : views.svg;
+  out.firingSvg = views.firingSvg || null;
   out.downloads = {
     file: new Blob([file.bytes], { type: 'application/octet-stream' }),
     json: new Blob([views.json], { type: 'application/json' }),
     csv: new Blob([views.csv], { type: 'text/csv' }),
     svg: new Blob([views.svg], { type: 'image/svg+xml' }),
+    firingSvg: views.firingSvg ? new Blob([views.firingSvg], { type: 'image/svg+xml' }) : null,
   };
   return { message: out, transfer };
 }
@@ -635,6 +646,8 @@ class ResultsView {
     this.noMessages = root.querySelector('#no-messages');
     this.stamp = root.querySelector('#print-stamp');
     this.scrollCue = root.querySelector('#plot-scroll-cue');
+    this.firingPlot = root.querySelector('#firing-plot');
+    this.firingPlotBox = root.querySelector('#firing-plot-box');
     // Where the plot is wider than its box (a phone), a line says it scrolls.
     const cue = () => { this.scrollCue.hidden = this.plot.scrollWidth <= this.plot.clientWidth + 1; };
     if (typeof ResizeObserver !== 'undefined') new ResizeObserver(cue).observe(this.plot);
@@ -643,10 +656,11 @@ class ResultsView {
 
   clear() {
     for (const a of this.downloads.querySelectorAll('a')) URL.revokeObjectURL(a.href);
-    for (const el of [this.figures, this.plot, this.tables, this.messageList, this.downloads,
-      this.secondOpinion, this.summary, this.design, this.stamp]) {
+    for (const el of [this.figures, this.plot, this.firingPlot, this.tables, this.messageList,
+      this.downloads, this.secondOpinion, this.summary, this.design, this.stamp]) {
       el.replaceChildren();
     }
+    this.firingPlotBox.hidden = true;
     this.noMessages.hidden = true;
     this.scrollCue.hidden = true;
     this.fileText.textContent = '';
@@ -716,6 +730,12 @@ class ResultsView {
     if (result.tapCurve) curves.push({ label: 'K at the tap', curve: result.tapCurve });
     const svg = result.svg === null ? overlayPlot(curves) : plotNode(result.svg);
     if (svg) this.plot.append(svg);
+    const firing = result.firingSvg ? plotNode(result.firingSvg) : null;
+    if (firing) {
+      firing.setAttribute('aria-label', 'The coil fired at its tap: the primary current and the secondary voltage against time');
+      this.firingPlot.append(firing);
+    }
+    this.firingPlotBox.hidden = !firing;
     this.showScrollCue();
     await nextTask();
     const coupling = couplingRows(result.rows, unit);
@@ -756,6 +776,7 @@ class ResultsView {
     download(this.downloads, 'JSON', `${stem}.json`, blobs.json);
     download(this.downloads, 'CSV', `${stem}.csv`, blobs.csv);
     download(this.downloads, 'SVG', `${stem}.svg`, blobs.svg);
+    if (blobs.firingSvg) download(this.downloads, 'Firing SVG', `${stem}-firing.svg`, blobs.firingSvg);
   }
 }
 

@@ -68,6 +68,10 @@ function answerMessage(core, message) {
   if (message.type === 'plan') {
     return { reply: { type: 'plan', passes: core.planSweep(message.design, message.settings, message.resultsName) } };
   }
+  if (message.type === 'planAdditions') {
+    return { reply: { type: 'additions', run: message.run,
+                      passes: core.planAdditions(message.design, message.settings, message.resultsName, message.sweepPasses) } };
+  }
   if (message.type === 'sum') {
     const parts = message.parts.map(({ index, slot, pass, begin, end }) => (
       { index, slot, begin, end, inner: core.sumBlocks(pass, begin, end) }));
@@ -165,105 +169,165 @@ class RunWorkers {
       this.workers[i].postMessage(message);
     });
     const { passes } = await ask(0, { type: 'plan', ...job }, 'plan');
-    const totals = await this.sum(run, passes, onProgress);
+    const totals = await this.sum(run, job, passes, onProgress);
     const { result } = await ask(0, { type: 'finish', ...job, sums: totals }, 'done');
     this.current = null;
     return result;
   }
 
-  // Every pass's total, the passes' blocks shared out in order.
-  sum(run, passes, onProgress) {
-    const termsPerBlock = passes.map((pass) => LANES_PER_BLOCK * Math.max(pass.primaryPieces, 1));
-    const parts = passes.map(() => []);
-    const blocksLeft = passes.map((pass) => pass.blocks);
-    // A secondary of no piece sums to 0 without a part.
-    const totals = passes.map((pass) => (pass.blocks > 0 ? undefined : passTotal([])));
-    let all = 0;
-    passes.forEach((pass, p) => { all += pass.blocks * termsPerBlock[p]; });
-    let handed = 0;  // terms
-    let done = 0;  // terms
-    let nextPass = 0;
-    let nextBlock = 0;
-    let passesDone = 0;
-    const passEnded = () => {
-      while (passesDone < passes.length && totals[passesDone] !== undefined) passesDone++;
-    };
-    passEnded();
-    let shown = '';
-    const held = this.workers.map(() => 0);
-    const pieces = passes.reduce((most, pass) => Math.max(most, LANES_PER_BLOCK * pass.blocks), LANES_PER_BLOCK);
-    const summing = Math.min(this.workers.length,
-      Math.max(1, Math.floor(TABLE_BYTES_OF_ALL_WORKERS / (TABLE_BYTES_PER_PIECE * pieces))));
-    // The next message's parts: the blocks that follow, in order.
-    const nextParts = () => {
-      const share = Math.min(MOST_TERMS, Math.max(FEWEST_TERMS, (all - handed) / (summing * SHARES_LEFT)));
-      const out = [];
-      let terms = 0;
-      while (nextPass < passes.length && terms < share && out.length < MOST_PARTS) {
-        const pass = passes[nextPass];
-        const blocks = Math.max(1, Math.ceil((share - terms) / termsPerBlock[nextPass]));
-        const end = Math.min(pass.blocks, nextBlock + blocks);
-        if (end > nextBlock) {
-          out.push({ index: nextPass, slot: parts[nextPass].length, pass, begin: nextBlock, end });
-          parts[nextPass].push(undefined);
-          terms += (end - nextBlock) * termsPerBlock[nextPass];
-        }
-        nextBlock = end;
-        if (nextBlock >= pass.blocks) {
-          nextPass++;
-          nextBlock = 0;
-        }
-      }
-      handed += terms;
-      return out;
-    };
+  // Every pass's total, the passes' blocks shared out in order: the run's
+  // own sweep at once, while worker 0 plans the additions' sweeps (the sweep
+  // at the tuning's tap, which needs the tuning's tap search), whose passes
+  // follow.
+  sum(run, job, passes, onProgress) {
+    const sums = new PassSums(passes, this.workers.length);
     return new Promise((resolve, reject) => {
-      const handOut = () => {
-        for (let i = 0; i < summing; i++) {
-          while (held[i] < MESSAGES_HELD && nextPass < passes.length) {
-            held[i]++;
-            this.workers[i].postMessage({ type: 'sum', run, parts: nextParts() });
-          }
+      // After each answer: the totals once every pass has its own, else the
+      // progress and the next messages.
+      const next = () => {
+        if (sums.finished()) {
+          resolve(sums.totals);
+          return;
         }
-      };
-      const progress = () => {
-        const pass = Math.min(passesDone + 1, passes.length);
-        const percent = Math.floor((done / all) * 100);
-        if (`${pass} ${percent}` === shown) return;
-        shown = `${pass} ${percent}`;
-        onProgress({ pass, passes: passes.length, percent });
+        const shown = sums.progress();
+        if (shown) onProgress(shown);
+        sums.handOut((i, parts) => this.workers[i].postMessage({ type: 'sum', run, parts }));
       };
       this.current = {
         message: (from, data) => {
-          if (data.type !== 'sums' || data.run !== run) return;
-          held[from]--;
-          for (const part of data.parts) {
-            const blocks = part.end - part.begin;
-            done += blocks * termsPerBlock[part.index];
-            parts[part.index][part.slot] = part.inner;
-            blocksLeft[part.index] -= blocks;
-            if (blocksLeft[part.index] === 0) {
-              totals[part.index] = passTotal(parts[part.index]);
-              parts[part.index] = null;
-            }
-          }
-          passEnded();
-          if (passesDone === passes.length) {
-            resolve(totals);
-            return;
-          }
-          progress();
-          handOut();
+          if (data.run !== run) return;
+          if (data.type === 'sums') sums.take(from, data.parts);
+          else if (data.type === 'additions' && from === 0) sums.add(data.passes);
+          else return;
+          next();
         },
         fail: reject,
       };
-      if (passesDone === passes.length) {
-        resolve(totals);
-        return;
-      }
-      progress();
-      handOut();
+      this.workers[0].postMessage({ type: 'planAdditions', ...job, run, sweepPasses: passes.length });
+      next();
     });
+  }
+}
+
+// The sums of one run's passes: their lane blocks handed out in order, a
+// message's worth at a time, to the workers that sum (MESSAGES_HELD each at
+// most), and each pass's total formed once all its blocks are back. The
+// passes of the additions' sweeps come later (add), from worker 0, which
+// takes no blocks until then.
+class PassSums {
+  constructor(passes, workers) {
+    this.passes = [];
+    this.termsPerBlock = [];
+    this.parts = [];
+    this.blocksLeft = [];
+    this.totals = [];
+    this.all = 0;  // terms
+    this.handed = 0;  // terms
+    this.done = 0;  // terms
+    this.nextPass = 0;
+    this.nextBlock = 0;
+    this.passesDone = 0;
+    this.shown = '';
+    this.workers = workers;
+    this.held = Array.from({ length: workers }, () => 0);
+    this.held[0] = MESSAGES_HELD;  // worker 0 is planning the additions
+    this.pending = true;
+    this.append(passes);
+  }
+
+  // The additions' passes, after the run's own; worker 0 free to sum.
+  add(passes) {
+    this.held[0] -= MESSAGES_HELD;
+    this.pending = false;
+    this.append(passes);
+  }
+
+  append(passes) {
+    for (const pass of passes) {
+      this.passes.push(pass);
+      const terms = LANES_PER_BLOCK * Math.max(pass.primaryPieces, 1);
+      this.termsPerBlock.push(terms);
+      this.parts.push([]);
+      this.blocksLeft.push(pass.blocks);
+      // A secondary of no piece sums to 0 without a part.
+      this.totals.push(pass.blocks > 0 ? undefined : passTotal([]));
+      this.all += pass.blocks * terms;
+    }
+    this.passEnded();
+    const pieces = this.passes.reduce((most, pass) => Math.max(most, LANES_PER_BLOCK * pass.blocks), LANES_PER_BLOCK);
+    this.summing = Math.min(this.workers,
+      Math.max(1, Math.floor(TABLE_BYTES_OF_ALL_WORKERS / (TABLE_BYTES_PER_PIECE * pieces))));
+  }
+
+  finished() { return !this.pending && this.passesDone === this.passes.length; }
+
+  // Counts the passes done so far, in order.
+  passEnded() {
+    while (this.passesDone < this.passes.length && this.totals[this.passesDone] !== undefined) this.passesDone++;
+  }
+
+  // The next message's parts: the blocks that follow, in order.
+  nextParts() {
+    const { passes, termsPerBlock } = this;
+    const share = Math.min(MOST_TERMS,
+      Math.max(FEWEST_TERMS, (this.all - this.handed) / (this.summing * SHARES_LEFT)));
+    const out = [];
+    let terms = 0;
+    while (this.nextPass < passes.length && terms < share && out.length < MOST_PARTS) {
+      const pass = passes[this.nextPass];
+      const blocks = Math.max(1, Math.ceil((share - terms) / termsPerBlock[this.nextPass]));
+      const end = Math.min(pass.blocks, this.nextBlock + blocks);
+      if (end > this.nextBlock) {
+        out.push({ index: this.nextPass, slot: this.parts[this.nextPass].length, pass, begin: this.nextBlock, end });
+        this.parts[this.nextPass].push(undefined);
+        terms += (end - this.nextBlock) * termsPerBlock[this.nextPass];
+      }
+      this.nextBlock = end;
+      if (this.nextBlock >= pass.blocks) {
+        this.nextPass++;
+        this.nextBlock = 0;
+      }
+    }
+    this.handed += terms;
+    return out;
+  }
+
+  // Tops every summing worker up to MESSAGES_HELD messages: post(i, parts).
+  handOut(post) {
+    for (let i = 0; i < this.summing; i++) {
+      while (this.held[i] < MESSAGES_HELD && this.nextPass < this.passes.length) {
+        this.held[i]++;
+        post(i, this.nextParts());
+      }
+    }
+  }
+
+  // A worker's answer: its parts' sums, each in its pass's place.
+  take(from, answered) {
+    this.held[from]--;
+    for (const part of answered) {
+      const blocks = part.end - part.begin;
+      this.done += blocks * this.termsPerBlock[part.index];
+      this.parts[part.index][part.slot] = part.inner;
+      this.blocksLeft[part.index] -= blocks;
+      if (this.blocksLeft[part.index] === 0) {
+        this.totals[part.index] = passTotal(this.parts[part.index]);
+        this.parts[part.index] = null;
+      }
+    }
+    this.passEnded();
+  }
+
+  // {pass, passes, percent} when the pass being summed or the whole percent
+  // of the sweep has changed since last told; else null. Told only once
+  // every pass is known.
+  progress() {
+    if (this.pending) return null;
+    const pass = Math.min(this.passesDone + 1, this.passes.length);
+    const percent = Math.floor((this.done / this.all) * 100);
+    if (`${pass} ${percent}` === this.shown) return null;
+    this.shown = `${pass} ${percent}`;
+    return { pass, passes: this.passes.length, percent };
   }
 }
 

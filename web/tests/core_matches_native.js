@@ -99,10 +99,14 @@ function designOf(table, run) {
       [options.toroidOutsideDiameter, options.toroidTubeDiameter] = value('--toroid').split(',');
     } else if (/^--(top|tank)-capacitance(=|$)/.test(a)) {
       options[a.startsWith('--top') ? 'topCapacitance' : 'tankCapacitance'] = value(a.replace(/=.*/, ''));
+    } else if (a === '--tank-voltage' || a.startsWith('--tank-voltage=')) {
+      options.tankVoltage = value('--tank-voltage');
+    } else if (a === '--drive' || a.startsWith('--drive=')) {
+      [options.driveBus, options.driveOnTime] = value('--drive').split(',');
     }
     // The page offers every view for download: the files the command line
     // names are not part of the design.
-    else if (/^--(json|csv|plot)(=|$)/.test(a)) value(a.replace(/=.*/, ''));
+    else if (/^--(json|csv|plot|plot-firing)(=|$)/.test(a)) value(a.replace(/=.*/, ''));
     else return null;
   }
   const lines = run.answers.split('\n').map((l) => l.replace(/\r$/, ''));
@@ -141,6 +145,8 @@ function compareDesign(core, table, program, work, run, json) {
   if (s.toroidOutsideDiameter !== undefined) args.push(`--toroid=${s.toroidOutsideDiameter},${s.toroidTubeDiameter}`);
   if (s.topCapacitance !== undefined) args.push(`--top-capacitance=${s.topCapacitance}`);
   if (s.tankCapacitance !== undefined) args.push(`--tank-capacitance=${s.tankCapacitance}`);
+  if (s.tankVoltage !== undefined) args.push(`--tank-voltage=${s.tankVoltage}`);
+  if (s.driveBus !== undefined) args.push(`--drive=${s.driveBus},${s.driveOnTime}`);
   const native = (extra) => runNative(program, work, {
     args: [...extra, ...args, '--', page.name], answers: d.answers,
     before: [{ name: 'tavro.ini', text: d.settingsFile }],

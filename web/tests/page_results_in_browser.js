@@ -6,7 +6,8 @@
 // leaves no heading at the foot of a page; compared runs are named by what
 // differs between them, with their key figures side by side and round ticks;
 // the form before a shape is chosen, a run without messages and a phone's
-// plot say what they hold.
+// plot say what they hold; the coil fired shows its summary lines, plot and
+// download.
 //
 //   node --no-experimental-fetch page_results_in_browser.js --site DIR [--browser PATH]
 
@@ -182,6 +183,29 @@ async function main() {
     // pages (and pages of many other heights, so that the cuts fall
     // everywhere among the blocks), no heading or caption is left at the
     // foot of a page without its content.
+    // The coil fired from a link: the summary's bang and burst lines, the
+    // firing's plot drawn with its four panels, the console's block and the
+    // firing's SVG among the downloads; without the firing no plot shows.
+    {
+      const page = await openPage(browser, link(url, { ...SPIRAL, toroidOutsideDiameter: '24',
+        toroidTubeDiameter: '6', tankCapacitance: '2.2', tankVoltage: '15', driveBus: '300',
+        driveOnTime: '100' }), logged);
+      await waitForOutcome(page);
+      const fired = await page.evaluate(() => ({
+        summary: document.querySelector('#run-summary').textContent,
+        shown: !document.querySelector('#firing-plot-box').hidden,
+        panels: document.querySelectorAll('#firing-plot g.panel').length,
+        console: document.querySelector('#console').textContent.includes('Firing: the coupled pair at the tap'),
+        download: [...document.querySelectorAll('#downloads a')].some((a) => a.download.endsWith('-firing.svg')),
+      }));
+      f.expect(fired.summary.includes('Bang at') && fired.summary.includes('Drive at') && fired.shown &&
+               fired.panels === 4 && fired.console && fired.download, `firing: ${JSON.stringify(fired)}`);
+      await setForm(page, { tankVoltage: '', driveBus: '', driveOnTime: '' });
+      await compute(page);
+      const plain = await page.$eval('#firing-plot-box', (b) => b.hidden);
+      f.expect(plain, 'the firing plot stays hidden without a firing');
+      await page.close();
+    }
     {
       const page = await openPage(browser, link(url, EVERYTHING), logged);
       await waitForOutcome(page);

@@ -16,6 +16,7 @@ class FakeCore {
   planSweep() {
     return [0, 1, 2].map(() => ({ blocks: 64, primaryPieces: 1 << 14 }));
   }
+  planAdditions() { return []; }
   sumBlocks(pass, begin, end) {
     if (++this.sums === this.throwAt.sum) throw new Error('the core failed in a sum');
     return new Float64Array(16 * (end - begin)).fill(1);
