@@ -1,6 +1,7 @@
 #include "calculation/in_situ.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
@@ -10,7 +11,9 @@
 
 #include "calculation/calculation.h"
 #include "calculation/tuning.h"
+#include "common/units.h"
 #include "inductance/current_sheet.h"
+#include "inductance/turn_loops.h"
 #include "resonator/in_situ_capacitance.h"
 #include "resonator/operating_table.h"
 #include "resonator/toroid_capacitance.h"
@@ -35,6 +38,18 @@ resonator::InSituResonator ResonatorOf(const CoilInputs& answers, const InSituRe
         rail.diameterInches = place.strikeRail->diameterInches;
         rail.heightAboveBaseInches = place.strikeRail->heightInches;
         model.strikeRail = rail;
+    }
+    if (place.fieldElevationInches) {
+        // Every turn as entered, tapped or not: the whole primary stands in
+        // the field. Its bottom wire lies the elevation below the winding's.
+        const double elevation = *place.fieldElevationInches;
+        for (const inductance::CoaxialLoop& loop : inductance::PrimaryTurnLoops(
+                 answers.enteredInnerDiameter, answers.enteredOuterDiameter, answers.enteredHeight,
+                 answers.primaryTurns)) {
+            model.primaryRings.push_back(resonator::InSituRing{
+                2.0 * loop.radiusCm / kCmPerInchExact, loop.heightCm / kCmPerInchExact - elevation,
+                answers.primaryWireDiameter});
+        }
     }
     model.potential = place.quarterWave ? resonator::WindingPotential::kQuarterWave
                                         : resonator::WindingPotential::kLinear;
@@ -71,6 +86,11 @@ std::optional<std::string> RangeProblem(const resonator::InSituResonator& m) {
         lengths.push_back({m.strikeRail->diameterInches, "the strike rail's diameter", false});
         lengths.push_back({m.strikeRail->heightAboveBaseInches, "the strike rail's height", true});
     }
+    for (const resonator::InSituRing& ring : m.primaryRings) {
+        lengths.push_back({ring.diameterInches, "the primary's diameter", false});
+        lengths.push_back({ring.wireDiameterInches, "the primary's wire diameter", false});
+        lengths.push_back({std::fabs(ring.heightAboveBaseInches), "the field elevation", true});
+    }
     for (const Length& l : lengths) {
         if (l.inches > largest || (!l.mayBeZero && l.inches < smallest)) {
             return std::string(l.name) +
@@ -87,7 +107,6 @@ std::optional<std::string> RangeProblem(const resonator::InSituResonator& m) {
 std::optional<std::string> NotYetModelled(const InSituRequest& request) {
     const InSituPlacement& p = request.placement;
     if (p.formerWall) return "the former's wall is not modelled yet";
-    if (p.fieldElevationInches) return "the primary in the field is not modelled yet";
     if (p.ceilingHeightInches || p.wallRadiusInches) return "the room is not modelled yet";
     return std::nullopt;
 }

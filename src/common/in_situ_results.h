@@ -70,9 +70,10 @@ struct InSituPlacement {
     std::optional<StrikeRailPlace> strikeRail;
     bool quarterWave = false;  // the winding's potential rises as a quarter wave, not linearly
     std::optional<FormerWall> formerWall;  // none: the winding in air
-    // The elevation (as the sweep counts it) at which the primary's turns
-    // stand in the field as grounded rings; none: the target-K elevation when
-    // a target is asked for and found, else the sweep's first elevation.
+    // The elevation (as the sweep counts it: the secondary's bottom wire
+    // above the primary's) at which the primary's turns, every one as
+    // entered, stand in the field as grounded rings; none: the primary left
+    // out of the field.
     std::optional<float> fieldElevationInches;
     // The room, grounded: a ceiling this high above the ground plane, and a
     // cylindrical wall of this radius about the coil's axis (from the floor

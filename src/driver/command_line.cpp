@@ -206,14 +206,20 @@ StoreResult StoreGapResistance(CommandLine& line, std::string_view value) {
 
 // An elevation in inches, as the dialogue takes it: a plain decimal with an
 // optional minus sign, read into a 32-bit real.
-StoreResult StoreFireElevation(CommandLine& line, std::string_view value) {
+StoreResult StoreElevation(std::optional<float>& stored, std::string_view what,
+                           std::string_view value) {
     const bool negative = !value.empty() && value.front() == '-';
     const std::optional<float> x = PlainDecimalValue<float>(negative ? value.substr(1) : value);
     if (!x || !std::isfinite(*x)) {
-        return "invalid fire elevation: " + Quoted(value) + " (a number of inches is needed)";
+        return "invalid " + std::string(what) + ": " + Quoted(value) +
+               " (a number of inches is needed)";
     }
-    line.fireElevationInches = negative ? -*x : *x;
+    stored = negative ? -*x : *x;
     return std::nullopt;
+}
+
+StoreResult StoreFireElevation(CommandLine& line, std::string_view value) {
+    return StoreElevation(line.fireElevationInches, "fire elevation", value);
 }
 
 StoreResult StoreQuench(CommandLine& line, std::string_view value) {
@@ -362,6 +368,12 @@ constexpr OptionRow kOptions[] = {
      "with --in-situ: the potential along the winding, 'linear' from the base to the top "
      "(the default) or 'quarter-wave'",
      StoreWindingPotential},
+    {'\0', "field-elevation", "IN",
+     "with --in-situ: the primary's turns in the field as grounded rings, the secondary's "
+     "bottom wire IN inches above the primary's (default: the primary left out)",
+     [](CommandLine& line, std::string_view value) {
+         return StoreElevation(line.fieldElevationInches, "field elevation", value);
+     }},
     {'\0', "streamer-length", "IN",
      "with --in-situ: a streamer IN inches long from the top terminal, as the capacitance it "
      "adds there: the resonance and the tap with it beside the bare ones",
@@ -421,9 +433,9 @@ constexpr OptionRow kOptions[] = {
 
 // The options that place the resonator in place, each only with --in-situ:
 // the page and the Python module offer these, by these names.
-constexpr std::string_view kInSituOptionNames[] = {"toroid-height",   "ground-height",
-                                                   "strike-rail",     "winding-potential",
-                                                   "streamer-length", "measured-fres"};
+constexpr std::string_view kInSituOptionNames[] = {
+    "toroid-height",   "ground-height",   "strike-rail",  "winding-potential",
+    "field-elevation", "streamer-length", "measured-fres"};
 
 const OptionRow* FindLong(std::string_view name) {
     for (const OptionRow& row : kOptions) {

@@ -66,6 +66,10 @@ struct CommandLine {
     std::optional<float> groundHeightInches;
     std::optional<StrikeRailPlace> strikeRail;
     std::optional<bool> quarterWave;
+    // --field-elevation IN, only with --in-situ: the primary's turns in the
+    // field as grounded rings, the secondary's bottom wire IN inches (as the
+    // sweep counts the elevation) above the primary's.
+    std::optional<float> fieldElevationInches;
     // --streamer-length IN (> 0), only with --in-situ: a streamer from the
     // top terminal, as the capacitance it adds there.
     std::optional<float> streamerLengthInches;

@@ -19,6 +19,7 @@ calculation::AdditionRequests AdditionRequestsOf(const CommandLine& line) {
         placement.groundHeightInches = line.groundHeightInches.value_or(0.0f);
         placement.strikeRail = line.strikeRail;
         placement.quarterWave = line.quarterWave.value_or(false);
+        placement.fieldElevationInches = line.fieldElevationInches;
         calculation::InSituRequest inSitu;
         inSitu.toroid = line.toroid;
         inSitu.placement = placement;

@@ -31,6 +31,10 @@ void WritePlacement(RecordSink& console, const InSituResults& s) {
                           " across, " + Inches(p.strikeRail->heightInches) +
                           " above the base (a 0.5 in tube)");
     }
+    if (p.fieldElevationInches) {
+        console.PutRecord(" The primary's turns as grounded rings at the elevation " +
+                          Inches(*p.fieldElevationInches));
+    }
     console.PutRecord(p.quarterWave ? " The winding's potential rising as a quarter wave"
                                     : " The winding's potential rising linearly from the base");
 }

@@ -306,6 +306,9 @@ Json InSituJson(const InSituResults& s, int32_t coilType) {
                         {"Ctot_pF", JsonNumber(s.report.Ctot)},
                         {"Fres_kHz", JsonNumber(s.report.Fres)}}},
     };
+    if (p.fieldElevationInches) {
+        inSitu["placement"]["field_elevation_in"] = JsonNumber(*p.fieldElevationInches);
+    }
     if (s.problem) return inSitu;
     const InSituCapacitance& c = s.capacitance;
     inSitu["topload_pF"] = JsonNumber(c.toploadPf);

@@ -15,6 +15,7 @@ namespace {
 constexpr int32_t kWindingConductor = 0;
 constexpr int32_t kToploadConductor = 1;
 constexpr int32_t kStrikeRailConductor = 2;
+constexpr int32_t kPrimaryConductor = 3;
 // The coarsest model: the longest curve in this many panels, every other in
 // panels of about the same mean length, and never fewer than the minimum.
 constexpr int32_t kLongestCurvePanels = 16;
@@ -40,6 +41,15 @@ Tube StrikeRailTube(const InSituResonator& c) {
     const InSituStrikeRail& s = *c.strikeRail;
     return {0.5 * s.diameterInches, c.groundBelowBaseInches + s.heightAboveBaseInches,
             0.5 * s.tubeDiameterInches};
+}
+
+Tube RingTube(const InSituResonator& c, const InSituRing& ring) {
+    return {0.5 * ring.diameterInches, c.groundBelowBaseInches + ring.heightAboveBaseInches,
+            0.5 * ring.wireDiameterInches};
+}
+
+bool TubesTouch(const Tube& a, const Tube& b) {
+    return std::hypot(a.centreR - b.centreR, a.centreZ - b.centreZ) <= a.radius + b.radius;
 }
 
 // From the tube's centre to the nearest point of the winding.
@@ -90,6 +100,11 @@ std::vector<SurfaceCurve> InSituModel(const InSituResonator& c, bool withTopload
         rail.conductor = kStrikeRailConductor;
         curves.push_back(rail);
     }
+    for (const InSituRing& ring : c.primaryRings) {
+        SurfaceCurve turn = TubeCurve(RingTube(c, ring));
+        turn.conductor = kPrimaryConductor;
+        curves.push_back(turn);
+    }
     double longest = 0;
     for (const SurfaceCurve& curve : curves) {
         longest = std::max(longest, LengthMetres(curve));
@@ -137,11 +152,31 @@ std::optional<std::string> InSituProblem(const InSituResonator& c, double lsMicr
             return "the strike rail must stay above the ground plane";
         if (DistanceToWinding(c, rail) <= rail.radius)
             return "the strike rail touches the secondary";
-        if (c.topload) {
-            const Tube top = ToploadTube(c);
-            if (std::hypot(rail.centreR - top.centreR, rail.centreZ - top.centreZ) <=
-                rail.radius + top.radius) {
-                return "the strike rail touches the topload";
+        if (c.topload && TubesTouch(rail, ToploadTube(c))) {
+            return "the strike rail touches the topload";
+        }
+    }
+    for (size_t k = 0; k < c.primaryRings.size(); ++k) {
+        const InSituRing& ring = c.primaryRings[k];
+        if (!Positive(ring.diameterInches) || !Positive(ring.wireDiameterInches)) {
+            return "the primary's diameters must be positive";
+        }
+        if (ring.wireDiameterInches >= ring.diameterInches) {
+            return "the primary's wire must be narrower than its turns";
+        }
+        if (!std::isfinite(ring.heightAboveBaseInches)) {
+            return "the primary's height must be a number";
+        }
+        const Tube turn = RingTube(c, ring);
+        if (turn.centreZ - turn.radius <= 0) return "the primary must stay above the ground plane";
+        if (DistanceToWinding(c, turn) <= turn.radius) return "the primary touches the secondary";
+        if (c.topload && TubesTouch(turn, ToploadTube(c))) return "the primary touches the topload";
+        if (c.strikeRail && TubesTouch(turn, StrikeRailTube(c))) {
+            return "the primary touches the strike rail";
+        }
+        for (size_t j = 0; j < k; ++j) {
+            if (TubesTouch(turn, RingTube(c, c.primaryRings[j]))) {
+                return "the primary's turns touch one another";
             }
         }
     }

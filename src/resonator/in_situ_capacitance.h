@@ -4,7 +4,8 @@
 // height, its surface potential rising along the winding from 0 at the base
 // to the top terminal's; the topload a torus at the top terminal's
 // potential; a grounded plane below the base (by images); and optionally a
-// grounded strike rail, a thin torus around the coil.
+// grounded strike rail, a thin torus around the coil, and the primary's turns
+// as grounded rings.
 //
 // Lengths in inches, capacitances in picofarads (see common/in_situ_results.h
 // for what each figure means).
@@ -38,12 +39,21 @@ struct InSituStrikeRail {
     double tubeDiameterInches = 0.5;   // of the rail's tube or pipe
 };
 
+// One turn of the primary as a grounded ring: a torus whose tube is the
+// turn's wire.
+struct InSituRing {
+    double diameterInches = 0;         // of the circle through the wire's centre
+    double heightAboveBaseInches = 0;  // of that circle, above the winding's base; may be negative
+    double wireDiameterInches = 0;
+};
+
 struct InSituResonator {
     double secondaryDiameterInches = 0;
     double secondaryHeightInches = 0;  // the winding's length
     double groundBelowBaseInches = 0;  // from the ground plane up to the winding's base
     std::optional<InSituTopload> topload;
     std::optional<InSituStrikeRail> strikeRail;
+    std::vector<InSituRing> primaryRings;  // none: the primary left out of the field
     WindingPotential potential = WindingPotential::kLinear;
     // A streamer as the capacitance it adds at the top terminal (picofarads;
     // 0: none), beside the field.
@@ -63,7 +73,8 @@ std::optional<std::string> InSituProblem(const InSituResonator& resonator, doubl
 
 // The field model's curves, ground plane at z = 0: the winding (conductor
 // 0), the topload when asked for and present (1), the strike rail when
-// present (2), each at its coarsest panel count.
+// present (2), the primary's rings (3, all one conductor), each at its
+// coarsest panel count.
 std::vector<SurfaceCurve> InSituModel(const InSituResonator& resonator, bool withTopload);
 
 // The capacitance a streamer of this length adds at the top terminal, by a

@@ -65,6 +65,34 @@ TEST_F(ComputeInSituTest, PlacesEachBodyWhereTheOptionsSay) {
     EXPECT_EQ(s.capacitance.panels, c.panels);
 }
 
+// With a field elevation every turn of the primary as entered stands in the
+// field as a grounded ring of its wire, the elevation below the winding's
+// base: the spiral's 8 turns from 6 to 20 in, each at the middle of its turn.
+TEST_F(ComputeInSituTest, PutsThePrimarysTurnsInTheFieldAtTheElevation) {
+    InSituPlacement placement;
+    placement.groundHeightInches = 7;
+    placement.fieldElevationInches = 2;
+    const InSituResults s = ComputeInSitu(answers, run, Request(std::nullopt, placement));
+    ASSERT_FALSE(s.problem) << *s.problem;
+
+    resonator::InSituResonator model;
+    model.secondaryDiameterInches = 4.5;
+    model.secondaryHeightInches = 20;
+    model.groundBelowBaseInches = 7;
+    for (int k = 0; k < 8; ++k) {
+        model.primaryRings.push_back({6 + 14 * (k + 0.5) / 8, -2, 0.25});
+    }
+    const InSituCapacitance c =
+        resonator::ComputeInSituCapacitance(model, WindingBandRow(answers, run.firstPass->Ls));
+    EXPECT_NEAR(s.capacitance.totalPf / c.totalPf, 1, 1e-9);
+    EXPECT_NEAR(s.capacitance.resonanceKilohertz / c.resonanceKilohertz, 1, 1e-9);
+    EXPECT_EQ(s.capacitance.panels, c.panels);
+
+    placement.fieldElevationInches = 8;  // the primary's plane 1 in below the ground
+    EXPECT_EQ(ComputeInSitu(answers, run, Request(std::nullopt, placement)).problem.value_or(""),
+              "the primary must stay above the ground plane");
+}
+
 // The resonance in place is the operating table's at the mode's frequency
 // (the column's Ctot the capacitance that resonates with the report's Ls
 // there, in the table's 32-bit constants), its taps those the tuning finds
@@ -175,8 +203,6 @@ TEST_F(ComputeInSituTest, AMeasuredResonanceRedoesTheTapWithItsCapacitance) {
 TEST_F(ComputeInSituTest, NamesWhatIsNotModelledYet) {
     InSituPlacement wall;
     wall.formerWall = FormerWall{0.25f, 3};
-    InSituPlacement primary;
-    primary.fieldElevationInches = 2;
     InSituPlacement ceiling;
     ceiling.ceilingHeightInches = 96;
     InSituPlacement room;
@@ -186,7 +212,6 @@ TEST_F(ComputeInSituTest, NamesWhatIsNotModelledYet) {
         const char* problem;
     } cases[] = {
         {wall, "the former's wall is not modelled yet"},
-        {primary, "the primary in the field is not modelled yet"},
         {ceiling, "the room is not modelled yet"},
         {room, "the room is not modelled yet"},
     };

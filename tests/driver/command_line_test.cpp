@@ -208,7 +208,7 @@ TEST(InSituOptions, ReadThePlacementIntoThirtyTwoBits) {
     const auto parsed =
         Parse({"--in-situ", "--toroid=24,6", "--toroid-height", "2.5", "--ground-height=0.1",
                "--strike-rail=40,30.5", "--winding-potential=quarter-wave", "--streamer-length=0.1",
-               "--measured-fres=190.5", "r.dat"});
+               "--measured-fres=190.5", "--field-elevation=-1.5", "r.dat"});
     ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
         << std::get<UsageError>(parsed).message;
     const CommandLine& line = std::get<CommandLine>(parsed);
@@ -221,6 +221,7 @@ TEST(InSituOptions, ReadThePlacementIntoThirtyTwoBits) {
     EXPECT_EQ(line.quarterWave, true);
     EXPECT_EQ(line.streamerLengthInches, 0.1f);
     EXPECT_EQ(line.measuredFresKilohertz, 190.5);
+    EXPECT_EQ(line.fieldElevationInches, -1.5f);
 
     // Alone, --in-situ places nothing: the secondary stands on the ground.
     const auto alone = Parse({"--in-situ"});
@@ -228,7 +229,8 @@ TEST(InSituOptions, ReadThePlacementIntoThirtyTwoBits) {
     const CommandLine& bare = std::get<CommandLine>(alone);
     EXPECT_TRUE(bare.inSitu);
     EXPECT_FALSE(bare.toroid || bare.toroidHeightInches || bare.groundHeightInches ||
-                 bare.strikeRail || bare.quarterWave || bare.streamerLengthInches);
+                 bare.strikeRail || bare.quarterWave || bare.streamerLengthInches ||
+                 bare.fieldElevationInches);
     EXPECT_FALSE(std::get<CommandLine>(Parse({"r.dat"})).inSitu);
     const auto linear = Parse({"--in-situ", "--winding-potential", "linear", "--ground-height=0"});
     ASSERT_TRUE(std::holds_alternative<CommandLine>(linear));
@@ -266,6 +268,9 @@ TEST(InSituOptions, RefuseBadValuesAndPlacementsWithoutTheModel) {
         {{"--winding-potential=linear"}, "option '--winding-potential' needs '--in-situ'"},
         {{"--streamer-length=24"}, "option '--streamer-length' needs '--in-situ'"},
         {{"--measured-fres=190"}, "option '--measured-fres' needs '--in-situ'"},
+        {{"--field-elevation=2"}, "option '--field-elevation' needs '--in-situ'"},
+        {{"--in-situ", "--field-elevation=low"},
+         "invalid field elevation: 'low' (a number of inches is needed)"},
         {{"--in-situ", "--measured-fres=0"},
          "invalid measured resonance: '0' (a number greater than 0 is needed)"},
         {{"--in-situ", "--streamer-length=0"},
@@ -295,8 +300,8 @@ TEST(CommandLine, HelpListsEveryOptionWithinEightyColumns) {
          {"-h, --help", "-V, --version", "--threads=N", "--json=FILE", "--csv=FILE", "--plot=FILE",
           "--target-k=K", "--toroid=OD,d", "--top-capacitance=PF", "--tank-capacitance=NF",
           "--in-situ", "--toroid-height=IN", "--ground-height=IN", "--strike-rail=D,H",
-          "--winding-potential=PROFILE", "--lead-length=IN", "--lead-diameter=IN",
-          "Exit status:"}) {
+          "--winding-potential=PROFILE", "--field-elevation=IN", "--lead-length=IN",
+          "--lead-diameter=IN", "Exit status:"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     std::istringstream lines(help);

@@ -73,6 +73,7 @@ TEST(InSituRecords, AProblemEndsTheBlockAfterThePlacement) {
     s.placement.toroidHeightInches = 2.5f;
     s.placement.strikeRail = StrikeRailPlace{5, 10};
     s.placement.quarterWave = true;
+    s.placement.fieldElevationInches = -2.5f;
     s.problem = "the strike rail touches the secondary";
     const std::vector<std::string> expected = {
         "",
@@ -80,6 +81,7 @@ TEST(InSituRecords, AProblemEndsTheBlockAfterThePlacement) {
         " Toroid 24.000 x 6.000 in, its underside 2.500 in above the winding's top",
         " The winding's base on the ground plane",
         " A grounded strike rail 5.000 in across, 10.000 in above the base (a 0.5 in tube)",
+        " The primary's turns as grounded rings at the elevation -2.500 in",
         " The winding's potential rising as a quarter wave",
         " The field cannot be modelled: the strike rail touches the secondary.",
     };
@@ -108,6 +110,9 @@ TEST(InSituJson, HoldsTheFiguresOnlyWhenTheFieldWasModelled) {
     EXPECT_EQ(members, (std::vector<std::string>{"placement", "problem", "report"}));
     EXPECT_EQ(p["problem"], "the topload touches the secondary");
     EXPECT_TRUE(p["placement"]["toroid"].is_null());
+    EXPECT_FALSE(p["placement"].contains("field_elevation_in"));
+    problem.placement.fieldElevationInches = -2.5f;
+    EXPECT_EQ(InSituMember(problem)["placement"]["field_elevation_in"].get<double>(), -2.5);
 
     const Json j = InSituMember(Unconverged());
     EXPECT_TRUE(j["problem"].is_null());

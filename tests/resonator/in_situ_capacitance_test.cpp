@@ -251,6 +251,44 @@ TEST(InSituCapacitance, GroundedMetalNearerLowersTheResonance) {
     EXPECT_GT(high.aloneResonanceKilohertz, base.aloneResonanceKilohertz);
 }
 
+// A flat spiral of 10 turns, 14 to 32 in across in 0.25 in tube, its plane
+// `belowBaseInches` under the winding's base.
+std::vector<InSituRing> Spiral(double belowBaseInches) {
+    std::vector<InSituRing> rings;
+    for (double d = 14; d < 33; d += 2) rings.push_back({d, -belowBaseInches, 0.25});
+    return rings;
+}
+
+// The primary's turns are grounded metal beside the winding's base: a short
+// coil standing a little above them resonates lower and holds more charge
+// with them than without. Far away they leave the figures as they were.
+TEST(InSituCapacitance, ThePrimarysRingsStandInTheField) {
+    InSituResonator shortCoil;
+    shortCoil.secondaryDiameterInches = 10;
+    shortCoil.secondaryHeightInches = 10;
+    shortCoil.groundBelowBaseInches = 6;
+    const InSituCapacitance bare = Compute(shortCoil);
+
+    InSituResonator near = shortCoil;
+    near.primaryRings = Spiral(1);
+    const std::vector<SurfaceCurve> curves = InSituModel(near, true);
+    ASSERT_EQ(curves.size(), 11u);
+    EXPECT_DOUBLE_EQ(curves.back().rMetres, 16 * kMetresPerInch);
+    EXPECT_DOUBLE_EQ(curves.back().zMetres, 5 * kMetresPerInch);
+    EXPECT_DOUBLE_EQ(curves.back().radiusMetres, 0.125 * kMetresPerInch);
+    EXPECT_EQ(curves.back().endVolts, 0.0);
+    EXPECT_EQ(curves.back().conductor, 3);
+    const InSituCapacitance with = Compute(near);
+    EXPECT_GT(with.totalPf, bare.totalPf * 1.02);
+    EXPECT_LT(with.resonanceKilohertz, bare.resonanceKilohertz * 0.99);
+
+    InSituResonator far = shortCoil;
+    far.primaryRings = Spiral(-1e7);  // ten million inches above the base
+    const InSituCapacitance away = Compute(far);
+    EXPECT_NEAR(away.resonanceKilohertz / bare.resonanceKilohertz, 1.0, 1e-6);
+    EXPECT_NEAR(away.totalPf / bare.totalPf, 1.0, 1e-6);
+}
+
 // Sizes whose squares leave the range of double give no field: a reported
 // failure, neither a hang in the elliptic integral nor NaN capacitances.
 TEST(InSituCapacitance, SizesBeyondTheRangeOfDoubleFailOpenly) {
@@ -306,6 +344,39 @@ TEST(InSituCapacitance, RefusesWhatCannotBeModelled) {
          kLsMicrohenries, "the strike rail touches the topload"},
         {"rail thicker than wide", with([](auto& r) { r.strikeRail->tubeDiameterInches = 40; }),
          kLsMicrohenries, "the strike rail's tube must be narrower than its diameter"},
+        {"primary through the ground", with([](auto& r) {
+             r.primaryRings = {{10, 0.1, 0.25}};
+         }),
+         kLsMicrohenries, "the primary must stay above the ground plane"},
+        {"primary on the winding", with([](auto& r) {
+             r.primaryRings = {{4.6, 5, 0.25}};
+         }),
+         kLsMicrohenries, "the primary touches the secondary"},
+        {"primary under the winding's base", with([](auto& r) {
+             r.groundBelowBaseInches = 10;
+             r.primaryRings = {{4.5, -0.1, 0.25}};
+         }),
+         kLsMicrohenries, "the primary touches the secondary"},
+        {"primary in the toroid", with([](auto& r) {
+             r.primaryRings = {{18, 23, 0.25}};
+         }),
+         kLsMicrohenries, "the primary touches the topload"},
+        {"primary on the rail", with([](auto& r) {
+             r.primaryRings = {{30, 2.2, 0.25}};
+         }),
+         kLsMicrohenries, "the primary touches the strike rail"},
+        {"turns wound touching", with([](auto& r) {
+             r.primaryRings = {{10, 5, 0.25}, {10, 5.25, 0.25}};
+         }),
+         kLsMicrohenries, "the primary's turns touch one another"},
+        {"wire wider than the turn", with([](auto& r) {
+             r.primaryRings = {{10, 5, 10}};
+         }),
+         kLsMicrohenries, "the primary's wire must be narrower than its turns"},
+        {"no wire", with([](auto& r) {
+             r.primaryRings = {{10, 5, 0}};
+         }),
+         kLsMicrohenries, "the primary's diameters must be positive"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
