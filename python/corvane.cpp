@@ -297,6 +297,14 @@ struct Discarded {
     report::Console console{text};
 };
 
+// A str holding a line end would be read by the console as its first line
+// alone: one value a field, so it is refused.
+void RefuseLineEnds(const std::string& keyword, const std::string& text) {
+    if (text.find_first_of("\r\n") != std::string::npos) {
+        Refuse({keyword, text, "one value a field: the text holds a line end"});
+    }
+}
+
 // The settings as a tavro.ini holding them would give them: each real read
 // as the console reads its typed text.
 RunDefaults ReadSettings(const Settings& settings) {
@@ -309,6 +317,7 @@ RunDefaults ReadSettings(const Settings& settings) {
     float* const targets[] = {&values.elevationStep, &values.maxTopCapacitance};
     for (size_t i = 0; i < std::size(reals); ++i) {
         const std::string text = TypedText(*reals[i].second, reals[i].first);
+        RefuseLineEnds(reals[i].first, text);
         if (auto refusal = driver::ReadTypedAnswer(text, *targets[i], discarded.console)) {
             Refuse({reals[i].first, text, *refusal});
         }
@@ -333,6 +342,7 @@ CoilInputs ReadDesign(const Design& design, float elevationStep, report::Console
         if (!driver::Asks(question, inputs.coilType)) continue;
         const auto& [keyword, value] = design.values[next++];
         const std::string text = TypedText(value, keyword);
+        RefuseLineEnds(keyword, text);
         if (auto refusal =
                 driver::TakeTypedAnswer(question, text, inputs, elevationStep, console)) {
             Refuse({keyword, text, *refusal});
@@ -1206,7 +1216,8 @@ class DesignRefused(ValueError):
                                })
         .def_property_readonly("elevation_step_used_in",
                                [](const Results& r) { return r.results.elevationStep; })
-        .def_property_readonly("passes", [](const Results& r) { return r.results.passes; })
+        .def_property_readonly("passes",
+                               [](const Results& r) { return std::max(r.results.passes, 0); })
         .def_property_readonly("rows", [](const Results& r) { return RowsOf(r.results.rows); })
         .def_property_readonly("operating",
                                [](const Results& r) { return OperatingOf(r.results.operating); })

@@ -112,6 +112,16 @@ def test_not_a_number_carries_the_readers_reason(keyword, value, reason, tmp_pat
     assert status == 1 and err.decode().splitlines()[-1] == "- " + reason
 
 
+def test_a_text_holding_a_line_end_is_refused():
+    # The console would read "0.0179\n3" as its first line, 0.0179, alone.
+    for text in ["0.0179\n3", "0.0179\r\n", "\n0.0179"]:
+        refused = refusal_of({**SPIRAL, "secondary_wire_diameter_in": text})
+        assert refused.field == "secondary_wire_diameter_in" and refused.answer == text
+        assert refused.refusal == "one value a field: the text holds a line end"
+    assert refusal_of(SPIRAL, corvane.Settings(elevation_step_in="1\n2")).field == \
+        "elevation_step_in"
+
+
 def test_a_blank_text_is_refused():
     assert refusal_of({**SPIRAL, "primary_turns": "  "}).refusal == "Enter a value."
 

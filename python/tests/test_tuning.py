@@ -175,7 +175,9 @@ def test_no_tuning_asked_and_no_pass():
     assert plain.tuning is None and plain.warnings == []
     assert "tuning" not in json.loads(plain.to_json())
     results, _ = run_case("tuning-no-pass")
-    assert results.passes <= 0 and results.tuning is None and results.warnings == []
+    # No pass made is 0 passes, whatever the sweep's planned count (a step
+    # away from the last elevation plans a negative one).
+    assert results.passes == 0 and results.tuning is None and results.warnings == []
     assert json.loads(results.to_json())["tuning"] is None
 
 

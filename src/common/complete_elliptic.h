@@ -1,22 +1,24 @@
 #pragma once
 // The complete elliptic integrals of the first and second kind, K(k) and
-// E(k), of modulus k (0 <= k < 1). The C++ library's special functions where
-// it has them; otherwise (the WebAssembly build's library) Carlson's
-// symmetric integrals, computed below.
+// E(k), of modulus k (0 <= k <= 1), by Carlson's symmetric integrals, computed
+// below from additions, multiplications, divisions and square roots alone, so
+// that every build (the native program's and the WebAssembly page's) gives
+// the same bits. Within 4 units in the last place of the true values
+// (tests/inductance/complete_elliptic_test.cpp).
 
 #include <cmath>
-#include <version>
+#include <limits>
 
 namespace tavro {
 
-// Carlson's symmetric integrals: K = R_F(0, 1 - k^2, 1) and
-// E = R_F(0, 1 - k^2, 1) - k^2 R_D(0, 1 - k^2, 1) / 3, each by duplication:
+// Carlson's symmetric integrals: K = R_F(0, k'^2, 1) and
+// E = k'^2 (R_D(0, k'^2, 1) + R_D(0, 1, k'^2)) / 3, with k'^2 = (1 - k)(1 + k)
+// (1 - k^2 itself would lose the digits of k'^2 close to k = 1, and the usual
+// E = R_F - k^2 R_D / 3 would lose them to cancellation), each by duplication:
 // a step replaces (x, y, z) by ((x + l)/4, (y + l)/4, (z + l)/4) with
 // l = sqrt(x y) + sqrt(y z) + sqrt(z x), until the three lie so close to
 // their mean that a short series in their deviations from it gives the
-// integral to the last bits. With the stopping deviation eps^(1/6) for R_F,
-// K has the native build's bits (tests/inductance/complete_elliptic_test.cpp);
-// E is as accurate, but not always the same bits.
+// integral to the last bits.
 namespace carlson {
 
 inline double Largest(double a, double b, double c) {
@@ -38,8 +40,16 @@ inline double Duplicate(double& x, double& y, double& z) {
 
 // R_F = (1 + (E2/24 - 1/10 - 3 E3/44) E2 + E3/14) / sqrt(m), m the mean,
 // X = 1 - x/m, ..., E2 = XY - Z^2, E3 = XYZ.
+// Arguments that are not finite and at least 0 give NaN, and two zeros
+// infinity (the integral diverges): the duplication would never end on them.
+inline bool Admitted(double x, double y, double z) {
+    return x >= 0.0 && y >= 0.0 && z >= 0.0 && std::isfinite(x + y + z);
+}
+
 inline double RF(double x, double y, double z) {
     constexpr double kTolerance = 0.0024607833005759251;  // eps^(1/6)
+    if (!Admitted(x, y, z)) return std::numeric_limits<double>::quiet_NaN();
+    if ((x == 0.0) + (y == 0.0) + (z == 0.0) >= 2) return std::numeric_limits<double>::infinity();
     double mean = 0, dx = 0, dy = 0, dz = 0;
     for (;;) {
         mean = (x + y + z) / 3.0;
@@ -61,6 +71,8 @@ inline double RF(double x, double y, double z) {
 // sheds summed, and the series in the deviations from m = (x + y + 3z)/5.
 inline double RD(double x, double y, double z) {
     constexpr double kTolerance = 0.0015;  // below (eps/8)^(1/6)
+    if (!Admitted(x, y, z)) return std::numeric_limits<double>::quiet_NaN();
+    if (z == 0.0 || x + y == 0.0) return std::numeric_limits<double>::infinity();
     double mean = 0, dx = 0, dy = 0, dz = 0;
     double shed = 0.0;
     double power4 = 1.0;
@@ -89,20 +101,22 @@ inline double RD(double x, double y, double z) {
     return 3.0 * shed + power4 * (1.0 + s1 + s2) / (mean * std::sqrt(mean));
 }
 
-inline double K(double k) { return RF(0.0, 1.0 - k * k, 1.0); }
-inline double E(double k) {
-    const double k2 = k * k;
-    return RF(0.0, 1.0 - k2, 1.0) - k2 * RD(0.0, 1.0 - k2, 1.0) / 3.0;
-}
+// k'^2 = 1 - k^2, to within two roundings of its own size.
+inline double Complement2(double k) { return (1.0 - k) * (1.0 + k); }
 
 }  // namespace carlson
 
-#if defined(__cpp_lib_math_special_functions)
-inline double CompleteEllipticK(double k) { return std::comp_ellint_1(k); }
-inline double CompleteEllipticE(double k) { return std::comp_ellint_2(k); }
-#else
-inline double CompleteEllipticK(double k) { return carlson::K(k); }
-inline double CompleteEllipticE(double k) { return carlson::E(k); }
-#endif
+// K(1) is infinite: two loops that coincide.
+inline double CompleteEllipticK(double k) {
+    const double c = carlson::Complement2(k);
+    if (c == 0.0) return std::numeric_limits<double>::infinity();
+    return carlson::RF(0.0, c, 1.0);
+}
+
+inline double CompleteEllipticE(double k) {
+    const double c = carlson::Complement2(k);
+    if (c == 0.0) return 1.0;
+    return c * (carlson::RD(0.0, c, 1.0) + carlson::RD(0.0, 1.0, c)) / 3.0;
+}
 
 }  // namespace tavro

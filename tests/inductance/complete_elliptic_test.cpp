@@ -3,53 +3,49 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <random>
-#include <version>
+#include <limits>
 
 namespace tavro::inductance {
 namespace {
 
-#if defined(__cpp_lib_math_special_functions)
-// The WebAssembly build computes K and E by Carlson's integrals; here, where
-// the library's own functions are at hand, they are checked against them:
-// K bit for bit; E differs in the last bits for about two moduli in three,
-// by as much as 1.2e-12 of its value close to k = 1, where the library's E
-// strays from the true value (KnownValues below holds Carlson's E to it).
-TEST(CarlsonEllipticIntegrals, MatchTheLibrarysK_BitForBitAndItsE_Closely) {
-    std::mt19937_64 random(20261223);
-    int32_t differentK = 0;
-    for (int32_t i = 0; i < 200000; ++i) {
-        double k = static_cast<double>(random() >> 11) * 0x1p-53;
-        if (i % 3 == 0) {
-            k = 1.0 - k * 1e-3;  // close to 1, where the loops nearly touch
-        }
-        if (carlson::K(k) != std::comp_ellint_1(k)) {
-            ++differentK;
-        }
-        EXPECT_NEAR(carlson::E(k), std::comp_ellint_2(k), 2e-12 * std::comp_ellint_2(k)) << k;
-    }
-    EXPECT_EQ(differentK, 0);
+// How many representable doubles lie between a and b.
+double UnitsApart(double a, double b) {
+    const double ulp =
+        std::nextafter(std::fabs(b), std::numeric_limits<double>::infinity()) - std::fabs(b);
+    return std::fabs(a - b) / ulp;
 }
-#endif
 
-// Values from the integrals' definitions, evaluated to 40 digits once by an
-// independent arbitrary-precision calculation (mpmath's ellipk and ellipe of
-// the parameter 1 - c, c the double 1.0 - k * k as computed here), rounded to
-// double. The first modulus is where the library's E strays most.
-TEST(CarlsonEllipticIntegrals, KnownValues) {
+// Values from the integrals' definitions for the modulus k as the double it
+// is (parameter m = k^2 exactly), evaluated to 50 digits once by an
+// independent arbitrary-precision calculation (mpmath's ellipk and ellipe)
+// and rounded to double: from 0 to within one step of 1, where 1 - k^2 in
+// double would have lost most of k'^2 (0.99999180367978868 is where the C
+// library's E strayed by 1.2e-12 of itself). On 6,000 further moduli, a third
+// of them within 1e-3 of 1 and a third below 1e-3, the same calculation found
+// K within 3.9 and E within 3.4 units in the last place.
+TEST(CompleteEllipticIntegrals, AreWithinAFewUnitsInTheLastPlace) {
     struct Case {
         double k, K, E;
     };
-    for (const Case& c : {Case{0.99999180367978868, 6.895659610866868, 1.0000524207541224},
-                          Case{0.0, 1.5707963267948966, 1.5707963267948966},
+    for (const Case& c : {Case{0.0, 1.5707963267948966, 1.5707963267948966},
+                          Case{1e-08, 1.5707963267948966, 1.5707963267948966},
+                          Case{0.001, 1.5707967194941992, 1.5707959340957414},
+                          Case{0.1, 1.574745561517356, 1.5668619420216683},
+                          Case{0.3, 1.6080486199305128, 1.5348334649232491},
                           Case{0.5, 1.685750354812596, 1.4674622093394272},
+                          Case{0.7, 1.8456939983747234, 1.3556611355719554},
                           Case{0.9, 2.2805491384227703, 1.1716970527816142},
-                          Case{0.99, 3.3566005233611915, 1.028475809028804}}) {
+                          Case{0.99, 3.356600523361192, 1.028475809028804},
+                          Case{0.99999180367978868, 6.895659610865611, 1.0000524207541224},
+                          Case{0.999999, 7.947479773547967, 1.0000074474777243},
+                          Case{1 - 0x1p-40, 14.902664382045375, 1.000000000013099},
+                          Case{1 - 0x1p-52, 19.061547465398498, 1.0000000000000042}}) {
         SCOPED_TRACE(c.k);
-        EXPECT_NEAR(carlson::K(c.k), c.K, 2e-15 * c.K);
-        EXPECT_NEAR(carlson::E(c.k), c.E, 2e-15 * c.E);
+        EXPECT_LE(UnitsApart(CompleteEllipticK(c.k), c.K), 4);
+        EXPECT_LE(UnitsApart(CompleteEllipticE(c.k), c.E), 4);
     }
+    EXPECT_EQ(CompleteEllipticK(1.0), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(CompleteEllipticE(1.0), 1.0);
 }
 
 }  // namespace
