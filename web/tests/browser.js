@@ -79,6 +79,15 @@ function options(argv, lists = []) {
 class Failures {
   constructor() { this.list = []; this.passed = 0; }
   expect(ok, what) { if (ok) this.passed++; else this.list.push(what); }
+
+  // The end of a browser test: nothing the browser logged, each failure
+  // listed, and the exit status.
+  finish(logged) {
+    this.expect(logged.length === 0, `the browser logged:\n  ${logged.join('\n  ')}`);
+    for (const x of this.list) console.log(`FAILED ${x}`);
+    console.log(`${this.passed} passed, ${this.list.length} failed`);
+    process.exit(this.list.length === 0 ? 0 : 1);
+  }
 }
 
 // A page of the site, ready: every error the browser logs goes to `logged`.

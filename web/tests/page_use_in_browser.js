@@ -498,10 +498,7 @@ async function main() {
     await close();
     server.close();
   }
-  f.expect(logged.length === 0, `the browser logged:\n  ${logged.join('\n  ')}`);
-  for (const x of f.list) console.log(`FAILED ${x}`);
-  console.log(`${f.passed} passed, ${f.list.length} failed`);
-  process.exit(f.list.length === 0 ? 0 : 1);
+  f.finish(logged);
 }
 
 main().catch((e) => { console.error(e); process.exit(2); });
