@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "inductance/primary_shape.h"
 #include "report/firing_json.h"
 #include "report/first_pass_records.h"
 #include "report/json_value.h"
@@ -13,6 +14,10 @@
 
 namespace tavro::report {
 namespace {
+
+using inductance::FindPrimaryShape;
+using inductance::PrimaryShape;
+using inductance::PrimaryShapeOf;
 
 template <typename Real>
 Json Numbers(std::span<const Real> values) {
@@ -27,17 +32,9 @@ Json RowJson(const CouplingRow& row) {
                 {"K", JsonNumber(row.K)}};
 }
 
-const char* ShapeName(int32_t coilType) {
-    switch (coilType) {
-        case kSolenoid:
-            return "solenoid";
-        case kInvertedCone:
-            return "inverted cone";
-        case kFlatSpiral:
-            return "flat spiral";
-        default:
-            return "unknown";
-    }
+std::string ShapeName(int32_t coilType) {
+    const PrimaryShape* shape = FindPrimaryShape(coilType);
+    return shape != nullptr ? inductance::JsonShapeName(*shape) : "unknown";
 }
 
 Json InputsJson(const CoilInputs& c) {
@@ -193,10 +190,10 @@ Json TapJson(const PrimaryTap& tap) {
 
 // The primary that would tune the tank: its size by its shape, as the
 // answers hold it.
-Json SuggestedJson(const SuggestedPrimary& p, int32_t coilType) {
+Json SuggestedJson(const SuggestedPrimary& p, const PrimaryShape& shape) {
     Json suggested{{"turns", JsonNumber(p.turns)}};
-    if (coilType != kSolenoid) suggested["outer_diameter_in"] = JsonNumber(p.outerDiameterInches);
-    if (coilType != kFlatSpiral) suggested["height_in"] = JsonNumber(p.heightInches);
+    if (shape.band) suggested["outer_diameter_in"] = JsonNumber(p.outerDiameterInches);
+    if (shape.climbs) suggested["height_in"] = JsonNumber(p.heightInches);
     suggested["Lp_uH"] = JsonNumber(p.Lp);
     return suggested;
 }
@@ -204,7 +201,7 @@ Json SuggestedJson(const SuggestedPrimary& p, int32_t coilType) {
 // When no tap tunes: the range of tanks the primary tunes (`cannot_tune`,
 // null when a tap tunes) and, then, the primary that would tune this one
 // (`suggested_primary`, null when the tank needs less than a tap of one turn).
-void AddCannotTune(Json& out, const TunedResonance& t, int32_t coilType) {
+void AddCannotTune(Json& out, const TunedResonance& t, const PrimaryShape& shape) {
     Json range = nullptr;
     if (t.cannotTune) {
         const TankRange& c = *t.cannotTune;
@@ -217,12 +214,12 @@ void AddCannotTune(Json& out, const TunedResonance& t, int32_t coilType) {
     out["cannot_tune"] = std::move(range);
     if (t.cannotTune) {
         out["suggested_primary"] = t.cannotTune->suggested
-                                       ? SuggestedJson(*t.cannotTune->suggested, coilType)
+                                       ? SuggestedJson(*t.cannotTune->suggested, shape)
                                        : Json(nullptr);
     }
 }
 
-Json TuningJson(const TuningResults& t, const TapAnswer* answer, int32_t coilType) {
+Json TuningJson(const TuningResults& t, const TapAnswer* answer, const PrimaryShape& shape) {
     const OperatingColumn& r = t.resonance;
     Json toroid = nullptr;
     if (t.toroid) {
@@ -252,7 +249,7 @@ Json TuningJson(const TuningResults& t, const TapAnswer* answer, int32_t coilTyp
                                {"L_uH", JsonNumber(t.leadsUh)}};
     }
     tuning["tap"] = Json{{"formula", TapJson(t.classic)}, {"loops", TapJson(t.loops)}};
-    AddCannotTune(tuning, t, coilType);
+    AddCannotTune(tuning, t, shape);
     Json rows = nullptr;
     Json target = nullptr;
     if (answer != nullptr && answer->coupling) {
@@ -266,11 +263,11 @@ Json TuningJson(const TuningResults& t, const TapAnswer* answer, int32_t coilTyp
 }
 
 // The one answer: null when no tap tunes.
-Json AnswerJson(const TapAnswer& a, int32_t coilType) {
+Json AnswerJson(const TapAnswer& a, const PrimaryShape& shape) {
     if (!a.tap.search.turns) return nullptr;
     Json answer{{"tap_turns", JsonNumber(a.tap.place.turns)}};
-    if (coilType != kSolenoid) answer["tap_diameter_in"] = JsonNumber(a.tap.place.diameterInches);
-    if (coilType != kFlatSpiral) answer["tap_height_in"] = JsonNumber(a.tap.place.heightInches);
+    if (shape.band) answer["tap_diameter_in"] = JsonNumber(a.tap.place.diameterInches);
+    if (shape.climbs) answer["tap_height_in"] = JsonNumber(a.tap.place.heightInches);
     answer["tap_by"] = TapByName(a.by);
     const std::optional<CouplingRow> at = AnswerElevation(a);
     answer["elevation_in"] = at ? JsonNumber(at->positionInches) : Json(nullptr);
@@ -280,7 +277,7 @@ Json AnswerJson(const TapAnswer& a, int32_t coilType) {
     return answer;
 }
 
-Json InSituJson(const InSituResults& s, int32_t coilType) {
+Json InSituJson(const InSituResults& s, const PrimaryShape& shape) {
     const InSituPlacement& p = s.placement;
     Json toroid = nullptr;
     if (s.toroid) {
@@ -362,7 +359,7 @@ Json InSituJson(const InSituResults& s, int32_t coilType) {
     if (!s.tankNf) return inSitu;
     inSitu["Lp_tuning_uH"] = JsonNumber(s.LpTarget);
     inSitu["tap"] = Json{{"formula", TapJson(s.classic)}, {"loops", TapJson(s.loops)}};
-    if (s.cannotTune) AddCannotTune(inSitu, s, coilType);
+    if (s.cannotTune) AddCannotTune(inSitu, s, shape);
     return inSitu;
 }
 
@@ -395,7 +392,8 @@ Json ResultsJson(const JsonRun& run) {
     if (run.tuning != nullptr) {
         const TapAnswer* answer = run.answer != nullptr && *run.answer ? &**run.answer : nullptr;
         document["tuning"] =
-            *run.tuning ? TuningJson(**run.tuning, answer, run.entered.coilType) : Json(nullptr);
+            *run.tuning ? TuningJson(**run.tuning, answer, PrimaryShapeOf(run.entered.coilType))
+                        : Json(nullptr);
     }
     // The fit notes and the tuning's warnings: present with a tuning option
     // (empty when there are none) and whenever a winding does not fit.
@@ -411,12 +409,14 @@ Json ResultsJson(const JsonRun& run) {
         document["warnings"] = std::move(warnings);
     }
     if (run.inSitu != nullptr) {
-        document["in_situ"] =
-            *run.inSitu ? InSituJson(**run.inSitu, run.entered.coilType) : Json(nullptr);
+        document["in_situ"] = *run.inSitu
+                                  ? InSituJson(**run.inSitu, PrimaryShapeOf(run.entered.coilType))
+                                  : Json(nullptr);
     }
     if (run.answer != nullptr) {
-        document["answer"] =
-            *run.answer ? AnswerJson(**run.answer, run.entered.coilType) : Json(nullptr);
+        document["answer"] = *run.answer
+                                 ? AnswerJson(**run.answer, PrimaryShapeOf(run.entered.coilType))
+                                 : Json(nullptr);
     }
     if (run.firing != nullptr) {
         document["firing"] = *run.firing ? FiringJson(**run.firing) : Json(nullptr);
