@@ -190,7 +190,8 @@ Json TapJson(const PrimaryTap& tap) {
 
 // The primary that would tune the tank: its size by its shape, as the
 // answers hold it.
-Json SuggestedJson(const SuggestedPrimary& p, const PrimaryShape& shape) {
+Json SuggestedJson(const SuggestedPrimary& p, int32_t coilType) {
+    const PrimaryShape& shape = PrimaryShapeOf(coilType);
     Json suggested{{"turns", JsonNumber(p.turns)}};
     if (shape.band) suggested["outer_diameter_in"] = JsonNumber(p.outerDiameterInches);
     if (shape.climbs) suggested["height_in"] = JsonNumber(p.heightInches);
@@ -201,7 +202,7 @@ Json SuggestedJson(const SuggestedPrimary& p, const PrimaryShape& shape) {
 // When no tap tunes: the range of tanks the primary tunes (`cannot_tune`,
 // null when a tap tunes) and, then, the primary that would tune this one
 // (`suggested_primary`, null when the tank needs less than a tap of one turn).
-void AddCannotTune(Json& out, const TunedResonance& t, const PrimaryShape& shape) {
+void AddCannotTune(Json& out, const TunedResonance& t, int32_t coilType) {
     Json range = nullptr;
     if (t.cannotTune) {
         const TankRange& c = *t.cannotTune;
@@ -214,12 +215,12 @@ void AddCannotTune(Json& out, const TunedResonance& t, const PrimaryShape& shape
     out["cannot_tune"] = std::move(range);
     if (t.cannotTune) {
         out["suggested_primary"] = t.cannotTune->suggested
-                                       ? SuggestedJson(*t.cannotTune->suggested, shape)
+                                       ? SuggestedJson(*t.cannotTune->suggested, coilType)
                                        : Json(nullptr);
     }
 }
 
-Json TuningJson(const TuningResults& t, const TapAnswer* answer, const PrimaryShape& shape) {
+Json TuningJson(const TuningResults& t, const TapAnswer* answer, int32_t coilType) {
     const OperatingColumn& r = t.resonance;
     Json toroid = nullptr;
     if (t.toroid) {
@@ -249,7 +250,7 @@ Json TuningJson(const TuningResults& t, const TapAnswer* answer, const PrimarySh
                                {"L_uH", JsonNumber(t.leadsUh)}};
     }
     tuning["tap"] = Json{{"formula", TapJson(t.classic)}, {"loops", TapJson(t.loops)}};
-    AddCannotTune(tuning, t, shape);
+    AddCannotTune(tuning, t, coilType);
     Json rows = nullptr;
     Json target = nullptr;
     if (answer != nullptr && answer->coupling) {
@@ -263,8 +264,9 @@ Json TuningJson(const TuningResults& t, const TapAnswer* answer, const PrimarySh
 }
 
 // The one answer: null when no tap tunes.
-Json AnswerJson(const TapAnswer& a, const PrimaryShape& shape) {
+Json AnswerJson(const TapAnswer& a, int32_t coilType) {
     if (!a.tap.search.turns) return nullptr;
+    const PrimaryShape& shape = PrimaryShapeOf(coilType);
     Json answer{{"tap_turns", JsonNumber(a.tap.place.turns)}};
     if (shape.band) answer["tap_diameter_in"] = JsonNumber(a.tap.place.diameterInches);
     if (shape.climbs) answer["tap_height_in"] = JsonNumber(a.tap.place.heightInches);
@@ -277,7 +279,7 @@ Json AnswerJson(const TapAnswer& a, const PrimaryShape& shape) {
     return answer;
 }
 
-Json InSituJson(const InSituResults& s, const PrimaryShape& shape) {
+Json InSituJson(const InSituResults& s, int32_t coilType) {
     const InSituPlacement& p = s.placement;
     Json toroid = nullptr;
     if (s.toroid) {
@@ -359,7 +361,7 @@ Json InSituJson(const InSituResults& s, const PrimaryShape& shape) {
     if (!s.tankNf) return inSitu;
     inSitu["Lp_tuning_uH"] = JsonNumber(s.LpTarget);
     inSitu["tap"] = Json{{"formula", TapJson(s.classic)}, {"loops", TapJson(s.loops)}};
-    if (s.cannotTune) AddCannotTune(inSitu, s, shape);
+    if (s.cannotTune) AddCannotTune(inSitu, s, coilType);
     return inSitu;
 }
 
@@ -392,8 +394,7 @@ Json ResultsJson(const JsonRun& run) {
     if (run.tuning != nullptr) {
         const TapAnswer* answer = run.answer != nullptr && *run.answer ? &**run.answer : nullptr;
         document["tuning"] =
-            *run.tuning ? TuningJson(**run.tuning, answer, PrimaryShapeOf(run.entered.coilType))
-                        : Json(nullptr);
+            *run.tuning ? TuningJson(**run.tuning, answer, run.entered.coilType) : Json(nullptr);
     }
     // The fit notes and the tuning's warnings: present with a tuning option
     // (empty when there are none) and whenever a winding does not fit.
@@ -409,14 +410,12 @@ Json ResultsJson(const JsonRun& run) {
         document["warnings"] = std::move(warnings);
     }
     if (run.inSitu != nullptr) {
-        document["in_situ"] = *run.inSitu
-                                  ? InSituJson(**run.inSitu, PrimaryShapeOf(run.entered.coilType))
-                                  : Json(nullptr);
+        document["in_situ"] =
+            *run.inSitu ? InSituJson(**run.inSitu, run.entered.coilType) : Json(nullptr);
     }
     if (run.answer != nullptr) {
-        document["answer"] = *run.answer
-                                 ? AnswerJson(**run.answer, PrimaryShapeOf(run.entered.coilType))
-                                 : Json(nullptr);
+        document["answer"] =
+            *run.answer ? AnswerJson(**run.answer, run.entered.coilType) : Json(nullptr);
     }
     if (run.firing != nullptr) {
         document["firing"] = *run.firing ? FiringJson(**run.firing) : Json(nullptr);
