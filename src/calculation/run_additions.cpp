@@ -28,9 +28,9 @@ RunAdditions ComputeAdditions(const CoilInputs& entered, const RunDefaults& sett
         // none, so its resonator stands only when it placed the primary alike.
         InSituRequest inSitu = *requests.inSitu;
         inSitu.placement = PlacePrimary(inSitu.placement, entered, out.target);
-        const bool planFits = planned != nullptr &&
-                              (!planned->inSitu || planned->inSitu->placement.primary ==
-                                                       inSitu.placement.primary);
+        const bool planFits =
+            planned != nullptr &&
+            (!planned->inSitu || planned->inSitu->placement.primary == inSitu.placement.primary);
         out.inSitu = planFits ? planned->inSitu : ComputeInSitu(entered, results, inSitu);
         // The answer at the measured resonance sweeps its own tap: never planned.
         if (out.inSitu && out.inSitu->measured && out.inSitu->measured->tankNf) {

@@ -160,9 +160,45 @@ TEST_F(ComputeInSituTest, LeavesOutAPrimaryThatCannotStandWhereTheRunPutIt) {
     const InSituResults stands = ComputeInSitu(answers, run, Request(std::nullopt, byTheRun));
     ASSERT_FALSE(stands.problem) << *stands.problem;
     EXPECT_FALSE(stands.primaryLeftOut);
-    EXPECT_EQ(stands.capacitance.resonanceKilohertz,
-              ComputeInSitu(answers, run, Request(std::nullopt, given))
-                  .capacitance.resonanceKilohertz);
+    EXPECT_EQ(
+        stands.capacitance.resonanceKilohertz,
+        ComputeInSitu(answers, run, Request(std::nullopt, given)).capacitance.resonanceKilohertz);
+}
+
+// The spiral's turns where the run puts them (the first elevation, 0: in the
+// plane of the winding's base) and where they are given, against
+// tests/resonator/winding_mode_reference.py, which makes its own thin rings
+// of the spiral's size: the mode with them, and the share by which they
+// lower it, which leaves out most of the two field models' difference.
+TEST_F(ComputeInSituTest, ThePrimarysRingsAgreeWithAnIndependentCalculation) {
+    InSituPlacement first;
+    first.groundHeightInches = 36;
+    first.primary = PrimaryPlacement::kByTheRun;
+    InSituPlacement given;
+    given.groundHeightInches = 12;
+    given.fieldElevationInches = 2;
+    const struct {
+        InSituPlacement placement;
+        double withKilohertz, withoutKilohertz;  // the script's
+    } cases[] = {
+        {first, 952.10, 971.74},
+        {given, 940.98, 947.75},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.withKilohertz);
+        const InSituResults with =
+            ComputeInSitu(answers, run, Request(ToroidSize{24, 6}, row.placement));
+        InSituPlacement bare = row.placement;
+        bare.primary = PrimaryPlacement::kAsGiven;
+        bare.fieldElevationInches.reset();
+        const InSituResults without = ComputeInSitu(answers, run, Request(ToroidSize{24, 6}, bare));
+        ASSERT_FALSE(with.problem || without.problem || with.primaryLeftOut);
+        const double f = with.capacitance.resonanceKilohertz;
+        EXPECT_NEAR(f / row.withKilohertz, 1, 0.003);
+        EXPECT_NEAR((f / without.capacitance.resonanceKilohertz) /
+                        (row.withKilohertz / row.withoutKilohertz),
+                    1, 3e-4);
+    }
 }
 
 // The additions place the primary at the elevation the report's target
@@ -193,9 +229,9 @@ TEST(ComputeAdditions, PlacesThePrimaryAtTheReportsTargetKElevation) {
     InSituPlacement given = placement;
     given.primary = PrimaryPlacement::kAsGiven;
     given.fieldElevationInches = elevation;
-    EXPECT_EQ(out.inSitu->capacitance.resonanceKilohertz,
-              ComputeInSitu(answers, run, Request(std::nullopt, given))
-                  .capacitance.resonanceKilohertz);
+    EXPECT_EQ(
+        out.inSitu->capacitance.resonanceKilohertz,
+        ComputeInSitu(answers, run, Request(std::nullopt, given)).capacitance.resonanceKilohertz);
 }
 
 // The resonance in place is the operating table's at the mode's frequency
