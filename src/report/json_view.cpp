@@ -325,8 +325,9 @@ Json InSituJson(const InSituResults& s, int32_t coilType) {
         inSitu["placement"]["field_elevation_in"] = JsonNumber(*p.fieldElevationInches);
     }
     inSitu["placement"]["field_elevation_source"] = FieldElevationSource(p);
-    inSitu["placement"]["primary_left_out"] =
-        s.primaryLeftOut ? Json(*s.primaryLeftOut) : Json(nullptr);
+    Json leftOut = nullptr;
+    if (s.primaryLeftOut) leftOut = Json(*s.primaryLeftOut);
+    inSitu["placement"]["primary_left_out"] = std::move(leftOut);
     if (s.problem) return inSitu;
     const InSituCapacitance& c = s.capacitance;
     inSitu["topload_pF"] = JsonNumber(c.toploadPf);
