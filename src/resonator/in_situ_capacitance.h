@@ -47,6 +47,14 @@ struct InSituRing {
     double wireDiameterInches = 0;
 };
 
+// The tube the winding is wound on: a dielectric shell just inside it, from
+// the winding's radius less the wall's thickness out to the winding, over the
+// winding's height, with flat ends level with the winding's.
+struct InSituFormer {
+    double wallInches = 0;
+    double permittivity = 1;  // relative; 1 leaves the shell out of the field
+};
+
 struct InSituResonator {
     double secondaryDiameterInches = 0;
     double secondaryHeightInches = 0;  // the winding's length
@@ -54,6 +62,7 @@ struct InSituResonator {
     std::optional<InSituTopload> topload;
     std::optional<InSituStrikeRail> strikeRail;
     std::vector<InSituRing> primaryRings;  // none: the primary left out of the field
+    std::optional<InSituFormer> former;    // none: the winding in air
     WindingPotential potential = WindingPotential::kLinear;
     // A streamer as the capacitance it adds at the top terminal (picofarads;
     // 0: none), beside the field.
@@ -73,8 +82,10 @@ std::optional<std::string> InSituProblem(const InSituResonator& resonator, doubl
 
 // The field model's curves, ground plane at z = 0: the winding (conductor
 // 0), the topload when asked for and present (1), the strike rail when
-// present (2), the primary's rings (3, all one conductor), each at its
-// coarsest panel count.
+// present (2), the primary's rings (3, all one conductor), and the former's
+// faces (dielectric boundaries: its inner wall, its top, and its bottom
+// unless it stands on the ground plane) when its permittivity is not 1, each
+// at its coarsest panel count.
 std::vector<SurfaceCurve> InSituModel(const InSituResonator& resonator, bool withTopload);
 
 // The capacitance a streamer of this length adds at the top terminal, by a
