@@ -20,11 +20,16 @@ constexpr std::chrono::microseconds kWorkerSpin{200};
 
 std::atomic<void (*)()> wakeHook{nullptr};  // see SetWakeHook
 
-int64_t Now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+// The steady clock's time in nanoseconds.
+int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 int CurrentProcessor() {
 #if defined(__EMSCRIPTEN__)
-    return -1;
+    return -1;  // one thread, no processors to bind
 #else
     return sched_getcpu();
 #endif
@@ -34,11 +39,7 @@ int CurrentProcessor() {
 // thread first: the one it is running on first, when it is among them.
 std::vector<int> BindingOrder(std::span<const int> processors) {
     std::vector<int> order(processors.begin(), processors.end());
-#if defined(__EMSCRIPTEN__)
-    const int current = -1;  // one thread, no processors to bind
-#else
     const int current = CurrentProcessor();
-#endif
     if (const auto here = std::find(order.begin(), order.end(), current); here != order.end()) {
         std::rotate(order.begin(), here, here + 1);
     }

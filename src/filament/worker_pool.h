@@ -117,7 +117,7 @@ private:
     // What the calling thread sees of each worker's present chunk, kept
     // only in a watched pool.
     struct alignas(64) Holder {
-        std::atomic<int64_t> since{0};   // the steady clock's count at its start; 0: none held
+        std::atomic<int64_t> since{0};   // its start, steady clock ns; 0: none held
         std::atomic<int> processor{-1};  // where it started
     };
 
