@@ -20,6 +20,8 @@ calculation::AdditionRequests AdditionRequestsOf(const CommandLine& line) {
         placement.strikeRail = line.strikeRail;
         placement.quarterWave = line.quarterWave.value_or(false);
         placement.fieldElevationInches = line.fieldElevationInches;
+        placement.ceilingHeightInches = line.ceilingHeightInches;
+        placement.wallRadiusInches = line.wallRadiusInches;
         calculation::InSituRequest inSitu;
         inSitu.toroid = line.toroid;
         inSitu.placement = placement;

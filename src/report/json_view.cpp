@@ -309,6 +309,12 @@ Json InSituJson(const InSituResults& s, int32_t coilType) {
     if (p.fieldElevationInches) {
         inSitu["placement"]["field_elevation_in"] = JsonNumber(*p.fieldElevationInches);
     }
+    if (p.ceilingHeightInches) {
+        inSitu["placement"]["ceiling_height_in"] = JsonNumber(*p.ceilingHeightInches);
+    }
+    if (p.wallRadiusInches) {
+        inSitu["placement"]["wall_radius_in"] = JsonNumber(*p.wallRadiusInches);
+    }
     if (s.problem) return inSitu;
     const InSituCapacitance& c = s.capacitance;
     inSitu["topload_pF"] = JsonNumber(c.toploadPf);
