@@ -29,6 +29,7 @@ struct KeptRows {
     bool targetK = false;
     bool secondOpinion = false;
     bool tapCoupling = false;  // the tuning's sweep at the tap keeps its own rows
+    bool firing = false;       // the firing keeps a row of its own for each of the tap's rows
 
     // Whether the sweep's own rows are kept.
     bool Any() const { return json || csv || plot || targetK || secondOpinion; }

@@ -1,4 +1,5 @@
 #include "driver/answer_checks.h"
+#include "driver/view_requests.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -135,7 +136,8 @@ TEST(KeptRowsMemoryRefusal, RefusesJustAboveTheMemoryAndTakesJustBelowIt) {
         {"target K", kept([](KeptRows& k) { k.targetK = true; }), 48},
         {"second opinion", kept([](KeptRows& k) { k.secondOpinion = true; }), 96},
         {"the tap's rows", kept([](KeptRows& k) { k.tapCoupling = true; }), 48},
-        {"all", KeptRows{true, true, true, true, true, true}, 1164},
+        {"the firing's rows", kept([](KeptRows& k) { k.tapCoupling = k.firing = true; }), 176},
+        {"all", KeptRows{true, true, true, true, true, true, true}, 1292},
     };
     constexpr int32_t kPasses = 1000000;
     for (const auto& c : cases) {
@@ -150,6 +152,16 @@ TEST(KeptRowsMemoryRefusal, RefusesJustAboveTheMemoryAndTakesJustBelowIt) {
     EXPECT_EQ(KeptRowsMemoryRefusal(kPasses, cases[0].kept, 440000000),
               " The 1,000,000 elevations would need 0.4 GB of memory for the views asked for,"
               " more than this computer's 0.4 GB: enter a last elevation nearer the first.");
+}
+
+// A firing keeps its rows beside the tap's: a run asking for one is held to both.
+TEST(KeptRowsOf, AFiringCountsItsRowsBesideTheTaps) {
+    calculation::AdditionRequests additions;
+    additions.tuning = calculation::TuningRequest{};
+    additions.tuning->tankCapacitanceNf = 2.2;
+    EXPECT_EQ(KeptRowsOf(ViewRequests{}, additions).BytesPerRow(), 48);
+    additions.firing = calculation::FiringRequest{};
+    EXPECT_EQ(KeptRowsOf(ViewRequests{}, additions).BytesPerRow(), 176);
 }
 
 }  // namespace
