@@ -9,6 +9,11 @@
 //   TypicalModel/F     one solve of the model with the toroid at F times
 //                      its coarsest panel count (counter "panels"): the
 //                      cost of each step of the doubling
+//   TypicalPlaced/...  the whole calculation with more in the field: the
+//                      primary (the spiral example's 8 turns, 6 to 20 in,
+//                      as grounded rings 2 in below the base, the base 12 in
+//                      up), a grounded ceiling 96 in up, a grounded wall of
+//                      radius 60 in, and the room and the primary together
 //
 //   tavro_in_situ_bench [--benchmark_filter=...]
 
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "inductance/current_sheet.h"
+#include "inductance/turn_loops.h"
 #include "resonator/axisymmetric_field.h"
 #include "resonator/in_situ_capacitance.h"
 
@@ -34,8 +40,7 @@ InSituResonator Typical() {
     return r;
 }
 
-void TypicalResonator(benchmark::State& state) {
-    const InSituResonator r = Typical();
+void TypicalPlaced(benchmark::State& state, const InSituResonator& r) {
     std::vector<double> row =
         tavro::inductance::CurrentSheetBandShares(4.5 / 20, kInSituCurrentBands);
     for (double& band : row) band *= kLsMicrohenries;
@@ -47,7 +52,34 @@ void TypicalResonator(benchmark::State& state) {
     }
     state.counters["panels"] = panels;
 }
+
+void TypicalResonator(benchmark::State& state) { TypicalPlaced(state, Typical()); }
 BENCHMARK(TypicalResonator)->Unit(benchmark::kMillisecond);
+
+InSituResonator WithPrimary(InSituResonator r) {
+    r.groundBelowBaseInches = 12;
+    for (const tavro::inductance::CoaxialLoop& loop :
+         tavro::inductance::PrimaryTurnLoops(6, 20, 0, 8)) {
+        r.primaryRings.push_back({2.0 * loop.radiusCm / 2.54, loop.heightCm / 2.54 - 2, 0.25});
+    }
+    return r;
+}
+
+InSituResonator InARoom(InSituResonator r, bool ceiling, bool wall) {
+    if (ceiling) r.ceilingInches = 96;
+    if (wall) r.wallRadiusInches = 60;
+    return r;
+}
+
+BENCHMARK_CAPTURE(TypicalPlaced, primary, WithPrimary(Typical()))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TypicalPlaced, ceiling, InARoom(Typical(), true, false))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TypicalPlaced, wall, InARoom(Typical(), false, true))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TypicalPlaced, room, InARoom(Typical(), true, true))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TypicalPlaced, room_and_primary, InARoom(WithPrimary(Typical()), true, true))
+    ->Unit(benchmark::kMillisecond);
 
 // The baseline: the capacitances alone on one assumed profile, with and
 // without the toroid, each doubled until it converges (the field's energy

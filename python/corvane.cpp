@@ -42,6 +42,7 @@
 #include "driver/run_requests.h"
 #include "driver/typed_answers.h"
 #include "filament/thread_count.h"
+#include "inductance/primary_shape.h"
 #include "report/console.h"
 #include "report/first_pass_records.h"
 #include "report/json_view.h"
@@ -78,17 +79,6 @@ std::string SnakeCase(std::string_view camel) {
 // An answer's keyword: its name with its unit, as the JSON document names it.
 std::string KeywordOf(const driver::AnswerQuestion& question) {
     return SnakeCase(question.name) + (std::string_view(question.unit) == "inches" ? "_in" : "");
-}
-
-// "Flat spiral (pancake)" -> "flat_spiral".
-std::string ShapeKeyword(const driver::Shape& shape) {
-    std::string_view name = shape.name;
-    name = name.substr(0, name.find(" ("));
-    std::string keyword;
-    for (const char c : name) {
-        keyword += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return keyword;
 }
 
 // The settings' keywords, in the defaults file's order (driver::kSettings).
@@ -146,13 +136,13 @@ struct Design {
 
 Design MakeDesign(const std::string& shape, const py::kwargs& fields) {
     Design design;
-    for (const driver::Shape& known : driver::kShapes) {
-        if (ShapeKeyword(known) == shape) design.coilType = known.coilType;
+    for (const inductance::PrimaryShape& known : inductance::PrimaryShapes()) {
+        if (std::string(known.keyword) == shape) design.coilType = known.coilType;
     }
     if (design.coilType == 0) {
         std::string names;
-        for (const driver::Shape& known : driver::kShapes) {
-            names += (names.empty() ? "'" : ", '") + ShapeKeyword(known) + "'";
+        for (const inductance::PrimaryShape& known : inductance::PrimaryShapes()) {
+            names += (names.empty() ? "'" : ", '") + std::string(known.keyword) + "'";
         }
         throw py::value_error("unknown shape '" + shape + "': one of " + names);
     }
@@ -203,10 +193,8 @@ such as Design.to_json() writes or a results document's `inputs`.)";
 
 // The shape of its number in the dialogue (1 to 3), or "" for another.
 std::string ShapeOfNumber(int32_t coilType) {
-    for (const driver::Shape& known : driver::kShapes) {
-        if (known.coilType == coilType) return ShapeKeyword(known);
-    }
-    return {};
+    const inductance::PrimaryShape* shape = inductance::FindPrimaryShape(coilType);
+    return shape != nullptr ? std::string(shape->keyword) : std::string();
 }
 
 Design DesignFromAnswers(const std::string& path) {
@@ -715,9 +703,9 @@ py::object SuggestedOf(const TunedResonance& t, int32_t coilType) {
     const SuggestedPrimary& p = *t.cannotTune->suggested;
     py::kwargs primary;
     primary["turns"] = p.turns;
-    primary["outer_diameter_in"] =
-        coilType != kSolenoid ? py::cast(p.outerDiameterInches) : py::none();
-    primary["height_in"] = coilType != kFlatSpiral ? py::cast(p.heightInches) : py::none();
+    const inductance::PrimaryShape& shape = inductance::PrimaryShapeOf(coilType);
+    primary["outer_diameter_in"] = shape.band ? py::cast(p.outerDiameterInches) : py::none();
+    primary["height_in"] = shape.climbs ? py::cast(p.heightInches) : py::none();
     primary["lp_uH"] = p.Lp;
     return Namespace(primary);
 }
@@ -799,8 +787,9 @@ py::object AnswerOf(const std::optional<TapAnswer>& answer, int32_t coilType) {
         answer->coupling ? answer->coupling->target : std::optional<TargetSearch>();
     py::kwargs fields;
     fields["tap_turns"] = place.turns;
-    fields["tap_diameter_in"] = coilType != kSolenoid ? py::cast(place.diameterInches) : py::none();
-    fields["tap_height_in"] = coilType != kFlatSpiral ? py::cast(place.heightInches) : py::none();
+    const inductance::PrimaryShape& shape = inductance::PrimaryShapeOf(coilType);
+    fields["tap_diameter_in"] = shape.band ? py::cast(place.diameterInches) : py::none();
+    fields["tap_height_in"] = shape.climbs ? py::cast(place.heightInches) : py::none();
     fields["tap_by"] = std::string(report::TapByName(answer->by));
     fields["elevation_in"] = at ? py::cast(at->positionInches) : py::none();
     fields["target_k"] = target ? py::cast(target->targetK) : py::none();

@@ -6,6 +6,7 @@
 #include "common/units.h"
 #include "inductance/coaxial_loops.h"
 #include "inductance/helix_neumann.h"
+#include "inductance/primary_shape.h"
 #include "inductance/primary_tap.h"
 #include "inductance/rosa_correction.h"
 #include "inductance/turn_loops.h"
@@ -57,10 +58,9 @@ SecondOpinion ComputeSecondOpinion(const CoilInputs& entered, const FirstPassRes
         }
     }
     double nextRowWork = inductance::HelixWorkEstimate(primaryTurns, secondaryTurns);
-    if (entered.coilType == kSolenoid) {
-        opinion.LpRosa =
-            inductance::RosaSolenoidInductance(entered.enteredInnerDiameter, entered.enteredHeight,
-                                               entered.primaryTurns, entered.primaryWireDiameter);
+    const inductance::PrimaryShape* shape = inductance::FindPrimaryShape(entered.coilType);
+    if (shape != nullptr && shape->currentSheetLp != nullptr) {
+        opinion.LpRosa = shape->currentSheetLp(entered);
     }
     opinion.LsRosa =
         inductance::RosaSolenoidInductance(entered.secondaryDiameter, entered.secondaryHeight,

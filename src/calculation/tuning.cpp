@@ -14,6 +14,7 @@
 #include "filament/primary_chain.h"
 #include "filament/sweep_progress.h"
 #include "inductance/primary_inductance.h"
+#include "inductance/primary_shape.h"
 #include "inductance/primary_tap.h"
 #include "inductance/straight_wire.h"
 #include "inductance/winding_clearance.h"
@@ -253,7 +254,8 @@ TapAnswer AnswerAt(const CoilInputs& answers, const TunedResonance& tuned, bool 
                    const RunDefaults& settings, const CalculationOptions& options,
                    std::optional<float> targetK) {
     TapAnswer answer;
-    answer.byLoops = answers.coilType == kInvertedCone;
+    const inductance::PrimaryShape* shape = inductance::FindPrimaryShape(answers.coilType);
+    answer.byLoops = shape != nullptr && !shape->loopsLeadNote.empty();
     answer.by = inPlace ? TapBy::kInPlace : answer.byLoops ? TapBy::kLoops : TapBy::kFormula;
     answer.tap = answer.byLoops ? tuned.loops : tuned.classic;
     answer.FresKilohertz = tuned.resonance.Fres;

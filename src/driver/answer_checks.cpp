@@ -14,6 +14,7 @@
 #include "filament/mutual_inductance_kernel.h"
 #include "filament/winding_plan.h"
 #include "inductance/primary_inductance.h"
+#include "inductance/primary_shape.h"
 #include "inductance/solenoid.h"
 #include "inductance/spiral.h"
 
@@ -98,8 +99,8 @@ FirstPassResults FirstPassWithSecondaryTurns(const CoilInputs& in, float turns) 
 }
 
 Refusal CheckPrimaryTurns(const CoilInputs& in) {
-    const bool solenoid = in.coilType == kSolenoid;
-    if (!solenoid && !(in.primaryTurns > 0)) return kConeSpiralTurns;
+    const bool readsWire = inductance::PrimaryShapeOf(in.coilType).formulaReadsWire;
+    if (readsWire && !(in.primaryTurns > 0)) return kConeSpiralTurns;
     if (in.primaryTurns == 0) return kZeroPrimaryTurns;
     const filament::WindingPlan plan =
         filament::PlanPrimary(ToCm(in.primaryInnerDiameter), ToCm(in.primaryOuterDiameter),
@@ -109,7 +110,7 @@ Refusal CheckPrimaryTurns(const CoilInputs& in) {
     const FirstPassResults first = FirstPass(in);
     // The primary wire length is the polygon's: it must stay finite.
     if (!std::isfinite(first.primaryWireLengthCm)) return kTooLarge;
-    if (solenoid && !Positive(first.Lp)) return kPrimaryUndefined;
+    if (!readsWire && !Positive(first.Lp)) return kPrimaryUndefined;
     return std::nullopt;
 }
 
@@ -232,7 +233,7 @@ Refusal CheckAnswer(Question question, const CoilInputs& in, float elevationStep
             return std::nullopt;
         }
         case Question::kPrimaryWire:
-            if (in.coilType == kSolenoid) return std::nullopt;
+            if (!inductance::PrimaryShapeOf(in.coilType).formulaReadsWire) return std::nullopt;
             if (!(in.primaryWireDiameter > 0)) return kWireNotPositive;
             if (!Positive(FirstPass(in).Lp)) return kWireGivesNoInductance;
             return std::nullopt;

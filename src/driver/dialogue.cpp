@@ -1,6 +1,7 @@
 #include "driver/dialogue.h"
 
 #include "driver/answer_checks.h"
+#include "inductance/primary_shape.h"
 #include "report/run_records.h"
 
 namespace tavro::driver {
@@ -10,7 +11,10 @@ std::optional<std::string> TakeAnswer(const AnswerQuestion& question, float valu
                                       const KeptRows& kept) {
     CoilInputs trial = inputs;
     trial.*question.answer = value;
-    if (trial.coilType == kSolenoid) trial.primaryOuterDiameter = trial.primaryInnerDiameter;
+    // A winding without a band has one diameter: the outer is the inner.
+    if (!inductance::PrimaryShapeOf(trial.coilType).band) {
+        trial.primaryOuterDiameter = trial.primaryInnerDiameter;
+    }
     std::optional<std::string> refusal = CheckAnswer(question.check, trial, elevationStep, kept);
     if (!refusal) inputs = trial;
     return refusal;
@@ -28,7 +32,7 @@ CoilInputs AskCoilInputs(report::ConsoleReader& reader, report::Console& console
     do {
         report::WriteGreeting(console);
         in.coilType = reader.ReadConsoleInteger(in.coilType);
-    } while (in.coilType < kSolenoid || in.coilType > kFlatSpiral);
+    } while (inductance::FindPrimaryShape(in.coilType) == nullptr);
 
     // Each question until its answer is accepted: a refused answer gets its
     // one-record message and the question again, and the field keeps its value.

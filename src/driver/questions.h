@@ -11,25 +11,31 @@
 #include "common/coil_inputs.h"
 #include "common/run_defaults.h"
 #include "driver/answer_checks.h"
+#include "inductance/primary_shape.h"
 #include "report/record.h"
 
 namespace tavro::driver {
 
-// The primary's shapes, as the greeting numbers and orders them.
-struct Shape {
-    int32_t coilType;
-    const char* name;
-};
+// Which shapes ask a question, by the dimensions a shape has (see
+// inductance::PrimaryShape): a new shape asks the questions of its
+// dimensions with no change here.
+using AskedOf = bool (*)(const inductance::PrimaryShape& shape);
 
-inline constexpr Shape kShapes[] = {
-    {kFlatSpiral, "Flat spiral (pancake)"},
-    {kInvertedCone, "Inverted cone (saucer)"},
-    {kSolenoid, "Solenoid"},
-};
+namespace asked_of {
 
-constexpr uint32_t ShapeBit(int32_t coilType) { return uint32_t{1} << coilType; }
-inline constexpr uint32_t kEveryShape =
-    ShapeBit(kSolenoid) | ShapeBit(kInvertedCone) | ShapeBit(kFlatSpiral);
+constexpr bool EveryShape(const inductance::PrimaryShape&) { return true; }
+// The one diameter of a winding without a band, and its height.
+constexpr bool WithoutBand(const inductance::PrimaryShape& shape) { return !shape.band; }
+constexpr bool ClimbingWithoutBand(const inductance::PrimaryShape& shape) {
+    return shape.climbs && !shape.band;
+}
+// The inner and outer diameters of a band, and the height of a band that climbs.
+constexpr bool WithBand(const inductance::PrimaryShape& shape) { return shape.band; }
+constexpr bool ClimbingWithBand(const inductance::PrimaryShape& shape) {
+    return shape.climbs && shape.band;
+}
+
+}  // namespace asked_of
 
 // The answers whose checks read one another. A check reads the answers of
 // its own chain asked before it, and no answer of another chain: the
@@ -47,7 +53,7 @@ struct AnswerQuestion {
     const char* name;            // the answer's name: the page's field and the link's
     const char* label;           // the page's short label for it
     const char* unit;            // "inches" or "turns"
-    uint32_t shapes;             // ShapeBit of each shape that asks it
+    AskedOf askedOf;             // whether a shape asks it
     float CoilInputs::*answer;   // where the answer goes
     report::RecordLayout words;  // the question as the console writes it
     AnswerChain chain;           // the answers its check reads
@@ -89,41 +95,46 @@ inline constexpr Item kLastElevation[] = {
 // this order, are its dialogue.
 inline constexpr AnswerQuestion kQuestions[] = {
     {Question::kSolenoidDiameter, "primaryInnerDiameter", "Diameter to the wire's centre", "inches",
-     ShapeBit(kSolenoid), &CoilInputs::primaryInnerDiameter, question_words::kSolenoidDiameter,
+     asked_of::WithoutBand, &CoilInputs::primaryInnerDiameter, question_words::kSolenoidDiameter,
      AnswerChain::kPrimary},
-    {Question::kSolenoidHeight, "primaryHeight", "Winding length", "inches", ShapeBit(kSolenoid),
-     &CoilInputs::primaryHeight, question_words::kSolenoidHeight, AnswerChain::kPrimary},
+    {Question::kSolenoidHeight, "primaryHeight", "Winding length", "inches",
+     asked_of::ClimbingWithoutBand, &CoilInputs::primaryHeight, question_words::kSolenoidHeight,
+     AnswerChain::kPrimary},
     {Question::kInnerDiameter, "primaryInnerDiameter", "Inner diameter to the wire's centre",
-     "inches", ShapeBit(kInvertedCone) | ShapeBit(kFlatSpiral), &CoilInputs::primaryInnerDiameter,
+     "inches", asked_of::WithBand, &CoilInputs::primaryInnerDiameter,
      question_words::kInnerDiameter, AnswerChain::kPrimary},
     {Question::kOuterDiameter, "primaryOuterDiameter", "Outer diameter to the wire's centre",
-     "inches", ShapeBit(kInvertedCone) | ShapeBit(kFlatSpiral), &CoilInputs::primaryOuterDiameter,
+     "inches", asked_of::WithBand, &CoilInputs::primaryOuterDiameter,
      question_words::kOuterDiameter, AnswerChain::kPrimary},
-    {Question::kPrimaryTurns, "primaryTurns", "Turns", "turns", kEveryShape,
+    {Question::kPrimaryTurns, "primaryTurns", "Turns", "turns", asked_of::EveryShape,
      &CoilInputs::primaryTurns, question_words::kPrimaryTurns, AnswerChain::kPrimary},
     {Question::kOuterTurnHeight, "primaryHeight", "Outer turn height", "inches",
-     ShapeBit(kInvertedCone), &CoilInputs::primaryHeight, question_words::kOuterTurnHeight,
+     asked_of::ClimbingWithBand, &CoilInputs::primaryHeight, question_words::kOuterTurnHeight,
      AnswerChain::kPrimary},
-    {Question::kPrimaryWire, "primaryWireDiameter", "Wire diameter", "inches", kEveryShape,
+    {Question::kPrimaryWire, "primaryWireDiameter", "Wire diameter", "inches", asked_of::EveryShape,
      &CoilInputs::primaryWireDiameter, question_words::kPrimaryWire, AnswerChain::kPrimary},
     {Question::kSecondaryDiameter, "secondaryDiameter", "Diameter to the wire's centre", "inches",
-     kEveryShape, &CoilInputs::secondaryDiameter, question_words::kSecondaryDiameter,
+     asked_of::EveryShape, &CoilInputs::secondaryDiameter, question_words::kSecondaryDiameter,
      AnswerChain::kSecondary},
-    {Question::kSecondaryHeight, "secondaryHeight", "Winding length", "inches", kEveryShape,
-     &CoilInputs::secondaryHeight, question_words::kSecondaryHeight, AnswerChain::kSecondary},
-    {Question::kSecondaryTurns, "secondaryTurns", "Turns", "turns", kEveryShape,
+    {Question::kSecondaryHeight, "secondaryHeight", "Winding length", "inches",
+     asked_of::EveryShape, &CoilInputs::secondaryHeight, question_words::kSecondaryHeight,
+     AnswerChain::kSecondary},
+    {Question::kSecondaryTurns, "secondaryTurns", "Turns", "turns", asked_of::EveryShape,
      &CoilInputs::secondaryTurns, question_words::kSecondaryTurns, AnswerChain::kSecondary},
-    {Question::kSecondaryWire, "secondaryWireDiameter", "Wire diameter", "inches", kEveryShape,
-     &CoilInputs::secondaryWireDiameter, question_words::kSecondaryWire, AnswerChain::kSecondary},
-    {Question::kFirstElevation, "firstElevation", "First elevation", "inches", kEveryShape,
+    {Question::kSecondaryWire, "secondaryWireDiameter", "Wire diameter", "inches",
+     asked_of::EveryShape, &CoilInputs::secondaryWireDiameter, question_words::kSecondaryWire,
+     AnswerChain::kSecondary},
+    {Question::kFirstElevation, "firstElevation", "First elevation", "inches", asked_of::EveryShape,
      &CoilInputs::firstElevation, question_words::kFirstElevation, AnswerChain::kElevations},
-    {Question::kLastElevation, "lastElevation", "Last elevation", "inches", kEveryShape,
+    {Question::kLastElevation, "lastElevation", "Last elevation", "inches", asked_of::EveryShape,
      &CoilInputs::lastElevation, question_words::kLastElevation, AnswerChain::kElevations},
 };
 
-constexpr bool Asks(const AnswerQuestion& question, int32_t coilType) {
-    return coilType >= kSolenoid && coilType <= kFlatSpiral &&
-           (question.shapes & ShapeBit(coilType)) != 0;
+// Whether the shape of the number `coilType` asks the question (no question
+// for a number that names no shape).
+inline bool Asks(const AnswerQuestion& question, int32_t coilType) {
+    const inductance::PrimaryShape* shape = inductance::FindPrimaryShape(coilType);
+    return shape != nullptr && question.askedOf(*shape);
 }
 
 // One of the run settings, in the defaults file's order. A setting is a real

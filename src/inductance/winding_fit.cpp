@@ -2,7 +2,27 @@
 
 #include <cmath>
 
+#include "inductance/primary_shape.h"
+
 namespace tavro::inductance {
+namespace {
+
+// The primary's length of each kind, in inches: its radial band, its height
+// and the cone's slant over both.
+double AvailableLength(WindingMisfit::Length length, double band, double height) {
+    switch (length) {
+        case WindingMisfit::Length::kRadialBand:
+            return band;
+        case WindingMisfit::Length::kHeight:
+            return height;
+        case WindingMisfit::Length::kSlant:
+        case WindingMisfit::Length::kWinding:
+        default:
+            return std::hypot(band, height);
+    }
+}
+
+}  // namespace
 
 std::vector<WindingMisfit> WindingMisfits(const CoilInputs& answers) {
     std::vector<WindingMisfit> misfits;
@@ -15,21 +35,9 @@ std::vector<WindingMisfit> WindingMisfits(const CoilInputs& answers) {
     };
     const double band = (double{answers.enteredOuterDiameter} - answers.enteredInnerDiameter) / 2.0;
     const double height = answers.enteredHeight;
-    switch (answers.coilType) {
-        case kFlatSpiral:
-            check(WindingMisfit::Winding::kPrimary, WindingMisfit::Length::kRadialBand,
-                  answers.primaryTurns, answers.primaryWireDiameter, band);
-            break;
-        case kSolenoid:
-            check(WindingMisfit::Winding::kPrimary, WindingMisfit::Length::kHeight,
-                  answers.primaryTurns, answers.primaryWireDiameter, height);
-            break;
-        case kInvertedCone:
-            check(WindingMisfit::Winding::kPrimary, WindingMisfit::Length::kSlant,
-                  answers.primaryTurns, answers.primaryWireDiameter, std::hypot(band, height));
-            break;
-        default:
-            break;
+    if (const PrimaryShape* shape = FindPrimaryShape(answers.coilType)) {
+        check(WindingMisfit::Winding::kPrimary, shape->fitsAlong, answers.primaryTurns,
+              answers.primaryWireDiameter, AvailableLength(shape->fitsAlong, band, height));
     }
     check(WindingMisfit::Winding::kSecondary, WindingMisfit::Length::kWinding,
           answers.secondaryTurns, answers.secondaryWireDiameter, answers.secondaryHeight);

@@ -1,5 +1,7 @@
 #include "report/first_pass_records.h"
 
+#include "inductance/primary_shape.h"
+
 namespace tavro::report {
 namespace {
 
@@ -108,7 +110,7 @@ void WriteMessages(RecordSink& console, std::span<const RunMessage> messages,
 }  // namespace
 
 void WriteGeometryEcho(Outputs& out, const CoilInputs& inputs) {
-    if (inputs.coilType == kFlatSpiral) {
+    if (!inductance::PrimaryShapeOf(inputs.coilType).climbs) {
         WriteBoth(out, kGeometryEchoFlat,
                   {V32(inputs.primaryInnerDiameter), V32(inputs.primaryOuterDiameter),
                    V32(inputs.primaryTurns), V32(inputs.primaryWireDiameter),

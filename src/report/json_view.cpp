@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "inductance/primary_shape.h"
 #include "report/firing_json.h"
 #include "report/first_pass_records.h"
 #include "report/json_value.h"
@@ -13,6 +14,10 @@
 
 namespace tavro::report {
 namespace {
+
+using inductance::FindPrimaryShape;
+using inductance::PrimaryShape;
+using inductance::PrimaryShapeOf;
 
 template <typename Real>
 Json Numbers(std::span<const Real> values) {
@@ -27,17 +32,9 @@ Json RowJson(const CouplingRow& row) {
                 {"K", JsonNumber(row.K)}};
 }
 
-const char* ShapeName(int32_t coilType) {
-    switch (coilType) {
-        case kSolenoid:
-            return "solenoid";
-        case kInvertedCone:
-            return "inverted cone";
-        case kFlatSpiral:
-            return "flat spiral";
-        default:
-            return "unknown";
-    }
+std::string ShapeName(int32_t coilType) {
+    const PrimaryShape* shape = FindPrimaryShape(coilType);
+    return shape != nullptr ? inductance::JsonShapeName(*shape) : "unknown";
 }
 
 Json InputsJson(const CoilInputs& c) {
@@ -194,9 +191,10 @@ Json TapJson(const PrimaryTap& tap) {
 // The primary that would tune the tank: its size by its shape, as the
 // answers hold it.
 Json SuggestedJson(const SuggestedPrimary& p, int32_t coilType) {
+    const PrimaryShape& shape = PrimaryShapeOf(coilType);
     Json suggested{{"turns", JsonNumber(p.turns)}};
-    if (coilType != kSolenoid) suggested["outer_diameter_in"] = JsonNumber(p.outerDiameterInches);
-    if (coilType != kFlatSpiral) suggested["height_in"] = JsonNumber(p.heightInches);
+    if (shape.band) suggested["outer_diameter_in"] = JsonNumber(p.outerDiameterInches);
+    if (shape.climbs) suggested["height_in"] = JsonNumber(p.heightInches);
     suggested["Lp_uH"] = JsonNumber(p.Lp);
     return suggested;
 }
@@ -268,9 +266,10 @@ Json TuningJson(const TuningResults& t, const TapAnswer* answer, int32_t coilTyp
 // The one answer: null when no tap tunes.
 Json AnswerJson(const TapAnswer& a, int32_t coilType) {
     if (!a.tap.search.turns) return nullptr;
+    const PrimaryShape& shape = PrimaryShapeOf(coilType);
     Json answer{{"tap_turns", JsonNumber(a.tap.place.turns)}};
-    if (coilType != kSolenoid) answer["tap_diameter_in"] = JsonNumber(a.tap.place.diameterInches);
-    if (coilType != kFlatSpiral) answer["tap_height_in"] = JsonNumber(a.tap.place.heightInches);
+    if (shape.band) answer["tap_diameter_in"] = JsonNumber(a.tap.place.diameterInches);
+    if (shape.climbs) answer["tap_height_in"] = JsonNumber(a.tap.place.heightInches);
     answer["tap_by"] = TapByName(a.by);
     const std::optional<CouplingRow> at = AnswerElevation(a);
     answer["elevation_in"] = at ? JsonNumber(at->positionInches) : Json(nullptr);

@@ -1,6 +1,9 @@
 #include "report/run_records.h"
 
-#include "common/coil_inputs.h"
+#include <cctype>
+#include <string>
+
+#include "inductance/primary_shape.h"
 #include "report/version.h"
 
 namespace tavro::report {
@@ -11,15 +14,8 @@ constexpr std::string_view kMakersNotice =
     " Resonant transformer coupling calculator - free software, no warranty";
 
 constexpr Item kGreeting[] = {
-    Text(kTitle),
-    Break(),
-    Text(kMakersNotice),
-    Break(),
-    Break(),
-    Text(" Specify Primary Coil Parameters:"),
-    Break(),
-    Text(" Select 3=flat spiral (pancake)"),
-    Text(", 2=inverted cone (saucer), 1=solenoid "),
+    Text(kTitle), Break(), Text(kMakersNotice),
+    Break(),      Break(), Text(" Specify Primary Coil Parameters:"),
 };
 
 constexpr Item kBanner[] = {Text(kTitle), Break(), Text(kMakersNotice)};
@@ -39,10 +35,6 @@ constexpr Item kCalculationNotice[] = {
     Break(),
 };
 
-constexpr Item kSolenoidTitle[] = {Break(), Text(" Solenoidal Primary Coil Geometry")};
-constexpr Item kConeTitle[] = {Break(), Text(" Inverted Cone Primary Coil Geometry")};
-constexpr Item kSpiralTitle[] = {Break(), Text(" Flat Spiral Primary Coil Geometry")};
-
 constexpr Item kClosingMessage[] = {
     Break(),
     Break(),
@@ -52,25 +44,33 @@ constexpr Item kClosingMessage[] = {
     Text(" text viewer."),
 };
 
+// The greeting's choice of shapes: each one's number and name, in lower case.
+std::string ShapeChoice() {
+    std::string line = " Select";
+    const char* separator = " ";
+    for (const inductance::PrimaryShape& shape : inductance::PrimaryShapes()) {
+        line += separator + std::to_string(shape.coilType) + "=";
+        for (const char c : shape.name) {
+            line += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        separator = ", ";
+    }
+    return line + " ";
+}
+
 }  // namespace
 
-void WriteGreeting(RecordSink& console) { WriteRecords(console, kGreeting); }
+void WriteGreeting(RecordSink& console) {
+    WriteRecords(console, kGreeting);
+    console.PutRecord(ShapeChoice());
+}
 void WriteFileNameAdvice(RecordSink& console) { WriteRecords(console, kFileNameAdvice); }
 void WriteBanner(RecordSink& file) { WriteRecords(file, kBanner); }
 void WriteCalculationNotice(RecordSink& console) { WriteRecords(console, kCalculationNotice); }
 
 void WritePrimaryTitle(Outputs& out, int32_t coilType) {
-    switch (coilType) {
-        case kSolenoid:
-            WriteBoth(out, kSolenoidTitle);
-            break;
-        case kInvertedCone:
-            WriteBoth(out, kConeTitle);
-            break;
-        default:
-            WriteBoth(out, kSpiralTitle);
-            break;
-    }
+    const Item title[] = {Break(), Text(inductance::PrimaryShapeOf(coilType).title)};
+    WriteBoth(out, title);
 }
 
 void WriteClosingMessage(RecordSink& console) { WriteRecords(console, kClosingMessage); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "inductance/primary_shape.h"
 #include "report/shortest_decimal.h"
 #include "report/svg_parts.h"
 #include "report/target_records.h"
@@ -32,28 +33,17 @@ std::string Number(float x) { return ShortestDecimal(x); }
 // The title's two lines: the primary's shape, then both coils' main
 // dimensions as entered.
 std::string Heading(const CoilInputs& c) {
-    switch (c.coilType) {
-        case kSolenoid:
-            return "K and M against elevation: solenoidal primary";
-        case kInvertedCone:
-            return "K and M against elevation: inverted cone primary";
-        case kFlatSpiral:
-            return "K and M against elevation: flat spiral primary";
-        default:
-            return "K and M against elevation";
-    }
+    const inductance::PrimaryShape* shape = inductance::FindPrimaryShape(c.coilType);
+    if (shape == nullptr) return "K and M against elevation";
+    return "K and M against elevation: " + std::string(shape->plotName);
 }
 
 std::string Dimensions(const CoilInputs& c) {
-    std::string primary;
-    if (c.coilType == kSolenoid) {
-        primary = "Primary " + Number(c.enteredInnerDiameter) + " in diameter, " +
-                  Number(c.enteredHeight) + " in high";
-    } else {
-        primary = "Primary " + Number(c.enteredInnerDiameter) + " to " +
-                  Number(c.enteredOuterDiameter) + " in diameter";
-        if (c.coilType == kInvertedCone) primary += ", " + Number(c.enteredHeight) + " in high";
-    }
+    const inductance::PrimaryShape& shape = inductance::PrimaryShapeOf(c.coilType);
+    std::string primary = "Primary " + Number(c.enteredInnerDiameter);
+    if (shape.band) primary += " to " + Number(c.enteredOuterDiameter);
+    primary += " in diameter";
+    if (shape.climbs) primary += ", " + Number(c.enteredHeight) + " in high";
     primary += ", " + Number(c.primaryTurns) + " turns";
     return primary + "; secondary " + Number(c.secondaryDiameter) + " in diameter, " +
            Number(c.secondaryHeight) + " in high, " + Number(c.secondaryTurns) + " turns";

@@ -1,11 +1,15 @@
 #include "report/tuning_records.h"
 
+#include "inductance/primary_shape.h"
 #include "report/block_text.h"
 #include "report/shortest_decimal.h"
 #include "report/target_records.h"
 
 namespace tavro::report {
 namespace {
+
+using inductance::PrimaryShape;
+using inductance::PrimaryShapeOf;
 
 // The tank in nanofarads to three decimals, as typed mostly; one too small
 // for them (below 0.0005 nF, which would read .000) in its shortest form.
@@ -15,20 +19,19 @@ std::string TankText(double nanofarads) {
     return std::string(shortest.size() < 10 ? 10 - shortest.size() : 0, ' ') + shortest;
 }
 
-void WriteTap(RecordSink& console, const TuningResults& t, int32_t coilType) {
+void WriteTap(RecordSink& console, const TuningResults& t, const PrimaryShape& shape) {
     const PrimaryTap& c = t.classic;
     const PrimaryTap& l = t.loops;
-    const bool fromBottom = coilType == kSolenoid;
     console.PutRecord(Label("") + "     formula       loops");
     console.PutRecord(
-        Label(fromBottom ? " Tap (turns from the bottom end)" : " Tap (turns from the inner end)") +
+        Label(shape.band ? " Tap (turns from the inner end)" : " Tap (turns from the bottom end)") +
         TapValue(c, c.place.turns, 3) + TapValue(l, l.place.turns, 3));
-    if (coilType != kSolenoid) {
+    if (shape.band) {
         console.PutRecord(Label(" Winding diameter at the tap (in)") +
                           TapValue(c, c.place.diameterInches, 3) +
                           TapValue(l, l.place.diameterInches, 3));
     }
-    if (coilType != kFlatSpiral) {
+    if (shape.climbs) {
         console.PutRecord(Label(" Winding height at the tap (in)") +
                           TapValue(c, c.place.heightInches, 3) +
                           TapValue(l, l.place.heightInches, 3));
@@ -37,22 +40,20 @@ void WriteTap(RecordSink& console, const TuningResults& t, int32_t coilType) {
                       TapValue(c, c.place.conductorInches, 3) +
                       TapValue(l, l.place.conductorInches, 3));
     console.PutRecord(Label(" Lp at the tap (uH)") + TapValue(c, c.Lp, 3) + TapValue(l, l.Lp, 3));
-    if (coilType == kInvertedCone) {
-        console.PutRecord(" The loops' tap leads: the cone formula's Lp reads 12 to 18 % high.");
-    }
+    if (!shape.loopsLeadNote.empty()) console.PutRecord(std::string(shape.loopsLeadNote));
 }
 
 // The suggested primary's size in a sentence: "30.469 in across", "5.123 in
 // high", both for a cone.
-std::string SuggestedSize(const SuggestedPrimary& p, int32_t coilType) {
+std::string SuggestedSize(const SuggestedPrimary& p, const PrimaryShape& shape) {
     const std::string across = InSentence(p.outerDiameterInches, 3) + " in across";
     const std::string high = InSentence(p.heightInches, 3) + " in high";
-    if (coilType == kSolenoid) return high;
-    if (coilType == kFlatSpiral) return across;
+    if (!shape.band) return high;
+    if (!shape.climbs) return across;
     return across + ", " + high;
 }
 
-void WriteCannotTune(RecordSink& console, const TuningResults& t, int32_t coilType) {
+void WriteCannotTune(RecordSink& console, const TuningResults& t, const PrimaryShape& shape) {
     const TankRange& r = *t.cannotTune;
     console.PutRecord(" No tap tunes a tank capacitor of " + Trimmed(F64(*t.tankNf, 12, 3)) +
                       " nF to this resonance: the primary tunes " +
@@ -63,7 +64,7 @@ void WriteCannotTune(RecordSink& console, const TuningResults& t, int32_t coilTy
                       Trimmed(F32(r.LpShortest, 12, 3)) + " uH).");
     if (r.suggested) {
         console.PutRecord(" At the same pitch, " + InSentence(r.suggested->turns, 3) + " turns (" +
-                          SuggestedSize(*r.suggested, coilType) + ", Lp " +
+                          SuggestedSize(*r.suggested, shape) + ", Lp " +
                           InSentence(r.suggested->Lp, 3) + " uH) would tune it.");
     }
 }
@@ -97,10 +98,10 @@ void WriteTuning(RecordSink& console, const TuningResults& t, int32_t coilType) 
                           " in across, added to Lp at the tap.");
     }
     if (t.cannotTune) {
-        WriteCannotTune(console, t, coilType);
+        WriteCannotTune(console, t, PrimaryShapeOf(coilType));
         return;
     }
-    WriteTap(console, t, coilType);
+    WriteTap(console, t, PrimaryShapeOf(coilType));
 }
 
 void WriteTapCoupling(RecordSink& console, const TapAnswer& answer) {
@@ -139,13 +140,14 @@ std::optional<CouplingRow> AnswerElevation(const TapAnswer& answer) {
 }
 
 void WriteAnswer(RecordSink& console, const TapAnswer& answer, int32_t coilType) {
+    const PrimaryShape& shape = PrimaryShapeOf(coilType);
     const std::string fres = "Fres " + InSentence(answer.FresKilohertz, 1) + " kHz";
     console.PutRecord("");
     if (!answer.tap.search.turns) {
         std::string line = " No tap tunes the tank at " + fres;
         if (const std::optional<SuggestedPrimary>& p = answer.suggested) {
             line += ": wind " + InSentence(p->turns, 3) + " turns at the same pitch (" +
-                    SuggestedSize(*p, coilType) + ")";
+                    SuggestedSize(*p, shape) + ")";
         } else if (answer.tankRange) {
             line += ": a tank of " + InSentence(answer.tankRange->smallestNf, 3) + " to " +
                     InSentence(answer.tankRange->largestNf, 3) + " nF tunes this primary";
@@ -155,8 +157,8 @@ void WriteAnswer(RecordSink& console, const TapAnswer& answer, int32_t coilType)
     }
     const TapPlace& p = answer.tap.place;
     std::string line = " Tap at " + InSentence(p.turns, 3) + " turns (" +
-                       (coilType == kSolenoid ? InSentence(p.heightInches, 3) + " in up the winding"
-                                              : InSentence(p.diameterInches, 3) + " in across") +
+                       (shape.band ? InSentence(p.diameterInches, 3) + " in across"
+                                   : InSentence(p.heightInches, 3) + " in up the winding") +
                        ")";
     if (answer.coupling && answer.coupling->target) {
         const std::string k = "K = " + TargetKText(answer.coupling->target->targetK);

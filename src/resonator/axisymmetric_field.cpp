@@ -46,6 +46,30 @@ double RingKernel(Point source, Point at) {
     return source.r * carlson::RF(0.0, complement, 1.0) / (kPi * std::sqrt(rhoPlus2));
 }
 
+// The field at `at`, along the unit vector `normal`, of the same band, times
+// e0: n_r r (K - (r^2 - r0^2 + dz^2) E / rho-^2) / (2 pi r0 rho+) +
+// n_z r dz E / (pi rho+ rho-^2), dz = z0 - z; E = k'^2 (R_D(0, k'^2, 1) +
+// R_D(0, 1, k'^2)) / 3.
+double RingNormalField(Point source, Point at, Point normal) {
+    const double dz = at.z - source.z;
+    const double sum = source.r + at.r;
+    const double difference = source.r - at.r;
+    const double rhoPlus2 = sum * sum + dz * dz;
+    const double rhoMinus2 = difference * difference + dz * dz;
+    const double complement = rhoMinus2 / rhoPlus2;
+    if (!(complement > 0.0 && complement <= 1.0) || !(at.r > 0.0)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const double k = carlson::RF(0.0, complement, 1.0);
+    const double e =
+        complement * (carlson::RD(0.0, complement, 1.0) + carlson::RD(0.0, 1.0, complement)) / 3.0;
+    const double rhoPlus = std::sqrt(rhoPlus2);
+    const double radial = source.r * (k - (difference * sum + dz * dz) * e / rhoMinus2) /
+                          (2.0 * kPi * at.r * rhoPlus);
+    const double axial = source.r * dz * e / (kPi * rhoPlus * rhoMinus2);
+    return normal.r * radial + normal.z * axial;
+}
+
 double CurveLength(const SurfaceCurve& c) {
     if (c.arc) {
         return c.radiusMetres * std::fabs(c.toRadians - c.fromRadians);
@@ -60,6 +84,17 @@ Point PointAt(const SurfaceCurve& c, double u) {
                 c.zMetres + c.radiusMetres * std::sin(angle)};
     }
     return {c.rMetres + (c.endRMetres - c.rMetres) * u, c.zMetres + (c.endZMetres - c.zMetres) * u};
+}
+
+// The unit normal at u pointing to the curve's right (see SurfaceCurve).
+Point RightNormal(const SurfaceCurve& c, double u) {
+    if (c.arc) {
+        const double angle = c.fromRadians + (c.toRadians - c.fromRadians) * u;
+        const double sense = c.toRadians >= c.fromRadians ? 1.0 : -1.0;
+        return {sense * std::cos(angle), sense * std::sin(angle)};
+    }
+    const double length = std::hypot(c.endRMetres - c.rMetres, c.endZMetres - c.zMetres);
+    return {(c.endZMetres - c.zMetres) / length, -(c.endRMetres - c.rMetres) / length};
 }
 
 // The area 2 pi Integral(r ds) of the band the curve sweeps between u0 and u1.
@@ -106,6 +141,8 @@ struct Panel {
     double areaM2;
     double volts;
     int32_t conductor;
+    Point normal;  // to the right, at the middle
+    bool dielectric;
     // The 2- and 4-point rules' nodes, and their weights times the length.
     std::array<Point, 2> nodes2;
     std::array<double, 2> weights2;
@@ -141,6 +178,8 @@ std::vector<Panel> CutIntoPanels(std::span<const SurfaceCurve> curves, int32_t p
             p.areaM2 = BandArea(c, p.u0, p.u1);
             p.volts = PotentialAt(c, middle);
             p.conductor = c.conductor;
+            p.normal = RightNormal(c, middle);
+            p.dielectric = c.kind == SurfaceKind::kDielectricBoundary;
             PlaceNodes(p, kGauss2, p.nodes2, p.weights2);
             PlaceNodes(p, kGauss4, p.nodes4, p.weights4);
             panels.push_back(p);
@@ -149,14 +188,27 @@ std::vector<Panel> CutIntoPanels(std::span<const SurfaceCurve> curves, int32_t p
     return panels;
 }
 
-template <size_t N>
+// A kernel as seen from one point, as a function of the source's place: the
+// potential there (RingKernel) or the normal field (RingNormalField).
+struct PotentialKernel {
+    Point at;
+    double operator()(Point source) const { return RingKernel(source, at); }
+};
+
+struct NormalFieldKernel {
+    Point at;
+    Point normal;
+    double operator()(Point source) const { return RingNormalField(source, at, normal); }
+};
+
+template <size_t N, typename Kernel>
 double GaussSum(const SurfaceCurve& c, double curveLength, double u0, double u1,
-                const GaussLegendreRule<N>& rule, Point at) {
+                const GaussLegendreRule<N>& rule, const Kernel& kernel) {
     const double middle = 0.5 * (u0 + u1);
     const double half = 0.5 * (u1 - u0);
     double sum = 0;
     for (size_t k = 0; k < N; ++k) {
-        sum += rule.weights[k] * RingKernel(PointAt(c, middle + half * rule.nodes[k]), at);
+        sum += rule.weights[k] * kernel(PointAt(c, middle + half * rule.nodes[k]));
     }
     return sum * half * curveLength;
 }
@@ -174,55 +226,59 @@ int32_t PointsFor(double distance, double length) {
     return 8;
 }
 
+template <typename Kernel>
 double RangeIntegral(const SurfaceCurve& c, double curveLength, double u0, double u1, Point at,
-                     int32_t halvings) {
+                     const Kernel& kernel, int32_t halvings) {
     const double length = curveLength * (u1 - u0);
     const Point m = PointAt(c, 0.5 * (u0 + u1));
     const double distance = std::hypot(m.r - at.r, m.z - at.z);
     switch (PointsFor(distance, length)) {
         case 2:
-            return GaussSum(c, curveLength, u0, u1, kGauss2, at);
+            return GaussSum(c, curveLength, u0, u1, kGauss2, kernel);
         case 4:
-            return GaussSum(c, curveLength, u0, u1, kGauss4, at);
+            return GaussSum(c, curveLength, u0, u1, kGauss4, kernel);
         case 8:
-            return GaussSum(c, curveLength, u0, u1, kGauss8, at);
+            return GaussSum(c, curveLength, u0, u1, kGauss8, kernel);
         default:
             break;
     }
     if (halvings >= kMaxHalvings) {
-        return GaussSum(c, curveLength, u0, u1, kGauss8, at);
+        return GaussSum(c, curveLength, u0, u1, kGauss8, kernel);
     }
     const double middle = 0.5 * (u0 + u1);
-    return RangeIntegral(c, curveLength, u0, middle, at, halvings + 1) +
-           RangeIntegral(c, curveLength, middle, u1, at, halvings + 1);
+    return RangeIntegral(c, curveLength, u0, middle, at, kernel, halvings + 1) +
+           RangeIntegral(c, curveLength, middle, u1, at, kernel, halvings + 1);
 }
 
-// The integral of the kernel over a panel, seen from a point off it.
-double PanelIntegral(const Panel& p, Point at) {
+// The integral of a kernel seen from `at`, a point off the panel.
+template <typename Kernel>
+double PanelIntegral(const Panel& p, Point at, const Kernel& kernel) {
     const double distance = std::hypot(p.middle.r - at.r, p.middle.z - at.z);
     switch (PointsFor(distance, p.length)) {
         case 2:
-            return p.weights2[0] * RingKernel(p.nodes2[0], at) +
-                   p.weights2[1] * RingKernel(p.nodes2[1], at);
+            return p.weights2[0] * kernel(p.nodes2[0]) + p.weights2[1] * kernel(p.nodes2[1]);
         case 4: {
             double sum = 0;
             for (size_t k = 0; k < 4; ++k) {
-                sum += p.weights4[k] * RingKernel(p.nodes4[k], at);
+                sum += p.weights4[k] * kernel(p.nodes4[k]);
             }
             return sum;
         }
         default:
-            return RangeIntegral(*p.curve, p.curveLength, p.u0, p.u1, at, 0);
+            return RangeIntegral(*p.curve, p.curveLength, p.u0, p.u1, at, kernel, 0);
     }
 }
 
-// The integral over a panel seen from its own middle. Near the middle the
-// kernel is -ln|s| / (2 pi) plus a smooth rest, s the signed length along
-// the curve from the middle; the logarithm integrates to
+double PanelIntegral(const Panel& p, Point at) { return PanelIntegral(p, at, PotentialKernel{at}); }
+
+// The integral over a panel seen from its own middle of a kernel that grows
+// there as singular(-ln|s|) (s the signed length along the curve from the
+// middle; `singular` a multiple): the logarithm integrates to
 //   Integral(-L/2..L/2) ln|s| ds = L (ln(L/2) - 1),
-// and the rest by the 16-point rule on each half, where the odd part of its
-// mild s ln|s| term cancels between the two halves.
-double SelfIntegral(const Panel& p) {
+// and the smooth rest by the 16-point rule on each half, where the odd part
+// of its mild s ln|s| term cancels between the two halves.
+template <typename Kernel, typename Singular>
+double SelfIntegral(const Panel& p, const Kernel& kernel, const Singular& singular) {
     const SurfaceCurve& c = *p.curve;
     const double middle = 0.5 * (p.u0 + p.u1);
     const double quarter = 0.25 * (p.u1 - p.u0);
@@ -231,12 +287,41 @@ double SelfIntegral(const Panel& p) {
         for (size_t k = 0; k < kGauss16.nodes.size(); ++k) {
             const double u = centre + quarter * kGauss16.nodes[k];
             const double s = p.curveLength * (u - middle);
-            sum += kGauss16.weights[k] *
-                   (RingKernel(PointAt(c, u), p.middle) + std::log(std::fabs(s)) / (2.0 * kPi));
+            sum += kGauss16.weights[k] * (kernel(PointAt(c, u)) + singular(std::log(std::fabs(s))));
         }
     }
     const double rest = sum * quarter * p.curveLength;
-    return rest - p.length * (std::log(0.5 * p.length) - 1.0) / (2.0 * kPi);
+    return rest - singular(p.length * (std::log(0.5 * p.length) - 1.0));
+}
+
+// The potential kernel grows as -ln|s| / (2 pi).
+double SelfIntegral(const Panel& p) {
+    return SelfIntegral(p, PotentialKernel{p.middle}, [](double x) { return x / (2.0 * kPi); });
+}
+
+// The normal field of a panel's own sheet, its principal value at the
+// middle: the sheet's jump of sigma / e0 lies either side of it. Near the
+// middle the ring's radial field grows as -ln|s| / (4 pi r0) (K's logarithm;
+// the straight line's own field has no component along its normal, and an
+// arc's is bounded).
+double SelfNormalIntegral(const Panel& p) {
+    const double a = p.normal.r / (4.0 * kPi * p.middle.r);
+    return SelfIntegral(p, NormalFieldKernel{p.middle, p.normal}, [a](double x) { return a * x; });
+}
+
+// The normal field at the middle of panel `at`, along its right normal, of
+// the source panel's charge and (above a ground plane) its image: the image
+// at -z with the opposite charge has at (r0, z0) the field of the ring
+// itself at (r0, -z0) with the radial part reversed, the axial part kept.
+double NormalInfluence(const Panel& source, const Panel& at, bool self, bool groundPlane) {
+    double value = self ? SelfNormalIntegral(source)
+                        : PanelIntegral(source, at.middle, NormalFieldKernel{at.middle, at.normal});
+    if (groundPlane) {
+        const Point mirror{at.middle.r, -at.middle.z};
+        value -= PanelIntegral(source, mirror,
+                               NormalFieldKernel{mirror, Point{at.normal.r, -at.normal.z}});
+    }
+    return value;
 }
 
 // The ring kernel of a ring far from the point, by its series in
@@ -289,9 +374,7 @@ public:
     explicit CeilingImages(double ceilingMetres) : height_(ceilingMetres) {}
 
     double Sum(const Panel& p, Point at) const {
-        const double reach = 2.0 * height_ + p.middle.r + 0.5 * p.length + at.r;
-        const auto last =
-            static_cast<int32_t>(std::ceil(kReachesAway * reach / (2.0 * height_)) - 1.0);
+        const int32_t last = LastPeriod(p, at);
         double sum = 0;
         for (int32_t n = 1; n <= last; ++n) {
             const double x = 2.0 * n * height_;
@@ -299,7 +382,25 @@ public:
                 ImageIntegral(p, Point{at.r, at.z - x}) + ImageIntegral(p, Point{at.r, at.z + x}) -
                 ImageIntegral(p, Point{at.r, x - at.z}) - ImageIntegral(p, Point{at.r, -x - at.z});
         }
-        return sum + Tail(p, at, last);
+        return sum + Tail(p, at, last).potential;
+    }
+
+    // The same images' field at `at` along `normal`: a mirrored image's
+    // field is the ring's at the mirrored point, its axial part reversed.
+    double NormalSum(const Panel& p, Point at, Point normal) const {
+        const int32_t last = LastPeriod(p, at);
+        const Point mirrored{normal.r, -normal.z};
+        const auto field = [&p](Point from, Point along) {
+            return PanelIntegral(p, from, NormalFieldKernel{from, along});
+        };
+        double sum = 0;
+        for (int32_t n = 1; n <= last; ++n) {
+            const double x = 2.0 * n * height_;
+            sum += field(Point{at.r, at.z - x}, normal) + field(Point{at.r, at.z + x}, normal) -
+                   field(Point{at.r, x - at.z}, mirrored) - field(Point{at.r, -x - at.z}, mirrored);
+        }
+        const TailValue tail = Tail(p, at, last);
+        return sum - normal.r * tail.byR - normal.z * tail.byZ;
     }
 
 private:
@@ -308,9 +409,21 @@ private:
     static constexpr double kZeta5 = 1.0369277551433699263;
     static constexpr double kZeta7 = 1.0083492773819228268;
 
+    int32_t LastPeriod(const Panel& p, Point at) const {
+        const double reach = 2.0 * height_ + p.middle.r + 0.5 * p.length + at.r;
+        return static_cast<int32_t>(std::ceil(kReachesAway * reach / (2.0 * height_)) - 1.0);
+    }
+
+    // The tail's potential and its derivatives by the point's r0 and z0.
+    struct TailValue {
+        double potential = 0;
+        double byR = 0;
+        double byZ = 0;
+    };
+
     // sum(n > last) of the expansion above, each power of 1 / X by the tail
     // of its zeta function.
-    double Tail(const Panel& p, Point at, int32_t last) const {
+    TailValue Tail(const Panel& p, Point at, int32_t last) const {
         double zeta3 = kZeta3;
         double zeta5 = kZeta5;
         double zeta7 = kZeta7;
@@ -325,16 +438,25 @@ private:
         const double inverse3 = zeta3 / (x2 * x1);
         const double inverse5 = zeta5 / (x2 * x2 * x1);
         const double inverse7 = zeta7 / (x2 * x2 * x2 * x1);
-        double sum = 0;
+        TailValue sum;
+        const double r0 = at.r;
+        const double z0 = at.z;
         for (size_t k = 0; k < 2; ++k) {
             const Point q = p.nodes2[k];
-            const double pp = q.r * q.r + at.r * at.r;
-            const double a = q.r * at.r;
-            const double s = 2.0 * (q.z * q.z + at.z * at.z);
-            const double d = q.z * q.z - at.z * at.z;
+            const double pp = q.r * q.r + r0 * r0;
+            const double a = q.r * r0;
+            const double s = 2.0 * (q.z * q.z + z0 * z0);
+            const double d = q.z * q.z - z0 * z0;
             const double sixth = s * s - d * d - 7.5 * pp * s + 5.625 * (pp * pp + 2.0 * a * a);
-            sum += p.weights2[k] * 0.5 * q.r * (-8.0 * q.z * at.z) *
-                   (inverse3 + (s - 3.0 * pp) * inverse5 + sixth * inverse7);
+            const double series = inverse3 + (s - 3.0 * pp) * inverse5 + sixth * inverse7;
+            const double factor = p.weights2[k] * 0.5 * q.r * (-8.0 * q.z);  // times z0 series
+            sum.potential += factor * z0 * series;
+            sum.byZ +=
+                factor *
+                (series + z0 * z0 * (4.0 * inverse5 + (8.0 * s + 4.0 * d - 30.0 * pp) * inverse7));
+            sum.byR +=
+                factor * z0 *
+                (-6.0 * r0 * inverse5 + (-15.0 * s * r0 + 22.5 * (pp * r0 + a * q.r)) * inverse7);
         }
         return sum;
     }
@@ -345,7 +467,9 @@ private:
 size_t ConductorCount(std::span<const SurfaceCurve> curves) {
     size_t count = 0;
     for (const SurfaceCurve& c : curves) {
-        count = std::max(count, static_cast<size_t>(c.conductor) + 1);
+        if (c.kind == SurfaceKind::kConductor) {
+            count = std::max(count, static_cast<size_t>(c.conductor) + 1);
+        }
     }
     return count;
 }
@@ -376,6 +500,15 @@ SurfaceCurve Arc(double centreRMetres, double centreZMetres, double radiusMetres
 struct FieldModel::Factors {
     Eigen::PartialPivLU<Eigen::MatrixXd> lu;
     Eigen::VectorXd chargePerDensity;  // e0 times each panel's area: pC per (V/m)
+    std::vector<bool> dielectric;      // by panel: no potential set there
+    // A conductor panel's free charge over its total, where a dielectric
+    // touches it: (eps_left + eps_right) / 2 of its total density, and
+    // (eps_right - eps_left) of the normal field at its middle, whose row
+    // over every panel's density is kept here. Empty without dielectrics.
+    Eigen::VectorXd meanPermittivity;
+    std::vector<Eigen::Index> faced;   // the panels with different sides
+    Eigen::VectorXd permittivityStep;  // eps_right - eps_left of each of them
+    Eigen::MatrixXd normalField;       // a row for each of them
 };
 
 FieldModel::FieldModel(std::span<const SurfaceCurve> curves, bool groundPlane, int32_t panelFactor,
@@ -388,10 +521,26 @@ FieldModel::FieldModel(std::span<const SurfaceCurve> curves, bool groundPlane, i
     Eigen::MatrixXd influence(n, n);
     factors_->chargePerDensity.resize(n);
     places_.reserve(panels.size());
+    bool anyDielectric = false;
+    for (const Panel& p : panels) {
+        anyDielectric = anyDielectric || p.dielectric || p.curve->permittivityLeft != 1 ||
+                        p.curve->permittivityRight != 1;
+    }
     for (Eigen::Index j = 0; j < n; ++j) {
         const Panel& source = panels[static_cast<size_t>(j)];
         for (Eigen::Index i = 0; i < n; ++i) {
-            const Point at = panels[static_cast<size_t>(i)].middle;
+            const Panel& row = panels[static_cast<size_t>(i)];
+            if (row.dielectric) {
+                // (eps1 + eps2) sigma / (2 e0) - (eps1 - eps2) E_pv = 0, side 1 the left.
+                const double left = row.curve->permittivityLeft;
+                const double right = row.curve->permittivityRight;
+                const double field =
+                    NormalInfluence(source, row, i == j, groundPlane) +
+                    (underCeiling ? ceiling.NormalSum(source, row.middle, row.normal) : 0.0);
+                influence(i, j) = (i == j ? 0.5 * (left + right) : 0.0) - (left - right) * field;
+                continue;
+            }
+            const Point at = row.middle;
             double value = i == j ? SelfIntegral(source) : PanelIntegral(source, at);
             if (groundPlane) {
                 // The image ring at -z seen from (r0, z0) is the ring seen from (r0, -z0).
@@ -402,7 +551,34 @@ FieldModel::FieldModel(std::span<const SurfaceCurve> curves, bool groundPlane, i
         }
         factors_->chargePerDensity(j) = kEpsilon0Pc * source.areaM2;
         places_.push_back(PanelPlace{static_cast<int32_t>(source.curve - curves.data()),
-                                     source.conductor, source.u0, source.u1, source.volts});
+                                     source.conductor, source.u0, source.u1, source.volts,
+                                     source.dielectric});
+        factors_->dielectric.push_back(source.dielectric);
+    }
+    if (anyDielectric) {
+        factors_->meanPermittivity.resize(n);
+        for (Eigen::Index i = 0; i < n; ++i) {
+            const Panel& p = panels[static_cast<size_t>(i)];
+            const double left = p.curve->permittivityLeft;
+            const double right = p.curve->permittivityRight;
+            factors_->meanPermittivity(i) = p.dielectric ? 1.0 : 0.5 * (left + right);
+            if (!p.dielectric && left != right) factors_->faced.push_back(i);
+        }
+        const auto faced = static_cast<Eigen::Index>(factors_->faced.size());
+        factors_->permittivityStep.resize(faced);
+        factors_->normalField.resize(faced, n);
+        for (Eigen::Index k = 0; k < faced; ++k) {
+            const Panel& at = panels[static_cast<size_t>(factors_->faced[static_cast<size_t>(k)])];
+            factors_->permittivityStep(k) =
+                at.curve->permittivityRight - at.curve->permittivityLeft;
+            for (Eigen::Index j = 0; j < n; ++j) {
+                const Panel& source = panels[static_cast<size_t>(j)];
+                factors_->normalField(k, j) =
+                    NormalInfluence(source, at, j == factors_->faced[static_cast<size_t>(k)],
+                                    groundPlane) +
+                    (underCeiling ? ceiling.NormalSum(source, at.middle, at.normal) : 0.0);
+            }
+        }
     }
     factors_->lu = influence.partialPivLu();
 }
@@ -412,13 +588,26 @@ FieldModel::FieldModel(FieldModel&&) noexcept = default;
 FieldModel& FieldModel::operator=(FieldModel&&) noexcept = default;
 
 std::vector<double> FieldModel::Charges(std::span<const double> volts) const {
-    const Eigen::Map<const Eigen::VectorXd> v(volts.data(),
-                                              static_cast<Eigen::Index>(volts.size()));
+    Eigen::VectorXd v =
+        Eigen::Map<const Eigen::VectorXd>(volts.data(), static_cast<Eigen::Index>(volts.size()));
+    for (Eigen::Index i = 0; i < v.size(); ++i) {
+        if (factors_->dielectric[static_cast<size_t>(i)]) v(i) = 0;
+    }
     const Eigen::VectorXd density = factors_->lu.solve(v);  // sigma / e0, V/m
     if (!density.allFinite()) {
         throw std::runtime_error("the field model has no finite solution for these dimensions");
     }
-    const Eigen::VectorXd charges = density.cwiseProduct(factors_->chargePerDensity);
+    Eigen::VectorXd free = density;
+    if (factors_->meanPermittivity.size() > 0) {
+        free = density.cwiseProduct(factors_->meanPermittivity);
+        const Eigen::VectorXd field = factors_->normalField * density;  // E_pv, V/m
+        for (size_t k = 0; k < factors_->faced.size(); ++k) {
+            const auto i = factors_->faced[k];
+            const auto kk = static_cast<Eigen::Index>(k);
+            free(i) += factors_->permittivityStep(kk) * field(kk);
+        }
+    }
+    const Eigen::VectorXd charges = free.cwiseProduct(factors_->chargePerDensity);
     return std::vector<double>(charges.begin(), charges.end());
 }
 
@@ -434,6 +623,7 @@ FieldSolution SolveField(std::span<const SurfaceCurve> curves, bool groundPlane,
     solution.panels = static_cast<int32_t>(charges.size());
     for (size_t j = 0; j < charges.size(); ++j) {
         const PanelPlace& p = model.Panels()[j];
+        if (p.dielectric) continue;
         ConductorCharge& total = solution.conductors[static_cast<size_t>(p.conductor)];
         total.chargePc += charges[j];
         total.chargeTimesPotentialPc += charges[j] * p.volts;
@@ -447,7 +637,7 @@ FieldSolution SolveConvergedField(std::span<const SurfaceCurve> curves, bool gro
     std::vector<bool> live(ConductorCount(curves), false);
     int32_t basePanels = 0;
     for (const SurfaceCurve& c : curves) {
-        if (c.startVolts != 0 || c.endVolts != 0) {
+        if (c.kind == SurfaceKind::kConductor && (c.startVolts != 0 || c.endVolts != 0)) {
             live[static_cast<size_t>(c.conductor)] = true;
         }
         basePanels += c.panels;

@@ -24,6 +24,34 @@
 // 2nH + z with its own charge and at 2nH - z with the opposite one, n every
 // integer (see CeilingImages in the source for how they are summed).
 //
+// A curve may instead be the boundary between two dielectrics (a former's
+// wall in air), which carries no free charge. There the unknown is the bound
+// surface charge sigma, and the condition is that the normal flux goes on
+// across it: eps1 E_n,1 = eps2 E_n,2. With n the curve's normal from side 1
+// to side 2 and E_pv the normal field of every charge but the panel's own
+// sheet (the principal value at its middle), E_n = E_pv -/+ sigma / (2 e0)
+// on the two sides, so that
+//   (eps1 + eps2) sigma / (2 e0) = (eps1 - eps2) E_pv.
+// The normal field of a ring (r, z) at (r0, z0), dz = z0 - z, rho- the
+// distance to the ring's own circle, is
+//   E_r = q / (4 pi e0) (1 / (pi r0 rho+)) (K - (r^2 - r0^2 + dz^2) E / rho-^2)
+//   E_z = q / (4 pi e0) (2 / pi) dz E / (rho+ rho-^2),
+// with E the complete elliptic integral of the second kind. On a panel's own
+// middle it grows as -n_r ln(distance) / (4 pi r0), which is taken out and
+// integrated exactly as for the potential.
+//
+// A conductor may have a dielectric on one side or both (a winding on its
+// former). The model's charge is then the total, free and bound together,
+// and what a conductor carries and what its energy counts is the free
+// charge: on each face the total charge times that side's permittivity.
+// The faces' totals follow from the sheet's total sigma and E_pv along the
+// normal n from the left side to the right: sigma_right = sigma / 2 + e0 E_pv,
+// sigma_left = sigma / 2 - e0 E_pv, so that the free charge is
+//   sigma (eps_left + eps_right) / 2 + e0 E_pv (eps_right - eps_left).
+// On a closed conductor all of the charge lies on its outer face, E_pv is
+// sigma / (2 e0) there, and this is eps_outside sigma whatever the inside's
+// permittivity.
+//
 // Everything is double precision; lengths in metres, potentials in volts,
 // charges in picocoulombs (so a charge per volt is a capacitance in
 // picofarads), e0 = 8.8541878128e-12 F/m.
@@ -51,6 +79,10 @@ enum class PanelSpacing {
 // sin(pi u / 2) (a quarter wave standing on the curve).
 enum class PotentialProfile { kLinear, kQuarterWave };
 
+// What a curve's surface is: a conductor at the potential set on it, or the
+// boundary between two dielectrics (no potential is set; its charge is bound).
+enum class SurfaceKind { kConductor, kDielectricBoundary };
+
 // One generating curve with its potential and the conductor it belongs to.
 // Build it with Segment or Arc below; r >= 0 throughout.
 struct SurfaceCurve {
@@ -71,7 +103,14 @@ struct SurfaceCurve {
     double startVolts = 0;
     double endVolts = 0;
     PotentialProfile profile = PotentialProfile::kLinear;
-    int32_t conductor = 0;  // index into FieldSolution::conductors
+    int32_t conductor = 0;  // index into FieldSolution::conductors; a conductor's only
+    SurfaceKind kind = SurfaceKind::kConductor;
+    // The relative permittivity on either side of the curve, seen from its
+    // start looking along it: on a segment rising in z the left is toward the
+    // axis, on an arc drawn counterclockwise (its angle growing) the left is
+    // toward its centre. Inside a closed conductor the value plays no part.
+    double permittivityLeft = 1;
+    double permittivityRight = 1;
 };
 
 SurfaceCurve Segment(double rMetres, double zMetres, double endRMetres, double endZMetres);
@@ -88,7 +127,7 @@ struct ConductorCharge {
 };
 
 struct FieldSolution {
-    std::vector<ConductorCharge> conductors;  // by conductor index
+    std::vector<ConductorCharge> conductors;  // by conductor index (free charge)
     int32_t panels = 0;                       // of the last model solved
     // SolveConvergedField: the largest relative change of any conductor's
     // chargeTimesPotentialPc at the last doubling, and whether it fell below
@@ -104,7 +143,8 @@ struct PanelPlace {
     int32_t conductor = 0;
     double u0 = 0;
     double u1 = 0;
-    double volts = 0;  // the curve's own potential at the middle
+    double volts = 0;         // the curve's own potential at the middle
+    bool dielectric = false;  // on a dielectric boundary: no potential set, its charge bound
 };
 
 // A model cut into panels, its influence matrix factorized once, so that the
@@ -123,8 +163,10 @@ public:
 
     const std::vector<PanelPlace>& Panels() const { return places_; }
     // Each panel's charge (pC) for the potential given at each panel's middle
-    // (volts, in the order of Panels()). Throws std::runtime_error when the
-    // model has no finite solution.
+    // (volts, in the order of Panels(); those of dielectric panels are not
+    // used): a conductor panel's free charge, a dielectric panel's bound
+    // charge. Throws std::runtime_error when the model has no finite
+    // solution.
     std::vector<double> Charges(std::span<const double> volts) const;
 
 private:

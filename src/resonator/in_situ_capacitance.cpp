@@ -60,6 +60,17 @@ double DistanceToWinding(const InSituResonator& c, const Tube& t) {
     return std::hypot(t.centreR - 0.5 * c.secondaryDiameterInches, t.centreZ - nearestZ);
 }
 
+// Whether the tube reaches the former's wall (its cross-section, inside the
+// winding); false without a former in the field.
+bool TouchesFormer(const InSituResonator& c, const Tube& t) {
+    if (!c.former || c.former->permittivity == 1) return false;
+    const double outer = 0.5 * c.secondaryDiameterInches;
+    const double base = c.groundBelowBaseInches;
+    const double nearestR = std::clamp(t.centreR, outer - c.former->wallInches, outer);
+    const double nearestZ = std::clamp(t.centreZ, base, base + c.secondaryHeightInches);
+    return std::hypot(t.centreR - nearestR, t.centreZ - nearestZ) <= t.radius;
+}
+
 bool Positive(double x) { return std::isfinite(x) && x > 0; }
 
 // The tube's generating circle; where it reaches past the axis (a tube wider
@@ -72,7 +83,7 @@ SurfaceCurve TubeCurve(const Tube& t) {
 
 double LengthMetres(const SurfaceCurve& c) {
     return c.arc ? c.radiusMetres * std::fabs(c.toRadians - c.fromRadians)
-                 : std::fabs(c.endZMetres - c.zMetres);  // the winding, upright
+                 : std::hypot(c.endRMetres - c.rMetres, c.endZMetres - c.zMetres);
 }
 
 // The highest point of the resonator's bodies above the ground plane, and
@@ -140,6 +151,27 @@ std::vector<SurfaceCurve> InSituModel(const InSituResonator& c, bool withTopload
         turn.conductor = kPrimaryConductor;
         curves.push_back(turn);
     }
+    if (c.former && c.former->permittivity != 1) {
+        // The shell's faces other than the one the winding covers; the
+        // winding's left (its inside) is the former. Each face's left is
+        // that of its direction: inward of the rising wall, above the ones
+        // running outward.
+        const double e = c.former->permittivity;
+        const double inner = Metres(0.5 * c.secondaryDiameterInches - c.former->wallInches);
+        const double top = base + windingMetres;
+        curves.front().permittivityLeft = e;
+        const auto face = [&](SurfaceCurve curve, double left, double right) {
+            curve.kind = SurfaceKind::kDielectricBoundary;
+            curve.spacing = PanelSpacing::kFinerAtBothEnds;
+            curve.permittivityLeft = left;
+            curve.permittivityRight = right;
+            curves.push_back(curve);
+        };
+        face(Segment(inner, base, inner, top), 1, e);
+        face(Segment(inner, top, radius, top), 1, e);
+        // On the ground plane the bottom face's bound charge is the plane's own.
+        if (base > 0) face(Segment(inner, base, radius, base), e, 1);
+    }
     double longest = 0;
     for (const SurfaceCurve& curve : curves) {
         longest = std::max(longest, LengthMetres(curve));
@@ -164,6 +196,15 @@ std::optional<std::string> InSituProblem(const InSituResonator& c, double lsMicr
         return "the ground plane must lie at or below the secondary's base";
     }
     if (!Positive(lsMicrohenries)) return "the secondary's inductance must be positive";
+    if (c.former) {
+        if (!Positive(c.former->wallInches)) return "the former's wall must be thicker than 0";
+        if (c.former->wallInches >= 0.5 * c.secondaryDiameterInches) {
+            return "the former's wall must be thinner than the secondary's radius";
+        }
+        if (!std::isfinite(c.former->permittivity) || c.former->permittivity < 1) {
+            return "the former's permittivity must be 1 or more";
+        }
+    }
     if (c.topload) {
         const InSituTopload& t = *c.topload;
         if (!Positive(t.outsideDiameterInches) || !Positive(t.tubeDiameterInches)) {
@@ -176,6 +217,7 @@ std::optional<std::string> InSituProblem(const InSituResonator& c, double lsMicr
         const Tube tube = ToploadTube(c);
         if (tube.centreZ - tube.radius <= 0) return "the topload must stay above the ground plane";
         if (DistanceToWinding(c, tube) <= tube.radius) return "the topload touches the secondary";
+        if (TouchesFormer(c, tube)) return "the topload touches the former";
     }
     if (c.strikeRail) {
         const InSituStrikeRail& s = *c.strikeRail;
@@ -193,6 +235,7 @@ std::optional<std::string> InSituProblem(const InSituResonator& c, double lsMicr
             return "the strike rail must stay above the ground plane";
         if (DistanceToWinding(c, rail) <= rail.radius)
             return "the strike rail touches the secondary";
+        if (TouchesFormer(c, rail)) return "the strike rail touches the former";
         if (c.topload && TubesTouch(rail, ToploadTube(c))) {
             return "the strike rail touches the topload";
         }
@@ -211,6 +254,7 @@ std::optional<std::string> InSituProblem(const InSituResonator& c, double lsMicr
         const Tube turn = RingTube(c, ring);
         if (turn.centreZ - turn.radius <= 0) return "the primary must stay above the ground plane";
         if (DistanceToWinding(c, turn) <= turn.radius) return "the primary touches the secondary";
+        if (TouchesFormer(c, turn)) return "the primary touches the former";
         if (c.topload && TubesTouch(turn, ToploadTube(c))) return "the primary touches the topload";
         if (c.strikeRail && TubesTouch(turn, StrikeRailTube(c))) {
             return "the primary touches the strike rail";

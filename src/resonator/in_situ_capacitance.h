@@ -47,6 +47,14 @@ struct InSituRing {
     double wireDiameterInches = 0;
 };
 
+// The tube the winding is wound on: a dielectric shell just inside it, from
+// the winding's radius less the wall's thickness out to the winding, over the
+// winding's height, with flat ends level with the winding's.
+struct InSituFormer {
+    double wallInches = 0;
+    double permittivity = 1;  // relative; 1 leaves the shell out of the field
+};
+
 struct InSituResonator {
     double secondaryDiameterInches = 0;
     double secondaryHeightInches = 0;  // the winding's length
@@ -54,6 +62,7 @@ struct InSituResonator {
     std::optional<InSituTopload> topload;
     std::optional<InSituStrikeRail> strikeRail;
     std::vector<InSituRing> primaryRings;  // none: the primary left out of the field
+    std::optional<InSituFormer> former;    // none: the winding in air
     // The room, grounded: a ceiling this high above the ground plane (a
     // second plane, by images), and a cylindrical wall of this radius about
     // the coil's axis, standing on the floor (see InSituModel for its height).
@@ -79,11 +88,14 @@ std::optional<std::string> InSituProblem(const InSituResonator& resonator, doubl
 
 // The field model's curves, ground plane at z = 0: the winding (conductor
 // 0), the topload when asked for and present (1), the strike rail when
-// present (2), the primary's rings (3, all one conductor), the room's wall
-// (4), each at its coarsest panel count. The wall reaches from the floor to
-// the ceiling; without one, to kWallRadiiAboveTop of its radii above the
-// resonator's highest point, where the field inside a grounded tube has
-// fallen as exp(-2.405 z / radius), to some 6e-6 of its value at the top.
+// present (2), the primary's rings (3, all one conductor), the former's
+// faces (dielectric boundaries: its inner wall, its top, and its bottom
+// unless it stands on the ground plane) when its permittivity is not 1, and
+// the room's wall (4), each at its coarsest panel count. The wall reaches
+// from the floor to the ceiling; without one, to kWallRadiiAboveTop of its
+// radii above the resonator's highest point, where the field inside a
+// grounded tube has fallen as exp(-2.405 z / radius), to some 6e-6 of its
+// value at the top.
 std::vector<SurfaceCurve> InSituModel(const InSituResonator& resonator, bool withTopload);
 constexpr double kWallRadiiAboveTop = 5;
 

@@ -22,7 +22,8 @@ struct Parts {
 
     bool OnWinding(const PanelPlace& p) const { return p.curve == parts.windingCurve; }
     bool OnTopload(const PanelPlace& p) const {
-        return !OnWinding(p) && parts.toploadConductor && p.conductor == *parts.toploadConductor;
+        return !OnWinding(p) && !p.dielectric && parts.toploadConductor &&
+               p.conductor == *parts.toploadConductor;
     }
 
     // The potentials of trial profile k on every panel.

@@ -1,5 +1,4 @@
 #include "driver/answer_checks.h"
-#include "driver/view_requests.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +7,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include "driver/view_requests.h"
 
 namespace tavro::driver {
 namespace {

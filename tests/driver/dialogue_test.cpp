@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "report/run_error.h"
 
@@ -244,7 +246,8 @@ TEST(QuestionTable, ANameIsOneAnswerAskedOnceByEachShape) {
         const auto [known, added] = answerOf.emplace(question.name, question.answer);
         EXPECT_TRUE(known->second == question.answer) << question.name;
         EXPECT_TRUE(checks.insert(question.check).second) << question.name;
-        EXPECT_NE(question.shapes & kEveryShape, 0u) << question.name;
+        EXPECT_TRUE(std::ranges::any_of(inductance::PrimaryShapes(), question.askedOf))
+            << question.name;
     }
     EXPECT_EQ(checks.size(), 13u);
     for (const int32_t shape : {kSolenoid, kInvertedCone, kFlatSpiral}) {
@@ -257,6 +260,34 @@ TEST(QuestionTable, ANameIsOneAnswerAskedOnceByEachShape) {
     }
     EXPECT_FALSE(Asks(kQuestions[0], 0));
     EXPECT_FALSE(Asks(kQuestions[4], 4));
+}
+
+// Each shape's dialogue follows from its dimensions: the diameter and height
+// of a winding without a band, the band's two diameters, the height of a
+// band that climbs, then what every shape asks.
+TEST(QuestionTable, EachShapeAsksTheQuestionsOfItsDimensions) {
+    using Q = Question;
+    const std::vector<Q> rest = {Q::kPrimaryWire,    Q::kSecondaryDiameter, Q::kSecondaryHeight,
+                                 Q::kSecondaryTurns, Q::kSecondaryWire,     Q::kFirstElevation,
+                                 Q::kLastElevation};
+    const struct {
+        int32_t coilType;
+        std::vector<Q> primary;
+    } cases[] = {
+        {kSolenoid, {Q::kSolenoidDiameter, Q::kSolenoidHeight, Q::kPrimaryTurns}},
+        {kInvertedCone,
+         {Q::kInnerDiameter, Q::kOuterDiameter, Q::kPrimaryTurns, Q::kOuterTurnHeight}},
+        {kFlatSpiral, {Q::kInnerDiameter, Q::kOuterDiameter, Q::kPrimaryTurns}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Q> expected = c.primary;
+        expected.insert(expected.end(), rest.begin(), rest.end());
+        std::vector<Q> asked;
+        for (const AnswerQuestion& question : kQuestions) {
+            if (Asks(question, c.coilType)) asked.push_back(question.check);
+        }
+        EXPECT_EQ(asked, expected) << c.coilType;
+    }
 }
 
 }  // namespace

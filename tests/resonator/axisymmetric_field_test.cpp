@@ -50,6 +50,8 @@ double SphereOverPlanePf(double radiusMetres, double heightMetres) {
 // images summed as zeta functions (sphere_between_planes_reference.py).
 constexpr double kSphereUnderCeiling40Pf = 18.2388517427;
 constexpr double kSphereUnderCeiling27Pf = 24.3291309896;
+constexpr double kCoatedUnderCeiling30Pf = 10.7282644492;
+constexpr double kCoatedUnderCeiling25Pf = 12.3926149449;
 
 // The doubled models against exact capacitances, each within 0.2 %. The tori
 // by their toroidal-harmonic series, C = 8 e0 c sum(n >= 0) eps_n
@@ -121,7 +123,8 @@ TEST(AxisymmetricField, EachConductorKeepsItsOwnCharge) {
     EXPECT_EQ(s.conductors[1].chargeTimesPotentialPc, 0.0);
 }
 
-// The ceiling's images: the sphere between the planes in 128 panels meets
+// The ceiling's images (sphere_between_planes_reference.py for the exact
+// figures): the sphere between the planes in 128 panels meets
 // the multipoles to some 1e-7 (5e-8 and 1.2e-7 measured; the error falls
 // eightfold with each doubling, so it is the panels', not the image sum's),
 // the ceiling 2 cm over the ball as well as 25 cm; a ceiling 1 km up leaves
@@ -133,9 +136,123 @@ TEST(AxisymmetricField, ACeilingAddsTheImagesOfThePairOfPlanes) {
         const FieldSolution s = SolveField(ball, true, 16, ceiling);
         EXPECT_NEAR(s.conductors[0].chargePc / exact, 1.0, 3e-7) << ceiling;
     }
+    // Coated: a 5 cm sphere in a shell to 8 cm of permittivity 3, centre
+    // 15 cm up, under ceilings at 30 and 25 cm: the images reach the shell's
+    // bound charge and the sphere's coated face too. Its panels' error falls
+    // fourfold with each doubling (5e-5 and 1.2e-5 at 32 and 64 panels under
+    // 30 cm); taken out of the two, what is left is the images' and is below
+    // 1e-6.
+    SurfaceCurve core = Sphere(0.05, 0.15);
+    core.permittivityRight = 3;
+    SurfaceCurve coat = Arc(0, 0.15, 0.08, -kPi / 2, kPi / 2);
+    coat.kind = SurfaceKind::kDielectricBoundary;
+    coat.panels = 8;
+    coat.permittivityLeft = 3;
+    const std::vector<SurfaceCurve> coated = {core, coat};
+    for (const auto& [ceiling, exact] :
+         {std::pair(0.3, kCoatedUnderCeiling30Pf), std::pair(0.25, kCoatedUnderCeiling25Pf)}) {
+        const double coarse = SolveField(coated, true, 4, ceiling).conductors[0].chargePc;
+        const double fine = SolveField(coated, true, 8, ceiling).conductors[0].chargePc;
+        EXPECT_NEAR((4 * fine - coarse) / 3 / exact, 1.0, 1e-6) << ceiling;
+    }
     const double floorAlone = SolveField(ball, true, 4).conductors[0].chargePc;
     const double farCeiling = SolveField(ball, true, 4, 1000.0).conductors[0].chargePc;
     EXPECT_NEAR(farCeiling / floorAlone, 1.0, 1e-10);
+}
+
+SurfaceCurve Dielectric(SurfaceCurve c, int32_t panels, double left, double right) {
+    c.kind = SurfaceKind::kDielectricBoundary;
+    c.panels = panels;
+    c.spacing = PanelSpacing::kFinerAtBothEnds;
+    c.permittivityLeft = left;
+    c.permittivityRight = right;
+    return c;
+}
+
+// A conducting sphere (radius a, 1 V) coated by a dielectric shell out to b:
+// C = 4 pi e0 / ((1/a - 1/b) / E + 1/b). Both charges are uniform, so only
+// the quadrature errs, and the conductor's free charge comes through the
+// normal field at its face (its inside left at 1), which on a closed body
+// must give E times its total charge.
+TEST(AxisymmetricField, ACoatedSphereMeetsItsExactCapacitance) {
+    const double a = 0.05;
+    const double b = 0.08;
+    for (const double e : {1.0, 2.6, 10.0}) {
+        SurfaceCurve sphere = Sphere(a, 0);
+        sphere.permittivityRight = e;
+        const std::vector<SurfaceCurve> curves = {
+            sphere, Dielectric(Arc(0, 0, b, -kPi / 2, kPi / 2), 8, e, 1)};
+        const double exact = 4.0 * kPi * kEpsilon0Pc / ((1 / a - 1 / b) / e + 1 / b);
+        for (const int32_t factor : {1, 4}) {
+            const FieldSolution s = SolveField(curves, false, factor);
+            ASSERT_EQ(s.conductors.size(), 1u);
+            EXPECT_NEAR(s.conductors[0].chargePc / exact, 1.0, 1e-6) << e << " x" << factor;
+            EXPECT_NEAR(s.conductors[0].chargeTimesPotentialPc / exact, 1.0, 1e-6);
+        }
+    }
+}
+
+// A long coaxial pair, the inner an open tube (radius a) at 1 V, the outer a
+// grounded closed can (radius c, its ends discs), so that no charge lies
+// outside it; a dielectric coat over the inner tube's length, flat at its
+// ends, between b and one of the tubes. Per length on the middle,
+//   C' = 2 pi e0 / (ln(b/a) / E + ln(c/b))   coating the inner tube,
+//   C' = 2 pi e0 / (ln(b/a) + ln(c/b) / E)   coating the can's inside,
+// and each tube's free charge there is +C' and -C' per volt. The coated
+// face is the inner tube's outside in the one case and the can's inside in
+// the other (a winding on its former): the normal field at the sheet tells
+// that face's charge from the other's.
+TEST(AxisymmetricField, CoatedCoaxialTubesMeetTheirExactCapacitance) {
+    constexpr double a = 0.01;
+    constexpr double b = 0.015;
+    constexpr double c = 0.025;
+    constexpr double length = 0.5;
+    constexpr double end = 0.05;  // from each end of the can to the inner tube's
+    constexpr double e = 3;
+    for (const bool coatedInner : {true, false}) {
+        SCOPED_TRACE(coatedInner ? "inner tube coated" : "can coated inside");
+        SurfaceCurve inner =
+            AtOneVolt(Segment(a, end, a, length - end), 64, PanelSpacing::kFinerAtBothEnds);
+        const auto grounded = [](SurfaceCurve curve, int32_t panels) {
+            curve.panels = panels;
+            curve.conductor = 1;
+            return curve;
+        };
+        SurfaceCurve wall = grounded(Segment(c, end, c, length - end), 64);
+        wall.spacing = PanelSpacing::kFinerAtBothEnds;
+        (coatedInner ? inner.permittivityRight : wall.permittivityLeft) = e;
+        const double r0 = coatedInner ? a : b;
+        const double r1 = coatedInner ? b : c;
+        const std::vector<SurfaceCurve> curves = {
+            inner,
+            wall,
+            grounded(Segment(c, 0, c, end), 8),
+            grounded(Segment(c, length - end, c, length), 8),
+            grounded(Segment(0, 0, c, 0), 8),
+            grounded(Segment(0, length, c, length), 8),
+            Dielectric(Segment(b, end, b, length - end), 64, coatedInner ? e : 1,
+                       coatedInner ? 1 : e),
+            Dielectric(Segment(r0, end, r1, end), 8, e, 1),
+            Dielectric(Segment(r0, length - end, r1, length - end), 8, 1, e)};
+        const double exact = coatedInner
+                                 ? 2 * kPi * kEpsilon0Pc / (std::log(b / a) / e + std::log(c / b))
+                                 : 2 * kPi * kEpsilon0Pc / (std::log(b / a) + std::log(c / b) / e);
+        const FieldModel model(curves, false, 2);
+        std::vector<double> volts;
+        for (const PanelPlace& p : model.Panels()) volts.push_back(p.volts);
+        const std::vector<double> charges = model.Charges(volts);
+        // Per length over the middle fifth of both tubes, panel by panel.
+        double q[2] = {0, 0};
+        double height[2] = {0, 0};
+        for (size_t j = 0; j < charges.size(); ++j) {
+            const PanelPlace& p = model.Panels()[j];
+            if (p.curve > 1 || p.u0 < 0.4 || p.u1 > 0.6) continue;
+            q[p.curve] += charges[j];
+            height[p.curve] += (p.u1 - p.u0) * (length - 2 * end);
+        }
+        EXPECT_NEAR(q[0] / height[0] / exact, 1.0, 1e-5);
+        EXPECT_NEAR(q[1] / height[1] / exact, -1.0, 1e-5);
+    }
 }
 
 // The doubling stops at the first model that moved less than the tolerance

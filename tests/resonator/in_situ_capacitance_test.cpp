@@ -512,6 +512,32 @@ TEST(InSituCapacitance, RefusesWhatCannotBeModelled) {
              r.wallRadiusInches = 20;
          }),
          kLsMicrohenries, "the wall must stand outside the primary"},
+        {"former without a wall", with([](auto& r) {
+             r.former = InSituFormer{0, 3};
+         }),
+         kLsMicrohenries, "the former's wall must be thicker than 0"},
+        {"former solid", with([](auto& r) {
+             r.former = InSituFormer{2.25, 3};
+         }),
+         kLsMicrohenries, "the former's wall must be thinner than the secondary's radius"},
+        {"former below air", with([](auto& r) {
+             r.former = InSituFormer{0.25, 0.5};
+         }),
+         kLsMicrohenries, "the former's permittivity must be 1 or more"},
+        {"former of no number", with([](auto& r) {
+             r.former = InSituFormer{0.25, std::nan("")};
+         }),
+         kLsMicrohenries, "the former's permittivity must be 1 or more"},
+        {"toroid seated on the former", with([](auto& r) {
+             r.former = InSituFormer{0.5, 3};
+             r.topload = InSituTopload{5, 1, 0};
+         }),
+         kLsMicrohenries, "the topload touches the former"},
+        {"primary inside the former", with([](auto& r) {
+             r.former = InSituFormer{0.5, 3};
+             r.primaryRings = {{3.8, 5, 0.25}};
+         }),
+         kLsMicrohenries, "the primary touches the former"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The capacitance of a sphere between two grounded parallel planes, by its
 multipoles (standard library only; the reference of the field model's
-ceiling images in axisymmetric_field_test.cpp).
+ceiling images in axisymmetric_field_test.cpp), bare and coated by a
+concentric dielectric shell.
 
 The sphere (radius a) stands with its centre h above the floor (z = 0), the
 ceiling at z = H. Its charge is taken as axial multipoles at its centre,
@@ -87,6 +88,38 @@ def capacitance_pf(radius, centre, height, orders=40):
     return 4 * math.pi * EPSILON0_PC * radius * b[0]
 
 
+def coated_capacitance_pf(radius, shell, permittivity, centre, height, orders=40):
+    """The sphere coated out to `shell` by a dielectric of that permittivity:
+    in the coat the potential is sum(l) (A_l / r^(l+1) + B_l r^l) P_l, outside
+    sum(l) C_l P_l / r^(l+1) and the images of the C_l. At r = a the sphere's
+    1 V; at r = b the potential and the normal flux go on across. Scaled
+    unknowns A_l = alpha_l b^(l+1), B_l = beta_l / b^l, C_l = gamma_l b^(l+1);
+    the free charge is 4 pi e0 E A_0."""
+    x = centre / height
+    n = 3 * orders
+    matrix = [[0.0] * n for _ in range(n)]
+    rhs = [0.0] * n
+    ratio = shell / radius
+    for m in range(orders):
+        alpha, beta, gamma = m, orders + m, 2 * orders + m
+        row = 3 * m
+        matrix[row][alpha] = ratio ** (m + 1)
+        matrix[row][beta] = ratio ** -m
+        rhs[row] = 1.0 if m == 0 else 0.0
+        matrix[row + 1][alpha] = 1.0
+        matrix[row + 1][beta] = 1.0
+        matrix[row + 1][gamma] = -1.0
+        matrix[row + 2][alpha] = -permittivity * (m + 1)
+        matrix[row + 2][beta] = permittivity * m
+        matrix[row + 2][gamma] = m + 1
+        for l in range(orders):
+            images = shell ** (m + l + 1) * lattice(m + l + 1, l, m, x, height)
+            matrix[row + 1][2 * orders + l] -= images
+            matrix[row + 2][2 * orders + l] -= m * images
+    solution = solve(matrix, rhs)
+    return 4 * math.pi * EPSILON0_PC * permittivity * solution[0] * shell
+
+
 def over_plane_pf(radius, centre):
     """The sphere over the floor alone, C = 4 pi e0 a sinh(u) sum 1 / sinh(n u)."""
     u = math.acosh(centre / radius)
@@ -100,6 +133,15 @@ if __name__ == "__main__":
     for height in (0.4, 0.27):
         for orders in (30, 40):
             print(f"H = {height} m, {orders} orders: {capacitance_pf(0.1, 0.15, height, orders):.10f} pF")
+    # A 5 cm sphere coated to 8 cm (permittivity 3), centre 15 cm up, under
+    # ceilings at 30 and 25 cm; and in free space against the closed form.
+    for height in (0.3, 0.25):
+        for orders in (30, 40):
+            value = coated_capacitance_pf(0.05, 0.08, 3.0, 0.15, height, orders)
+            print(f"coated, H = {height} m, {orders} orders: {value:.10f} pF")
+    free = 4 * math.pi * EPSILON0_PC * 3.0 / (1 / 0.05 + 2.0 / 0.08)
+    far = coated_capacitance_pf(0.05, 0.08, 3.0, 1e3, 2e3)
+    print(f"coated, 1 km from both planes: {far:.10f} pF, in free space {free:.10f} pF")
     print(f"H = 1000 m: {capacitance_pf(0.1, 0.15, 1000.0):.10f} pF, "
           f"floor alone {over_plane_pf(0.1, 0.15):.10f} pF")
     sys.exit(0)

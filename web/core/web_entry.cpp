@@ -50,6 +50,7 @@
 #include "filament/mutual_inductance_kernel.h"
 #include "filament/primary_chain.h"
 #include "filament/segment_store.h"
+#include "inductance/primary_shape.h"
 #include "report/console.h"
 #include "report/console_input.h"
 #include "report/record.h"
@@ -645,7 +646,7 @@ Design ReadDesign(const val& design, float elevationStep, bool stepAccepted,
     const std::string shape = Text(design, "coilType");
     report::WriteGreeting(console);
     const bool read = !ReadAnswer(shape, out.inputs.coilType, console, "");
-    if (!read || out.inputs.coilType < kSolenoid || out.inputs.coilType > kFlatSpiral) {
+    if (!read || inductance::FindPrimaryShape(out.inputs.coilType) == nullptr) {
         SetStatus(out, "coilType", "refused", std::string(kShapeNeeded));
         return out;
     }
@@ -941,7 +942,7 @@ val DesignOfAnswers(const std::string& text) {
     int32_t coilType = 0;
     Discarded discarded;
     if (lines.empty() || driver::ReadTypedAnswer(lines[0], coilType, discarded.console) ||
-        coilType < kSolenoid || coilType > kFlatSpiral) {
+        inductance::FindPrimaryShape(coilType) == nullptr) {
         result.set("message", std::string("This file does not begin with a primary shape of 1 to "
                                           "3: it is not a dialogue's answers file."));
         return result;
@@ -1270,7 +1271,7 @@ val Gauges() {
 // values; the second opinion's permittivity.
 val Questions() {
     val shapes = val::array();
-    for (const driver::Shape& shape : driver::kShapes) {
+    for (const inductance::PrimaryShape& shape : inductance::PrimaryShapes()) {
         val entry = val::object();
         entry.set("value", std::to_string(shape.coilType));
         entry.set("label", std::string(shape.name));
@@ -1280,8 +1281,8 @@ val Questions() {
     for (const driver::AnswerQuestion& question : driver::kQuestions) {
         val field = Field(question.name, question.label, question.unit, HintOf(question.words));
         val asking = val::array();
-        for (const driver::Shape& shape : driver::kShapes) {
-            if (driver::Asks(question, shape.coilType)) {
+        for (const inductance::PrimaryShape& shape : inductance::PrimaryShapes()) {
+            if (question.askedOf(shape)) {
                 asking.call<void>("push", std::to_string(shape.coilType));
             }
         }
