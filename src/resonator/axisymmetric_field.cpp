@@ -339,18 +339,50 @@ double FarRingKernel(Point source, Point at) {
     return source.r * series / (2.0 * std::sqrt(r2));
 }
 
+// The field along `normal` of the same far ring, times e0: minus the
+// gradient of FarRingKernel by the point's r0 and z0, with
+// g(u) = 1 + 3/4 u^2 + 105/64 u^4 + 1155/256 u^6 the series above:
+//   d/dr0 = r / (2 R^3) (-r0 g + r (1 - 2 r0^2 / R^2) g'),
+//   d/dz0 = r / (2 R^3) (z - z0) (g + 2 u g').
+double FarRingNormalField(Point source, Point at, Point normal) {
+    const double dz = source.z - at.z;
+    const double r2 = source.r * source.r + at.r * at.r + dz * dz;
+    const double u = source.r * at.r / r2;
+    const double u2 = u * u;
+    const double g = 1.0 + u2 * (0.75 + u2 * (105.0 / 64.0 + u2 * (1155.0 / 256.0)));
+    const double slope = u * (1.5 + u2 * (105.0 / 16.0 + u2 * (3465.0 / 128.0)));
+    const double scale = source.r / (2.0 * r2 * std::sqrt(r2));
+    const double byR = scale * (-at.r * g + source.r * (1.0 - 2.0 * at.r * at.r / r2) * slope);
+    const double byZ = scale * dz * (g + 2.0 * u * slope);
+    return -(normal.r * byR + normal.z * byZ);
+}
+
+// Whether a panel lies far enough from a point for the far series: six of
+// its lengths or more, and u at most kFarSeriesLargestU.
+bool FarFrom(const Panel& p, Point at) {
+    const double dz = p.middle.z - at.z;
+    return std::hypot(p.middle.r - at.r, dz) >= 6.0 * p.length &&
+           p.middle.r * at.r <=
+               kFarSeriesLargestU * (p.middle.r * p.middle.r + at.r * at.r + dz * dz);
+}
+
 // A panel seen from an image point: far off, by the 2-point rule on the far
 // series (no elliptic integral); nearer, as PanelIntegral.
 double ImageIntegral(const Panel& p, Point at) {
-    const double dz = p.middle.z - at.z;
-    const double distance = std::hypot(p.middle.r - at.r, dz);
-    if (distance >= 6.0 * p.length &&
-        p.middle.r * at.r <=
-            kFarSeriesLargestU * (p.middle.r * p.middle.r + at.r * at.r + dz * dz)) {
+    if (FarFrom(p, at)) {
         return p.weights2[0] * FarRingKernel(p.nodes2[0], at) +
                p.weights2[1] * FarRingKernel(p.nodes2[1], at);
     }
     return PanelIntegral(p, at);
+}
+
+// The same for the normal field.
+double ImageNormalIntegral(const Panel& p, Point at, Point normal) {
+    if (FarFrom(p, at)) {
+        return p.weights2[0] * FarRingNormalField(p.nodes2[0], at, normal) +
+               p.weights2[1] * FarRingNormalField(p.nodes2[1], at, normal);
+    }
+    return PanelIntegral(p, at, NormalFieldKernel{at, normal});
 }
 
 // The images of a grounded ceiling at z = H over the grounded floor at 0. A
@@ -391,7 +423,7 @@ public:
         const int32_t last = LastPeriod(p, at);
         const Point mirrored{normal.r, -normal.z};
         const auto field = [&p](Point from, Point along) {
-            return PanelIntegral(p, from, NormalFieldKernel{from, along});
+            return ImageNormalIntegral(p, from, along);
         };
         double sum = 0;
         for (int32_t n = 1; n <= last; ++n) {
