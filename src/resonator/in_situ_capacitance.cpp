@@ -86,8 +86,8 @@ double LengthMetres(const SurfaceCurve& c) {
                  : std::hypot(c.endRMetres - c.rMetres, c.endZMetres - c.zMetres);
 }
 
-// The highest point of the resonator's bodies above the ground plane, and
-// the farthest from the axis, in inches.
+// The highest point of the resonator's bodies above the ground plane, in
+// inches.
 double HighestInches(const InSituResonator& c) {
     double top = c.groundBelowBaseInches + c.secondaryHeightInches;
     const auto reach = [&top](const Tube& t) { top = std::max(top, t.centreZ + t.radius); };
