@@ -6,14 +6,16 @@
 //                      converges
 //   TypicalCapacitancesOnly  the baseline: the capacitances on one assumed
 //                      profile, as the block was before it took the mode
+//   TypicalPrimary/P   the whole calculation with the typical raised 12 in
+//                      off the floor, without (P = 0) and with (P = 1) a
+//                      primary beside its base: 8 turns of 0.25 in wire,
+//                      6 to 20 in across, in the plane of the base
 //   TypicalModel/F     one solve of the model with the toroid at F times
 //                      its coarsest panel count (counter "panels"): the
 //                      cost of each step of the doubling
-//   TypicalPlaced/...  the whole calculation with more in the field: the
-//                      primary (the spiral example's 8 turns, 6 to 20 in,
-//                      as grounded rings 2 in below the base, the base 12 in
-//                      up), a grounded ceiling 96 in up, a grounded wall of
-//                      radius 60 in, and the room and the primary together
+//   TypicalPlaced/...  the whole calculation in a room: a grounded ceiling
+//                      96 in up, a grounded wall of radius 60 in, both, and
+//                      both with TypicalPrimary/1's primary (raised 12 in)
 //
 //   tavro_in_situ_bench [--benchmark_filter=...]
 
@@ -22,7 +24,6 @@
 #include <vector>
 
 #include "inductance/current_sheet.h"
-#include "inductance/turn_loops.h"
 #include "resonator/axisymmetric_field.h"
 #include "resonator/in_situ_capacitance.h"
 
@@ -56,14 +57,19 @@ void TypicalPlaced(benchmark::State& state, const InSituResonator& r) {
 void TypicalResonator(benchmark::State& state) { TypicalPlaced(state, Typical()); }
 BENCHMARK(TypicalResonator)->Unit(benchmark::kMillisecond);
 
-InSituResonator WithPrimary(InSituResonator r) {
+// The typical raised 12 in off the floor, with or without a primary beside
+// its base.
+InSituResonator Raised(bool withPrimary) {
+    InSituResonator r = Typical();
     r.groundBelowBaseInches = 12;
-    for (const tavro::inductance::CoaxialLoop& loop :
-         tavro::inductance::PrimaryTurnLoops(6, 20, 0, 8)) {
-        r.primaryRings.push_back({2.0 * loop.radiusCm / 2.54, loop.heightCm / 2.54 - 2, 0.25});
+    if (withPrimary) {
+        for (int k = 0; k < 8; ++k) r.primaryRings.push_back({6 + 14 * (k + 0.5) / 8, 0, 0.25});
     }
     return r;
 }
+
+void TypicalPrimary(benchmark::State& state) { TypicalPlaced(state, Raised(state.range(0) != 0)); }
+BENCHMARK(TypicalPrimary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 InSituResonator InARoom(InSituResonator r, bool ceiling, bool wall) {
     if (ceiling) r.ceilingInches = 96;
@@ -71,14 +77,13 @@ InSituResonator InARoom(InSituResonator r, bool ceiling, bool wall) {
     return r;
 }
 
-BENCHMARK_CAPTURE(TypicalPlaced, primary, WithPrimary(Typical()))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TypicalPlaced, ceiling, InARoom(Typical(), true, false))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TypicalPlaced, wall, InARoom(Typical(), false, true))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TypicalPlaced, room, InARoom(Typical(), true, true))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TypicalPlaced, room_and_primary, InARoom(WithPrimary(Typical()), true, true))
+BENCHMARK_CAPTURE(TypicalPlaced, room_and_primary, InARoom(Raised(true), true, true))
     ->Unit(benchmark::kMillisecond);
 
 // The baseline: the capacitances alone on one assumed profile, with and
