@@ -48,8 +48,8 @@ void WritePlacement(RecordSink& console, const InSituResults& s) {
                           " above the base (a 0.5 in tube)");
     }
     if (p.fieldElevationInches && s.primaryLeftOut) {
-        console.PutRecord(" The primary left out: at the elevation " +
-                          Inches(*p.fieldElevationInches) + WhyThere(p.primary) + " " +
+        console.PutRecord(" The primary left out at the elevation " +
+                          Inches(*p.fieldElevationInches) + WhyThere(p.primary) + ": " +
                           *s.primaryLeftOut);
     } else if (p.fieldElevationInches) {
         console.PutRecord(" The primary's turns as grounded rings at the elevation " +

@@ -112,7 +112,7 @@ TEST(InSituRecords, SayWhereThePrimaryStandsAndWhy) {
         {PrimaryPlacement::kTargetNotReached, nullptr,
          at + " (the first elevation: the target K is not reached)"},
         {PrimaryPlacement::kFirstElevation, "the primary touches the secondary",
-         " The primary left out: at the elevation 1.500 in (the first elevation) the primary "
+         " The primary left out at the elevation 1.500 in (the first elevation): the primary "
          "touches the secondary"},
     };
     for (const auto& row : cases) {
