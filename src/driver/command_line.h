@@ -68,8 +68,10 @@ struct CommandLine {
     std::optional<bool> quarterWave;
     // --field-elevation IN, only with --in-situ: the primary's turns in the
     // field as grounded rings, the secondary's bottom wire IN inches (as the
-    // sweep counts the elevation) above the primary's.
+    // sweep counts the elevation) above the primary's; without it the run
+    // chooses the elevation. --field-elevation none: the primary left out.
     std::optional<float> fieldElevationInches;
+    bool primaryInField = true;
     // --streamer-length IN (> 0), only with --in-situ: a streamer from the
     // top terminal, as the capacitance it adds there.
     std::optional<float> streamerLengthInches;

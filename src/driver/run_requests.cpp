@@ -20,6 +20,9 @@ calculation::AdditionRequests AdditionRequestsOf(const CommandLine& line) {
         placement.strikeRail = line.strikeRail;
         placement.quarterWave = line.quarterWave.value_or(false);
         placement.fieldElevationInches = line.fieldElevationInches;
+        if (line.primaryInField && !line.fieldElevationInches) {
+            placement.primary = PrimaryPlacement::kByTheRun;
+        }
         calculation::InSituRequest inSitu;
         inSitu.toroid = line.toroid;
         inSitu.placement = placement;
