@@ -4,6 +4,8 @@
 //   TypicalResonator   the whole calculation: the lowest mode with and
 //                      without the toroid, each model doubled until it
 //                      converges
+//   TypicalOnAFormer   the same, the secondary wound on a former whose wall
+//                      is 1/4 in of relative permittivity 3 (PVC)
 //   TypicalCapacitancesOnly  the baseline: the capacitances on one assumed
 //                      profile, as the block was before it took the mode
 //   TypicalModel/F     one solve of the model with the toroid at F times
@@ -34,8 +36,7 @@ InSituResonator Typical() {
     return r;
 }
 
-void TypicalResonator(benchmark::State& state) {
-    const InSituResonator r = Typical();
+void Resonator(benchmark::State& state, const InSituResonator& r) {
     std::vector<double> row =
         tavro::inductance::CurrentSheetBandShares(4.5 / 20, kInSituCurrentBands);
     for (double& band : row) band *= kLsMicrohenries;
@@ -47,7 +48,16 @@ void TypicalResonator(benchmark::State& state) {
     }
     state.counters["panels"] = panels;
 }
+
+void TypicalResonator(benchmark::State& state) { Resonator(state, Typical()); }
 BENCHMARK(TypicalResonator)->Unit(benchmark::kMillisecond);
+
+void TypicalOnAFormer(benchmark::State& state) {
+    InSituResonator r = Typical();
+    r.former = InSituFormer{0.25, 3};
+    Resonator(state, r);
+}
+BENCHMARK(TypicalOnAFormer)->Unit(benchmark::kMillisecond);
 
 // The baseline: the capacitances alone on one assumed profile, with and
 // without the toroid, each doubled until it converges (the field's energy

@@ -51,6 +51,10 @@ resonator::InSituResonator ResonatorOf(const CoilInputs& answers, const InSituRe
                 answers.primaryWireDiameter});
         }
     }
+    if (place.formerWall) {
+        model.former = resonator::InSituFormer{place.formerWall->thicknessInches,
+                                               place.formerWall->permittivity};
+    }
     model.potential = place.quarterWave ? resonator::WindingPotential::kQuarterWave
                                         : resonator::WindingPotential::kLinear;
     if (request.streamerLengthInches) {
@@ -86,6 +90,7 @@ std::optional<std::string> RangeProblem(const resonator::InSituResonator& m) {
         lengths.push_back({m.strikeRail->diameterInches, "the strike rail's diameter", false});
         lengths.push_back({m.strikeRail->heightAboveBaseInches, "the strike rail's height", true});
     }
+    if (m.former) lengths.push_back({m.former->wallInches, "the former's wall", false});
     for (const resonator::InSituRing& ring : m.primaryRings) {
         lengths.push_back({ring.diameterInches, "the primary's diameter", false});
         lengths.push_back({ring.wireDiameterInches, "the primary's wire diameter", false});
@@ -106,7 +111,6 @@ std::optional<std::string> RangeProblem(const resonator::InSituResonator& m) {
 // caller mistakes a figure made without them for one made with them.
 std::optional<std::string> NotYetModelled(const InSituRequest& request) {
     const InSituPlacement& p = request.placement;
-    if (p.formerWall) return "the former's wall is not modelled yet";
     if (p.ceilingHeightInches || p.wallRadiusInches) return "the room is not modelled yet";
     return std::nullopt;
 }

@@ -70,6 +70,10 @@ struct CommandLine {
     // field as grounded rings, the secondary's bottom wire IN inches (as the
     // sweep counts the elevation) above the primary's.
     std::optional<float> fieldElevationInches;
+    // --former-wall T,E, only with --in-situ: the secondary wound on a tube
+    // whose wall is T inches thick (> 0) of relative permittivity E (1 to
+    // 100), a dielectric shell just inside the winding.
+    std::optional<FormerWall> formerWall;
     // --streamer-length IN (> 0), only with --in-situ: a streamer from the
     // top terminal, as the capacitance it adds there.
     std::optional<float> streamerLengthInches;

@@ -308,6 +308,11 @@ Json InSituJson(const InSituResults& s, int32_t coilType) {
     if (p.fieldElevationInches) {
         inSitu["placement"]["field_elevation_in"] = JsonNumber(*p.fieldElevationInches);
     }
+    if (p.formerWall) {
+        inSitu["placement"]["former_wall"] =
+            Json{{"thickness_in", JsonNumber(p.formerWall->thicknessInches)},
+                 {"permittivity", JsonNumber(p.formerWall->permittivity)}};
+    }
     if (s.problem) return inSitu;
     const InSituCapacitance& c = s.capacitance;
     inSitu["topload_pF"] = JsonNumber(c.toploadPf);

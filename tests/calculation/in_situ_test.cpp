@@ -201,8 +201,6 @@ TEST_F(ComputeInSituTest, AMeasuredResonanceRedoesTheTapWithItsCapacitance) {
 // The request's parts the model does not take yet are named as such, so
 // that no caller shows a figure made without them.
 TEST_F(ComputeInSituTest, NamesWhatIsNotModelledYet) {
-    InSituPlacement wall;
-    wall.formerWall = FormerWall{0.25f, 3};
     InSituPlacement ceiling;
     ceiling.ceilingHeightInches = 96;
     InSituPlacement room;
@@ -211,7 +209,6 @@ TEST_F(ComputeInSituTest, NamesWhatIsNotModelledYet) {
         InSituPlacement placement;
         const char* problem;
     } cases[] = {
-        {wall, "the former's wall is not modelled yet"},
         {ceiling, "the room is not modelled yet"},
         {room, "the room is not modelled yet"},
     };
@@ -230,6 +227,10 @@ TEST_F(ComputeInSituTest, SaysWhyTheFieldCannotBeModelled) {
     touching.strikeRail = StrikeRailPlace{5, 10};  // its tube reaches the 4.5 in winding
     InSituPlacement far;
     far.groundHeightInches = 20001;
+    InSituPlacement thin;
+    thin.formerWall = FormerWall{0.001f, 3};
+    InSituPlacement solid;
+    solid.formerWall = FormerWall{2.25f, 3};  // the whole radius of the 4.5 in winding
     const struct {
         InSituRequest request;
         std::string problem;
@@ -244,6 +245,11 @@ TEST_F(ComputeInSituTest, SaysWhyTheFieldCannotBeModelled) {
         {Request(ToroidSize{24, 6}, far),
          "the ground height is out of the model's range, a thousandth of the secondary's "
          "smaller dimension to a thousand times its larger"},
+        {Request(ToroidSize{24, 6}, thin),
+         "the former's wall is out of the model's range, a thousandth of the secondary's "
+         "smaller dimension to a thousand times its larger"},
+        {Request(ToroidSize{24, 6}, solid),
+         "the former's wall must be thinner than the secondary's radius"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.problem);
