@@ -32,20 +32,14 @@ int32_t BlocksFor(int32_t count) {
 // the other, and holds the memory of one.
 constexpr int64_t kOverlapLanes = int64_t{1} << 20;
 
-// The calling thread waits this long for the chunk the pass's total needs
-// next before it takes a bound thread to be held up:
-// several times the longest chunk of the vector loops (a block of 16
-// secondary pieces against the largest primary, about 50 us with AVX-512
-// and 100 us with AVX2; most chunks take about 10 us), and shorter than the
-// time slices a busy processor shares out. A false alarm (on the portable
-// loop such a chunk can take 400 us) costs only the binding.
-constexpr std::chrono::microseconds kHeldUp{500};
-
 // Lane blocks per chunk: small enough that every thread gets many chunks, so
-// that the last ones even out the finishing times, and yet tens of thousands
-// of pair terms each, so that taking one costs next to nothing.
+// that the last ones even out the finishing times, and yet about 130,000 pair
+// terms each (some 50 us of summing with AVX-512, 100 us with AVX2), so that
+// taking one, a step of a counter and a flag that every thread shares, costs
+// next to nothing. Chunks of a quarter of that cost a 4-core run of the
+// typical coil about 3 % of its time.
 int32_t BlocksPerChunk(int32_t blocks, int32_t primaryCount, int32_t threads) {
-    constexpr int64_t kTermsPerChunk = 32768;
+    constexpr int64_t kTermsPerChunk = int64_t{1} << 17;
     constexpr int32_t kChunksPerThread = 32;
     const int64_t termsPerBlock = int64_t{kLaneBlock} * std::max(primaryCount, 1);
     const auto byWork = static_cast<int32_t>(std::max<int64_t>(1, kTermsPerChunk / termsPerBlock));
@@ -287,9 +281,8 @@ double MutualInductanceKernel::FinishPass(PassSlot& slot) {
     // The hook hears of the pass's share only when it has grown: the chunk
     // just run may belong to the next pass, and the pass's start (share 0)
     // is told by the sweep itself.
-    // A bound thread that holds a chunk for far longer than a chunk takes
-    // is kept off its processor by other work, and it cannot move: the
-    // binding then costs more than it can gain, and is let go of. The chunk
+    // A thread that holds a chunk for far longer than a chunk takes is kept
+    // off its processor by other work (see WorkerPool::GiveWay): the chunk
     // the in-order total waits for is watched, whether or not this thread
     // has other chunks to run meanwhile.
     int32_t told = 0;
@@ -311,13 +304,14 @@ double MutualInductanceKernel::FinishPass(PassSlot& slot) {
                 }
             }
         }
-        if (pool_.Bound() && (ran || spin % 64 == 0)) {
+        if (pool_.Watched() && (ran || spin % 64 == 0)) {
             const Clock::time_point now = Clock::now();
             if (slot.summed != awaited) {
                 awaited = slot.summed;
                 awaitedSince = now;
-            } else if (now - awaitedSince > kHeldUp) {
-                pool_.Release();
+            } else if (now - awaitedSince > WorkerPool::kHeldUp) {
+                pool_.GiveWay();
+                awaitedSince = now;
             }
         }
         if (ran) {

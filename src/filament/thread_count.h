@@ -27,8 +27,8 @@ inline constexpr int32_t kMaxThreads = 256;
 // about 2 ms of summing on one core.
 inline constexpr int64_t kTermsPerThread = int64_t{1} << 21;
 
-// Pair terms of one pass that make one more thread worth waking for it: two
-// of the kernel's smallest chunks, about 80 us of summing.
+// Pair terms of one pass that make one more thread worth waking for it:
+// about 25 us of summing with AVX-512, 50 us with AVX2.
 inline constexpr int64_t kPassTermsPerThread = int64_t{1} << 16;
 
 // What the user set for the sweep's threads and the loop they sum with.

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "filament/thread_count.h"
 
@@ -18,6 +20,16 @@ constexpr std::chrono::microseconds kWorkerSpin{200};
 
 std::atomic<void (*)()> wakeHook{nullptr};  // see SetWakeHook
 
+int64_t Now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+
+int CurrentProcessor() {
+#if defined(__EMSCRIPTEN__)
+    return -1;
+#else
+    return sched_getcpu();
+#endif
+}
+
 // The processors in the order the pool's threads take them, the calling
 // thread first: the one it is running on first, when it is among them.
 std::vector<int> BindingOrder(std::span<const int> processors) {
@@ -25,7 +37,7 @@ std::vector<int> BindingOrder(std::span<const int> processors) {
 #if defined(__EMSCRIPTEN__)
     const int current = -1;  // one thread, no processors to bind
 #else
-    const int current = sched_getcpu();
+    const int current = CurrentProcessor();
 #endif
     if (const auto here = std::find(order.begin(), order.end(), current); here != order.end()) {
         std::rotate(order.begin(), here, here + 1);
@@ -49,9 +61,12 @@ WorkerPool::WorkerPool(int32_t threads, std::span<const int> processors) {
         return order.empty() ? -1 : order[static_cast<size_t>(t) % order.size()];
     };
     workers_.reserve(static_cast<size_t>(std::max(threads - 1, 0)));
+    if (!order.empty()) {
+        holders_ = std::make_unique<Holder[]>(static_cast<size_t>(threads - 1));
+    }
     for (int32_t t = 1; t < threads; ++t) {
         try {
-            workers_.emplace_back([this] { WorkerLoop(); });
+            workers_.emplace_back([this, t] { WorkerLoop(static_cast<size_t>(t - 1)); });
         } catch (const std::system_error&) {
             break;  // the system gives no more threads: the ones started do the work
         }
@@ -85,8 +100,54 @@ void WorkerPool::Release() {
     }
     if (!callerProcessors_.empty()) {
         KeepThisThreadOn(callerProcessors_);
-        callerProcessors_.clear();
     }
+}
+
+int32_t WorkerPool::GiveWay() {
+    if (!Watched()) {
+        return 0;
+    }
+    // Who is held up, and where.
+    const int64_t now = Now();
+    const int64_t heldUp = std::chrono::nanoseconds(kHeldUp).count();
+    std::vector<std::pair<size_t, int>> moves;  // worker, processor
+    for (size_t w = 0; w < workers_.size(); ++w) {
+        const int64_t since = holders_[w].since.load(std::memory_order_relaxed);
+        const int processor = holders_[w].processor.load(std::memory_order_relaxed);
+        if (since != 0 && now - since > heldUp && processor >= 0) {
+            moves.emplace_back(w, processor);
+        }
+    }
+    for (const auto& [worker, processor] : moves) {
+        if (std::find(busy_.begin(), busy_.end(), processor) == busy_.end()) {
+            busy_.push_back(processor);
+        }
+    }
+    std::vector<int> onto;
+    for (const int processor : processors_) {
+        if (std::find(busy_.begin(), busy_.end(), processor) == busy_.end()) {
+            onto.push_back(processor);
+        }
+    }
+    for (const auto& [worker, processor] : moves) {
+        MoveOff(workers_[worker], processor, onto);
+    }
+    Release();
+    return static_cast<int32_t>(moves.size());
+}
+
+void WorkerPool::MoveOff(std::thread& worker, int processor, const std::vector<int>& onto) {
+    // A thread whose mask leaves out the processor it is on is moved at once,
+    // whether it runs or waits there; it is then freed where it has landed.
+    std::vector<int> away = onto;
+    if (away.empty()) {  // every processor has been seen busy: any other one
+        std::copy_if(processors_.begin(), processors_.end(), std::back_inserter(away),
+                     [processor](int p) { return p != processor; });
+    }
+    if (!away.empty()) {
+        KeepThreadOn(worker, away);
+    }
+    KeepThreadOn(worker, processors_);
 }
 
 WorkerPool::~WorkerPool() {
@@ -121,7 +182,7 @@ bool WorkerPool::RunOne() {
     if (!Claim(job, chunk)) {
         return false;
     }
-    RunChunk(job, chunk);
+    RunChunk(job, chunk, nullptr);
     return true;
 }
 
@@ -221,8 +282,15 @@ bool WorkerPool::Claim(Job& job, int32_t& chunk) {
     }
 }
 
-void WorkerPool::RunChunk(Job job, int32_t chunk) {
+void WorkerPool::RunChunk(Job job, int32_t chunk, Holder* holder) {
+    if (holder != nullptr) {
+        holder->processor.store(CurrentProcessor(), std::memory_order_relaxed);
+        holder->since.store(Now(), std::memory_order_relaxed);
+    }
     (*SlotOf(job).chunk.load(std::memory_order_relaxed))(chunk);
+    if (holder != nullptr) {
+        holder->since.store(0, std::memory_order_relaxed);
+    }
     Done(job, 1);
 }
 
@@ -235,7 +303,8 @@ void WorkerPool::Done(Job job, int32_t chunks) {
 
 void WorkerPool::SetWakeHook(void (*hook)()) { wakeHook.store(hook, std::memory_order_release); }
 
-void WorkerPool::WorkerLoop() {
+void WorkerPool::WorkerLoop(size_t self) {
+    Holder* const holder = holders_ ? &holders_[self] : nullptr;
     using Clock = std::chrono::steady_clock;
     uint32_t seen = 0;
     for (;;) {
@@ -257,7 +326,7 @@ void WorkerPool::WorkerLoop() {
         Job job = 0;
         int32_t chunk = 0;
         while (Claim(job, chunk)) {
-            RunChunk(job, chunk);
+            RunChunk(job, chunk, holder);
         }
     }
 }

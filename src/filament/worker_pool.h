@@ -17,13 +17,17 @@
 // The calling thread takes the processor it is running on, when that is one
 // of them, and gets its own mask back when the pool ends. A bound thread
 // cannot leave a processor that other work keeps busy, and the chunk it
-// holds then holds up everyone who waits for it: its owner lets go of the
-// binding (Release) once it sees that happen.
+// holds then holds up everyone who waits for it; and once free to move, a
+// thread already waiting its turn there stays in that queue. So the owner,
+// once it sees a chunk held up (GiveWay), moves the threads that hold theirs
+// too long off their processors and lets every thread move freely.
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <thread>
 #include <vector>
@@ -80,6 +84,21 @@ public:
     // made the pool); nothing happens when the pool is not bound.
     void Release();
 
+    // A chunk held this long by a thread of a pool given processors (several
+    // times the longest chunk the sweep's vector loops hand out, and shorter
+    // than the time slices a busy processor shares out) tells that the
+    // thread waits for its turn behind other work.
+    static constexpr std::chrono::microseconds kHeldUp{500};
+    // Whether the pool was given processors: whether GiveWay can do anything.
+    bool Watched() const { return holders_ != nullptr; }
+    // Called on the calling thread when a chunk it waits for is late: every
+    // worker that has held its present chunk for longer than kHeldUp is
+    // moved off the processor it is on (onto one where no worker has been
+    // seen held up, as far as there is one), and the pool is released. A
+    // thread waiting in a busy processor's queue would otherwise stay there,
+    // free to move or not. Returns the number of workers moved.
+    int32_t GiveWay();
+
     // For tests: a function every worker of every pool calls each time it
     // wakes, between reading the wake count and the stop flag, which can hold
     // it there; null (the program's) for none.
@@ -95,11 +114,22 @@ private:
     Slot& SlotOf(Job job) { return slots_[job & 1]; }
     const Slot& SlotOf(Job job) const { return slots_[job & 1]; }
 
-    void WorkerLoop();
+    // What the calling thread sees of each worker's present chunk, kept
+    // only in a watched pool.
+    struct alignas(64) Holder {
+        std::atomic<int64_t> since{0};   // the steady clock's count at its start; 0: none held
+        std::atomic<int> processor{-1};  // where it started
+    };
+
+    void WorkerLoop(size_t self);
     // Takes a chunk, moving on to the next posted job when the current one's
     // are all taken; false when none is left.
     bool Claim(Job& job, int32_t& chunk);
-    void RunChunk(Job job, int32_t chunk);
+    // Runs the chunk; a holder given is told of it.
+    void RunChunk(Job job, int32_t chunk, Holder* holder);
+    // Moves `worker` off `processor` onto the given processors, then frees
+    // it over all of the pool's.
+    void MoveOff(std::thread& worker, int processor, const std::vector<int>& onto);
     // Counts `chunks` chunks of `job` as run.
     void Done(Job job, int32_t chunks);
 
@@ -110,6 +140,9 @@ private:
     // The processors the pool's threads are kept on, in the order taken.
     std::vector<int> processors_;
     bool bound_ = false;
+    std::unique_ptr<Holder[]> holders_;  // one per worker, in a watched pool
+    // The processors a worker has been seen held up on.
+    std::vector<int> busy_;
     std::array<Slot, 2> slots_;
     // The number of the job whose chunks are being taken in the high 32
     // bits, its chunks not yet taken in the low 32.

@@ -20,12 +20,20 @@ inline std::string F64(double x, int width, int decimals) {
 // A number in running text, without its leading blanks.
 inline std::string Trimmed(std::string text) { return text.erase(0, text.find_first_not_of(' ')); }
 
-// A number in a sentence: trimmed, with its leading zero (0.668, -0.5).
-inline std::string InSentence(float x, int decimals) {
-    const std::string text = Trimmed(F32(x, 12, decimals));
+// A field's number with the zero before its point (0.668, -0.5).
+inline std::string WithLeadingZero(const std::string& text) {
     const size_t point = text.find('.');
     if (point != 0 && !(point == 1 && text[0] == '-')) return text;
     return text.substr(0, point) + "0" + text.substr(point);
+}
+
+// A number in a sentence: trimmed, with its leading zero; a 64-bit one by
+// its own name, so that no float widens into it unnoticed.
+inline std::string InSentence(float x, int decimals) {
+    return WithLeadingZero(Trimmed(F32(x, 12, decimals)));
+}
+inline std::string InSentence64(double x, int decimals) {
+    return WithLeadingZero(Trimmed(F64(x, 12, decimals)));
 }
 
 constexpr size_t kBlockLabel = 34;  // the labels' width, values after it

@@ -186,6 +186,45 @@ TEST_F(ProcessorsTest, ReleasedPoolLetsEveryThreadMove) {
     EXPECT_FALSE(unbound.Bound());
 }
 
+// Giving way releases the pool and moves a worker that has held its chunk
+// too long off its processor (the system moves it at once, running or
+// waiting there, when its mask leaves that processor out), then leaves it
+// free over the pool's processors; a worker that holds nothing is not
+// moved, and a pool without processors has nothing to give.
+TEST_F(ProcessorsTest, GivingWayMovesAHeldUpWorkerOffItsProcessor) {
+    if (original_.size() < 2) {
+        GTEST_SKIP() << "needs two allowed processors";
+    }
+    const std::vector<int> two{original_[0], original_[1]};
+    WorkerPool pool(2, two);
+    ASSERT_TRUE(pool.Watched());
+    std::atomic<bool> started{false};
+    std::atomic<bool> letGo{false};
+    std::vector<int> maskAfter;
+    const std::function<void(int32_t)> hold = [&](int32_t) {
+        started.store(true);
+        while (!letGo.load()) {
+            SpinPause();
+        }
+        maskAfter = AllowedProcessors();
+    };
+    // The caller takes no chunk of its own here: the worker holds the one.
+    const WorkerPool::Job job = pool.Post(1, hold);
+    while (!started.load()) {
+        std::this_thread::yield();
+    }
+    std::this_thread::sleep_for(4 * WorkerPool::kHeldUp);
+    EXPECT_EQ(pool.GiveWay(), 1);
+    EXPECT_FALSE(pool.Bound());
+    letGo.store(true);
+    pool.Wait(job);
+    EXPECT_EQ(maskAfter, two);
+    EXPECT_EQ(pool.GiveWay(), 0);  // nothing held
+    WorkerPool unwatched(2);
+    EXPECT_FALSE(unwatched.Watched());
+    EXPECT_EQ(unwatched.GiveWay(), 0);
+}
+
 TEST_F(ProcessorsTest, UnboundPoolLeavesTheCallerAlone) {
     {
         WorkerPool pool(3);

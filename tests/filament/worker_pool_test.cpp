@@ -67,17 +67,20 @@ private:
 // The calling thread takes the one chunk at once, so the workers wake for a
 // job that is already over, often only while the pool is being taken down:
 // each must still see that it is to stop, never wait for a job to come.
-// A thread takes several times as long to start under the address
-// sanitizer, so the sanitized build runs a quarter of the plain one's rounds;
-// under the thread sanitizer, which looks for unordered accesses rather than
-// for the stall, a twentieth.
+// The stall this was written for came within 800 to 1,800 rounds (and the
+// next test now makes it certain); 3,000 rounds keep a margin over that for
+// any race like it. On a machine whose cores are busy with other work each
+// round waits for a time slice, about 4 ms. A thread takes several times as
+// long to start under the address sanitizer, which runs 2,500; the thread
+// sanitizer, which looks for unordered accesses rather than for the stall,
+// runs 500.
 TEST(WorkerPool, BuildOneChunkJobDestroyNeverStalls) {
 #if defined(__SANITIZE_THREAD__)
     constexpr int32_t kRounds = 500;
 #elif defined(__SANITIZE_ADDRESS__)
     constexpr int32_t kRounds = 2500;
 #else
-    constexpr int32_t kRounds = 10000;
+    constexpr int32_t kRounds = 3000;
 #endif
     Watchdog watchdog(std::chrono::seconds(20));
     for (const int32_t threads : {2, 4, 8}) {

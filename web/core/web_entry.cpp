@@ -51,8 +51,10 @@
 #include "filament/primary_chain.h"
 #include "filament/segment_store.h"
 #include "inductance/primary_shape.h"
+#include "report/block_text.h"
 #include "report/console.h"
 #include "report/console_input.h"
+#include "report/quoted_text.h"
 #include "report/record.h"
 #include "report/results_file.h"
 #include "report/results_report.h"
@@ -100,6 +102,7 @@ struct OptionField {
     const char* name;          // the page's field and the link's
     std::string option;        // "--option=", the value following
     std::string_view refusal;  // the page's message when the command line refuses it
+    const char* example;       // a value it takes, for the message of a text that is no number
     bool withSecondOpinion;    // read only when the second opinion is asked for
     void (*take)(driver::CommandLine& to, const driver::CommandLine& from);
 };
@@ -113,6 +116,7 @@ constexpr const char* kTankCapacitanceName = "tankCapacitance";
 constexpr const char* kLeadLengthName = "leadLength";
 constexpr const char* kLeadDiameterName = "leadDiameter";
 constexpr const char* kInSituName = "inSitu";
+constexpr const char* kSecondOpinionName = "secondOpinion";
 
 constexpr std::string_view kLeadRange =
     "The leads' length is a number of inches, 0 or more: enter one such as 24.";
@@ -123,30 +127,30 @@ constexpr const char* kDriveBusName = "driveBus";
 constexpr const char* kDriveOnTimeName = "driveOnTime";
 
 const OptionField kOptionFields[] = {
-    {kPermittivityName, "--former-permittivity=", kPermittivityRange, true,
+    {kPermittivityName, "--former-permittivity=", kPermittivityRange, "1", true,
      [](driver::CommandLine& to, const driver::CommandLine& from) {
          to.formerPermittivity = from.formerPermittivity;
      }},
-    {kTargetKName, "--target-k=", kTargetRange, false,
+    {kTargetKName, "--target-k=", kTargetRange, "0.2", false,
      [](driver::CommandLine& to, const driver::CommandLine& from) { to.targetK = from.targetK; }},
-    {kTopCapacitanceName, "--top-capacitance=", kTopRange, false,
+    {kTopCapacitanceName, "--top-capacitance=", kTopRange, "35", false,
      [](driver::CommandLine& to, const driver::CommandLine& from) {
          to.topCapacitancePf = from.topCapacitancePf;
      }},
-    {kTankCapacitanceName, "--tank-capacitance=", kTankRange, false,
+    {kTankCapacitanceName, "--tank-capacitance=", kTankRange, "2.2", false,
      [](driver::CommandLine& to, const driver::CommandLine& from) {
          to.tankCapacitanceNf = from.tankCapacitanceNf;
      }},
-    {kLeadLengthName, "--tank-capacitance=1 --lead-length=", kLeadRange, false,
+    {kLeadLengthName, "--tank-capacitance=1 --lead-length=", kLeadRange, "24", false,
      [](driver::CommandLine& to, const driver::CommandLine& from) {
          to.leadLengthInches = from.leadLengthInches;
      }},
     {kLeadDiameterName, "--tank-capacitance=1 --lead-length=1 --lead-diameter=", kLeadDiameterRange,
-     false,
+     "0.25", false,
      [](driver::CommandLine& to, const driver::CommandLine& from) {
          to.leadDiameterInches = from.leadDiameterInches;
      }},
-    {kTankVoltageName, "--tank-capacitance=1 --tank-voltage=", kTankVoltageRange, false,
+    {kTankVoltageName, "--tank-capacitance=1 --tank-voltage=", kTankVoltageRange, "15", false,
      [](driver::CommandLine& to, const driver::CommandLine& from) {
          to.tankKilovolts = from.tankKilovolts;
      }},
@@ -257,7 +261,8 @@ std::string InUnit(std::string_view unit) {
 // texts with what to type instead. `unit` is the field's ("inches", "turns",
 // "pF", or "" for a switch).
 template <typename Number>
-std::optional<std::string> NotOneNumber(const std::string& line, std::string_view unit) {
+std::optional<std::string> NotOneNumber(const std::string& line, std::string_view unit,
+                                        const std::string& example) {
     const std::string text = Trimmed(line);
     if (IsItem<Number>(text)) {
         // The exponent without its letter: 1.5+3 is 1.5E+3.
@@ -265,7 +270,7 @@ std::optional<std::string> NotOneNumber(const std::string& line, std::string_vie
         const bool exponentLetter = text.find_first_of("EeDd") != std::string::npos;
         if (std::is_same_v<Number, float> && sign != std::string::npos && !exponentLetter) {
             return "This reads as " + text.substr(0, sign) + "E" + text.substr(sign) +
-                   ", a power of ten: enter the number itself, such as " + Example(unit) + ".";
+                   ", a power of ten: enter the number itself, such as " + example + ".";
         }
         return std::nullopt;
     }
@@ -276,7 +281,7 @@ std::optional<std::string> NotOneNumber(const std::string& line, std::string_vie
         if (IsItem<float>(pointed)) {
             return std::is_same_v<Number, float>
                        ? "Use a point as the decimal separator: " + pointed
-                       : "Enter a whole number, such as " + Example(unit) + ".";
+                       : "Enter a whole number, such as " + example + ".";
         }
     }
     // A number followed by a unit or other letters: the number alone.
@@ -290,21 +295,29 @@ std::optional<std::string> NotOneNumber(const std::string& line, std::string_vie
     }
     if (text.find_first_of(",/*") != std::string::npos ||
         std::find_if(text.begin(), text.end(), IsBlankCharacter) != text.end()) {
-        return "Enter one number only" + InUnit(unit) + ", such as " + Example(unit) + ".";
+        return "Enter one number only" + InUnit(unit) + ", such as " + example + ".";
     }
     if constexpr (std::is_same_v<Number, float>) {
         // Digits the console reads as a number, but beyond the largest real.
         std::string normal = text;
         for (char& c : normal) c = (c == 'D' || c == 'd') ? 'e' : c;
+        // Only a decimal can be too large: strtod also reads "nan", "inf" and
+        // hexadecimal, which the console takes for no number at all.
+        const bool decimal = normal.find_first_not_of("+-.0123456789eE") == std::string::npos;
         char* end = nullptr;
         std::strtod(normal.c_str(), &end);
-        if (!normal.empty() && end == normal.c_str() + normal.size()) {
+        if (decimal && !normal.empty() && end == normal.c_str() + normal.size()) {
             return std::string("This number is too large: enter one below 3.4E38 in size.");
         }
         return "Not a number: type " + (unit.empty() ? std::string("it") : std::string(unit)) +
-               " as a plain number such as " + Example(unit) + ".";
+               " as a plain number such as " + example + ".";
     }
-    return "Not a whole number: type one such as " + Example(unit) + ".";
+    return "Not a whole number: type one such as " + example + ".";
+}
+
+template <typename Number>
+std::optional<std::string> NotOneNumber(const std::string& line, std::string_view unit) {
+    return NotOneNumber<Number>(line, unit, Example(unit));
 }
 
 // Lengths may be typed in millimetres or centimetres: the page gives the
@@ -463,13 +476,27 @@ void ReadToroid(const val& settings, Settings& out,
     }
 }
 
+// A check box of the page, "1" ticked and "0" or nothing cleared, as the
+// link keeps it. Any other value (a link typed or edited by hand) is refused
+// rather than taken for a cleared box.
+bool ReadSwitch(const val& settings, const char* name,
+                const std::function<void(const char*, std::string_view)>& refuse) {
+    const std::string text = Text(settings, name);
+    if (text == "1") return true;
+    if (!text.empty() && text != "0") {
+        refuse(name, "The link sets this box to " + report::QuotedText(text) +
+                         ": it is 1 (ticked) or 0 (cleared). Tick the box or clear it.");
+    }
+    return false;
+}
+
 // The resonator in place: its box and, when it is ticked, its fields, each
 // read as the command line reads its option (a field alone is checked with
 // the options it needs beside it); the options read become the run's, those
 // of the other fields are set on top of them.
 void ReadInSitu(const val& settings, Settings& out,
                 const std::function<void(const char*, std::string_view)>& refuse) {
-    if (Text(settings, kInSituName) != "1") return;
+    if (!ReadSwitch(settings, kInSituName, refuse)) return;
     // The toroid stands in for the one the toroid's fields give, read later.
     std::vector<std::string> arguments = {"--in-situ", "--toroid=2,1"};
     const std::vector<InSituField> fields = InSituFields();
@@ -562,12 +589,12 @@ Settings ReadSettings(const val& settings) {
     // The options beside the settings, each read as the command line reads
     // it; the former's permittivity counts only when the box is ticked.
     ReadInSitu(settings, out, refuse);
-    out.options.secondOpinion = Text(settings, "secondOpinion") == "1";
+    out.options.secondOpinion = ReadSwitch(settings, kSecondOpinionName, refuse);
     ReadToroid(settings, out, refuse);
     for (const OptionField& option : kOptionFields) {
         const std::string text = Text(settings, option.name);
         if (IsBlank(text) || (option.withSecondOpinion && !out.options.secondOpinion)) continue;
-        if (const auto refusal = NotOneNumber<float>(text, "")) {
+        if (const auto refusal = NotOneNumber<float>(text, "", option.example)) {
             refuse(option.name, *refusal);
             continue;
         }
@@ -910,6 +937,16 @@ val CheckResultsName(const std::string& typed) {
     result.set("name", name.name);
     result.set("message", name.message);
     return result;
+}
+
+// A figure of the results as the console writes one in a sentence (the
+// report's rounding and decimals, its column of 12 filled with asterisks
+// when the figure is wider), for the page's summary, figures and tables; a
+// whole number without the point the console's columns end it with.
+std::string FixedText(double value, int decimals) {
+    std::string text = report::InSentence64(value, std::clamp(decimals, 0, 10));
+    if (text.back() == '.') text.pop_back();
+    return text;
 }
 
 bool StepAccepted(const Settings& read) { return read.messages["elevationStep"].isUndefined(); }
@@ -1373,6 +1410,7 @@ EMSCRIPTEN_BINDINGS(corvane) {
     emscripten::function("checkDesign", &tavro::web::CheckDesign);
     emscripten::function("designOfAnswers", &tavro::web::DesignOfAnswers);
     emscripten::function("checkResultsName", &tavro::web::CheckResultsName);
+    emscripten::function("fixedText", &tavro::web::FixedText);
     emscripten::function("runDesign", &tavro::web::RunDesign);
     emscripten::function("runConsole", &tavro::web::RunConsole);
     emscripten::function("planSweep", &tavro::web::PlanSweep);

@@ -144,6 +144,13 @@ class DesignForm {
     for (const f of table.tuning) valued('#group-tuning', f);
     this.inSitu = form.querySelector('#f-inSitu');
     for (const f of table.inSitu) valued('#group-in-situ', f);
+    // The check boxes; a link's value for one that is neither 1 nor 0 stays
+    // as it came, for the core to refuse, until the box is ticked or cleared.
+    this.boxes = [this.secondOpinion, this.inSitu];
+    this.linkBoxes = {};
+    for (const box of this.boxes) {
+      box.addEventListener('input', () => { delete this.linkBoxes[box.name]; });
+    }
     this.resultsName = form.querySelector('#f-resultsName');
     this.resultsName.value = DEFAULT_RESULTS_NAME;
     this.resultsNameMessage = form.querySelector('#m-resultsName');
@@ -237,16 +244,21 @@ class DesignForm {
   settings() {
     const settings = { lengthUnit: this.lengthUnit() };
     for (const f of this.valuedFields()) settings[f.name] = this.fields[f.name].input.value;
-    settings.secondOpinion = this.secondOpinion.checked ? '1' : '';
-    settings.inSitu = this.inSitu.checked ? '1' : '';
+    for (const box of this.boxes) settings[box.name] = this.boxText(box);
     return settings;
+  }
+
+  // A box as the core reads it: '1' ticked, '' cleared, or the link's value.
+  boxText(box) {
+    if (box.name in this.linkBoxes) return this.linkBoxes[box.name];
+    return box.checked ? '1' : '';
   }
 
   // The results file's name as typed; the core keeps or refuses it.
   name() { return this.resultsName.value; }
 
   touchAll() {
-    for (const name of ['coilType', 'resultsName', ...Object.keys(this.fields)]) this.touched.add(name);
+    for (const name of ['coilType', 'resultsName', ...Object.keys(this.fields), ...this.boxes.map((b) => b.name)]) this.touched.add(name);
   }
 
   // The design as [label, value, given] triples for the results: the shape,
@@ -286,6 +298,12 @@ class DesignForm {
       made.input.setAttribute('aria-invalid', text ? 'true' : 'false');
       made.row.classList.toggle('refused', text !== '');
     }
+    for (const box of this.boxes) {
+      const text = this.touched.has(box.name) && messages[box.name] ? messages[box.name] : '';
+      this.form.querySelector(`#m-${box.name}`).textContent = text;
+      box.setAttribute('aria-invalid', text ? 'true' : 'false');
+      box.closest('.field').classList.toggle('refused', text !== '');
+    }
     const shapeMessage = this.form.querySelector('#m-coilType');
     shapeMessage.textContent = this.touched.has('coilType') && messages.coilType ? messages.coilType : '';
     const nameText = this.touched.has('resultsName') && messages.resultsName ? messages.resultsName : '';
@@ -300,6 +318,8 @@ class DesignForm {
     for (const name of fieldsOfShape(this.table, this.shape()).concat(names)) {
       if (messages[name]) return this.fields[name].input;
     }
+    const box = this.boxes.find((b) => messages[b.name]);
+    if (box) return box;
     return messages.resultsName ? this.resultsName : null;
   }
 
@@ -319,11 +339,15 @@ class DesignForm {
     if (this.secondOpinion.checked) {
       params.set('secondOpinion', '1');
       differing(this.table.permittivity);
+    } else if (this.boxText(this.secondOpinion) !== '') {
+      params.set('secondOpinion', this.boxText(this.secondOpinion));
     }
     for (const f of [this.table.targetK, ...this.table.tuning]) differing(f);
     if (this.inSitu.checked) {
       params.set('inSitu', '1');
       for (const f of this.table.inSitu) differing(f);
+    } else if (this.boxText(this.inSitu) !== '') {
+      params.set('inSitu', this.boxText(this.inSitu));
     }
     return params.toString();
   }
@@ -358,8 +382,12 @@ class DesignForm {
     for (const f of this.valuedFields()) {
       this.fields[f.name].input.value = params.has(f.name) ? params.get(f.name) : f.builtIn;
     }
-    this.secondOpinion.checked = params.get('secondOpinion') === '1';
-    this.inSitu.checked = params.get('inSitu') === '1';
+    this.linkBoxes = {};
+    for (const box of this.boxes) {
+      const value = params.has(box.name) ? params.get(box.name) : '';
+      box.checked = value === '1';
+      if (!['', '0', '1'].includes(value)) this.linkBoxes[box.name] = value;
+    }
     this.unitSelect.value = 'in';  // a link holds inches
     this.showUnits();
     for (const select of Object.values(this.gauges)) select.value = '';

@@ -177,6 +177,7 @@ if ('serviceWorker' in navigator && window.isSecureContext) {
 
 createCorvaneCore().then((core) => {
   checker = core;
+  useCoreNumbers(core);
   designForm = new DesignForm(form, core.questions(), onFormChange);
   workersSetting.show(form.querySelector('#group-settings'), makeField);
   document.body.dataset.ready = 'true';

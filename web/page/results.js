@@ -6,10 +6,15 @@
 
 const decoder = new TextDecoder('latin1');
 
+// The core's writer of the figures, as the console writes them in a
+// sentence (`fixedText`), handed over by the page once the core is loaded.
+let coreFixedText = null;
+function useCoreNumbers(core) { coreFixedText = core.fixedText; }
+
 // A value of the document with the report's number of decimals; an
 // undefined value (null in the document) is never shown as a number.
 function fixed(x, decimals) {
-  return typeof x === 'number' && !Number.isNaN(x) ? x.toFixed(decimals) : 'undefined';
+  return typeof x === 'number' && Number.isFinite(x) ? coreFixedText(x, decimals) : 'undefined';
 }
 
 // A length of the results, in inches as the program gives it and, for a

@@ -141,6 +141,10 @@ async function main() {
         [CONE, 'primaryHeight', '0', /cone has no defined inductance/],
         [SPIRAL, 'elevationStep', '0', /elevation step of 0/],
         [SPIRAL, 'targetK', '1', /greater than 0 and less than 1/],
+        // Words strtod reads as numbers are no numbers to the console.
+        [SPIRAL, 'targetK', 'NaN', /^Not a number: type it as a plain number such as 0\.2\.$/],
+        [SPIRAL, 'targetK', '-inf', /^Not a number: type it as a plain number such as 0\.2\.$/],
+        [SPIRAL, 'tankCapacitance', '0x1p9', /^Not a number: type it as a plain number such as 2\.2\.$/],
         // The tuning's fields, each as the command line's option refuses it.
         [TUNED, 'toroidTubeDiameter', '24', /^The tube diameter must be less than the outside diameter/],
         [TUNED, 'toroidTubeDiameter', '', /^Enter the toroid's tube diameter too/],
@@ -251,6 +255,51 @@ async function main() {
                /target K = 0\.1000/.test(state.plot) && new URLSearchParams(state.address).get('targetK') === '0.1' &&
                state.file === workedExample,
       `target K: ${JSON.stringify({ ...state, file: state.file === workedExample, target: json.target_k })}`);
+      await page.close();
+    }
+
+    // A check box set in a link to anything but 1 or 0 is refused beside
+    // the box, computing nothing; ticking the box mends it. 0 is a cleared box.
+    for (const [name, value] of [['secondOpinion', 'yes'], ['inSitu', '2']]) {
+      const page = await openPage(browser, link(url, { ...SPIRAL, [name]: value }), logged);
+      await waitForOutcome(page);
+      const refused = await page.evaluate(() => ({
+        hidden: document.querySelector('#results').hidden,
+        focused: document.activeElement.id,
+        address: location.search,
+      }));
+      const shown = await shownMessages(page);
+      f.expect(refused.hidden && refused.focused === `f-${name}` &&
+               JSON.stringify(Object.keys(shown)) === JSON.stringify([name]) &&
+               shown[name].startsWith(`The link sets this box to "${value}": it is 1 (ticked) or 0 (cleared).`) &&
+               new URLSearchParams(refused.address).get(name) === value,
+      `${name}=${value}: ${JSON.stringify({ ...refused, shown })}`);
+      await page.click(`#f-${name}`);
+      const mended = await shownMessages(page);
+      f.expect(Object.keys(mended).length === 0 && await page.$eval(`#f-${name}`, (b) => b.checked),
+        `${name}=${value}, then ticked: ${JSON.stringify(mended)}`);
+      await page.close();
+    }
+    {
+      const page = await openPage(browser, link(url, { ...SPIRAL, secondOpinion: '0', inSitu: '0' }), logged);
+      await waitForOutcome(page);
+      const state = await page.evaluate(() => ({
+        file: document.querySelector('#results-file').textContent,
+        opinion: !document.querySelector('#second-opinion-box').hidden,
+      }));
+      f.expect(state.file === workedExample && !state.opinion, `boxes cleared by 0: ${JSON.stringify({ ...state, file: state.file === workedExample })}`);
+      await page.close();
+    }
+
+    // Figures too wide for the console's column of a sentence are written as
+    // the console writes them, not in JavaScript's exponent form: a toroid
+    // of 1e30 by 1e29 in has some 1e30 pF.
+    {
+      const page = await openPage(browser, link(url, { ...SPIRAL, toroidOutsideDiameter: '1e30', toroidTubeDiameter: '1e29' }), logged);
+      await waitForOutcome(page);
+      const summary = await page.$eval('#run-summary', (s) => s.innerText);
+      f.expect(summary.includes('with the topload of ************ pF') && !/e\+/.test(summary),
+        `a huge topload: ${JSON.stringify(summary)}`);
       await page.close();
     }
 
