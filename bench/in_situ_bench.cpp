@@ -8,6 +8,10 @@
 //                      is 1/4 in of relative permittivity 3 (PVC)
 //   TypicalCapacitancesOnly  the baseline: the capacitances on one assumed
 //                      profile, as the block was before it took the mode
+//   TypicalPrimary/P   the whole calculation with the typical raised 12 in
+//                      off the floor, without (P = 0) and with (P = 1) a
+//                      primary beside its base: 8 turns of 0.25 in wire,
+//                      6 to 20 in across, in the plane of the base
 //   TypicalModel/F     one solve of the model with the toroid at F times
 //                      its coarsest panel count (counter "panels"): the
 //                      cost of each step of the doubling
@@ -58,6 +62,24 @@ void TypicalOnAFormer(benchmark::State& state) {
     Resonator(state, r);
 }
 BENCHMARK(TypicalOnAFormer)->Unit(benchmark::kMillisecond);
+void TypicalPrimary(benchmark::State& state) {
+    InSituResonator r = Typical();
+    r.groundBelowBaseInches = 12;
+    if (state.range(0) != 0) {
+        for (int k = 0; k < 8; ++k) r.primaryRings.push_back({6 + 14 * (k + 0.5) / 8, 0, 0.25});
+    }
+    std::vector<double> row =
+        tavro::inductance::CurrentSheetBandShares(4.5 / 20, kInSituCurrentBands);
+    for (double& band : row) band *= kLsMicrohenries;
+    int32_t panels = 0;
+    for (auto _ : state) {
+        const tavro::InSituCapacitance c = ComputeInSituCapacitance(r, row);
+        benchmark::DoNotOptimize(c);
+        panels = c.panels;
+    }
+    state.counters["panels"] = panels;
+}
+BENCHMARK(TypicalPrimary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The baseline: the capacitances alone on one assumed profile, with and
 // without the toroid, each doubled until it converges (the field's energy

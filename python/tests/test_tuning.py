@@ -30,7 +30,7 @@ def options_of(args):
         "--ground-height": ("ground_height_in", float),
         "--strike-rail": ("strike_rail", lambda v: tuple(float(x) for x in v.split(","))),
         "--winding-potential": ("winding_potential", str),
-        "--field-elevation": ("field_elevation_in", float),
+        "--field-elevation": ("field_elevation_in", lambda v: v if v == "none" else float(v)),
         "--streamer-length": ("streamer_length_in", float),
         "--measured-fres": ("measured_fres_kHz", float),
         "--former-wall": ("former_wall", lambda v: tuple(float(x) for x in v.split(","))),

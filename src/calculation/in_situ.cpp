@@ -22,8 +22,8 @@ namespace tavro::calculation {
 namespace {
 
 // The field model's bodies in inches, as entered.
-resonator::InSituResonator ResonatorOf(const CoilInputs& answers, const InSituRequest& request) {
-    const InSituPlacement& place = request.placement;
+resonator::InSituResonator ResonatorOf(const CoilInputs& answers, const InSituPlacement& place,
+                                       const InSituRequest& request) {
     resonator::InSituResonator model;
     model.secondaryDiameterInches = answers.secondaryDiameter;
     model.secondaryHeightInches = answers.secondaryHeight;
@@ -115,13 +115,43 @@ std::optional<std::string> NotYetModelled(const InSituRequest& request) {
     return std::nullopt;
 }
 
+// What keeps the model from being made, by the sizes first: a placement
+// check on sizes out of range can be defeated by rounding (a toroid of 1e30
+// in seems to reach the ground).
+std::optional<std::string> ModelProblem(const resonator::InSituResonator& model,
+                                        double lsMicrohenries) {
+    if (std::optional<std::string> problem = RangeProblem(model)) return problem;
+    return resonator::InSituProblem(model, lsMicrohenries);
+}
+
 }  // namespace
+
+InSituPlacement PlacePrimary(InSituPlacement placement, const CoilInputs& answers,
+                             const std::optional<TargetSearch>& target) {
+    if (placement.primary != PrimaryPlacement::kByTheRun) return placement;
+    // Of several crossings the highest, where the answer line sets the base.
+    const CouplingRow* highest = nullptr;
+    if (target) {
+        for (const CouplingRow& row : target->crossings) {
+            if (highest == nullptr || row.positionInches > highest->positionInches) highest = &row;
+        }
+    }
+    if (highest != nullptr) {
+        placement.fieldElevationInches = highest->positionInches;
+        placement.primary = PrimaryPlacement::kTargetK;
+    } else {
+        placement.fieldElevationInches = answers.firstElevation;
+        placement.primary =
+            target ? PrimaryPlacement::kTargetNotReached : PrimaryPlacement::kFirstElevation;
+    }
+    return placement;
+}
 
 InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
                             const InSituRequest& request) {
     InSituResults result;
     result.toroid = request.toroid;
-    result.placement = request.placement;
+    result.placement = PlacePrimary(request.placement, answers, std::nullopt);
     const FirstPassResults first = run.firstPass.value_or(FirstPassResults{});
     result.medhurstPf = first.secondary.selfCapacitancePf;
     result.lsMicrohenries = first.Ls;
@@ -132,12 +162,21 @@ InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
     result.report = resonator::ComputeOperatingColumn(OperatingInputsOf(run), reportToploadPf);
     result.reportAlone = resonator::ComputeOperatingColumn(OperatingInputsOf(run), 0.0);
 
-    const resonator::InSituResonator model = ResonatorOf(answers, request);
-    // The sizes first: a placement check on sizes out of range can be
-    // defeated by rounding (a toroid of 1e30 in seems to reach the ground).
+    resonator::InSituResonator model = ResonatorOf(answers, result.placement, request);
     result.problem = NotYetModelled(request);
-    if (!result.problem) result.problem = RangeProblem(model);
-    if (!result.problem) result.problem = resonator::InSituProblem(model, first.Ls);
+    if (!result.problem) result.problem = ModelProblem(model, first.Ls);
+    // A primary the run placed itself that cannot stand there is left out,
+    // so that a resonator that stands without it still gets its figures.
+    if (result.problem && !model.primaryRings.empty() &&
+        result.placement.primary != PrimaryPlacement::kAsGiven) {
+        resonator::InSituResonator bare = model;
+        bare.primaryRings.clear();
+        if (!ModelProblem(bare, first.Ls)) {
+            result.primaryLeftOut = std::move(result.problem);
+            result.problem.reset();
+            model = std::move(bare);
+        }
+    }
     if (result.problem) return result;
     try {
         result.capacitance =

@@ -10,6 +10,7 @@
 #include "common/coil_inputs.h"
 #include "common/in_situ_results.h"
 #include "common/run_results.h"
+#include "common/target_search.h"
 #include "common/tuning_results.h"
 
 namespace tavro::calculation {
@@ -28,11 +29,21 @@ struct InSituRequest {
     std::optional<double> measuredFresKilohertz;
 };
 
+// The placement with the primary's elevation resolved when it is the run's
+// to choose (PrimaryPlacement::kByTheRun): the target-K elevation when
+// `target`, the report's search for the target coupling, found one (of
+// several the highest, where the answer line sets the base), else the
+// sweep's first elevation. Any other placement is returned as it is.
+InSituPlacement PlacePrimary(InSituPlacement placement, const CoilInputs& answers,
+                             const std::optional<TargetSearch>& target);
+
 // `answers` as entered (the secondary's size and the primary that is
 // tapped); `run` from the same answers, with its first pass (its Ls, and
 // the report's self-capacitance and resonance beside the ones in place).
 // When the model cannot be made of these dimensions, the result holds the
-// reason and no figure.
+// reason and no figure. A primary placed by the run (PlacePrimary, which is
+// applied without a target when the request's is not resolved yet) that
+// cannot stand there is left out, and the result says why.
 InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
                             const InSituRequest& request);
 

@@ -23,8 +23,15 @@ RunAdditions ComputeAdditions(const CoilInputs& entered, const RunDefaults& sett
     }
     out.inSituAsked = requests.inSitu.has_value();
     if (requests.inSitu && results.firstPass) {
-        out.inSitu = planned != nullptr ? planned->inSitu
-                                        : ComputeInSitu(entered, results, *requests.inSitu);
+        // The primary at the target-K elevation the report's search found,
+        // when the run chooses it: a plan made before the sweep's sums knows
+        // none, so its resonator stands only when it placed the primary alike.
+        InSituRequest inSitu = *requests.inSitu;
+        inSitu.placement = PlacePrimary(inSitu.placement, entered, out.target);
+        const bool planFits =
+            planned != nullptr &&
+            (!planned->inSitu || planned->inSitu->placement.primary == inSitu.placement.primary);
+        out.inSitu = planFits ? planned->inSitu : ComputeInSitu(entered, results, inSitu);
         // The answer at the measured resonance sweeps its own tap: never planned.
         if (out.inSitu && out.inSitu->measured && out.inSitu->measured->tankNf) {
             out.inSitu->measuredAnswer =

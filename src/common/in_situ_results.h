@@ -64,6 +64,19 @@ struct FormerWall {
     float permittivity = 1;
 };
 
+// Where the primary's turns stand in the field: at the elevation as given
+// (none given: the primary left out), or at the one the run chooses, which
+// the run resolves to the target-K elevation (the report's search for the
+// target coupling found it) or the sweep's first elevation (no target asked,
+// or the target not reached).
+enum class PrimaryPlacement : int32_t {
+    kAsGiven,
+    kByTheRun,
+    kTargetK,
+    kFirstElevation,
+    kTargetNotReached,
+};
+
 struct InSituPlacement {
     float toroidHeightInches = 0;  // from the winding's top to the tube's underside; 0: seated
     float groundHeightInches = 0;  // the winding's base above the ground plane
@@ -73,8 +86,9 @@ struct InSituPlacement {
     // The elevation (as the sweep counts it: the secondary's bottom wire
     // above the primary's) at which the primary's turns, every one as
     // entered, stand in the field as grounded rings; none: the primary left
-    // out of the field.
+    // out of the field. Chosen by the run unless `primary` is kAsGiven.
     std::optional<float> fieldElevationInches;
+    PrimaryPlacement primary = PrimaryPlacement::kAsGiven;
     // The room, grounded: a ceiling this high above the ground plane, and a
     // cylindrical wall of this radius about the coil's axis (from the floor
     // to the ceiling when there is one). None: no ceiling, no wall.
@@ -91,6 +105,11 @@ struct InSituResults : TunedResonance {
     // rail that touches the winding), as a sentence; nothing below and no
     // resonance is then computed.
     std::optional<std::string> problem;
+    // Why the primary could not stand at the elevation the run chose for it
+    // (it reaches the ground or touches another body), as a sentence: it is
+    // then left out of the field (`placement` holds the elevation tried) and
+    // the figures are the resonator's without it.
+    std::optional<std::string> primaryLeftOut;
     InSituCapacitance capacitance;
     // The operating table's column for the report's figures: Medhurst's
     // self-capacitance and the toroid by the table's formula (or nothing

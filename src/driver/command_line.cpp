@@ -389,9 +389,19 @@ constexpr OptionRow kOptions[] = {
      StoreWindingPotential},
     {'\0', "field-elevation", "IN",
      "with --in-situ: the primary's turns in the field as grounded rings, the secondary's "
-     "bottom wire IN inches above the primary's (default: the primary left out)",
-     [](CommandLine& line, std::string_view value) {
-         return StoreElevation(line.fieldElevationInches, "field elevation", value);
+     "bottom wire IN inches above the primary's (default: the target-K elevation with "
+     "--target-k, else the first elevation), or 'none' to leave the primary out",
+     [](CommandLine& line, std::string_view value) -> StoreResult {
+         line.primaryInField = value != "none";
+         if (!line.primaryInField) {
+             line.fieldElevationInches.reset();
+             return std::nullopt;
+         }
+         if (StoreElevation(line.fieldElevationInches, "field elevation", value)) {
+             return "invalid field elevation: " + Quoted(value) +
+                    " (a number of inches, or 'none', is needed)";
+         }
+         return std::nullopt;
      }},
     {'\0', "streamer-length", "IN",
      "with --in-situ: a streamer IN inches long from the top terminal, as the capacitance it "

@@ -68,12 +68,14 @@ struct CommandLine {
     std::optional<bool> quarterWave;
     // --field-elevation IN, only with --in-situ: the primary's turns in the
     // field as grounded rings, the secondary's bottom wire IN inches (as the
-    // sweep counts the elevation) above the primary's.
+    // sweep counts the elevation) above the primary's; without it the run
+    // chooses the elevation. --field-elevation none: the primary left out.
     std::optional<float> fieldElevationInches;
     // --former-wall T,E, only with --in-situ: the secondary wound on a tube
     // whose wall is T inches thick (> 0) of relative permittivity E (1 to
     // 100), a dielectric shell just inside the winding.
     std::optional<FormerWall> formerWall;
+    bool primaryInField = true;
     // --streamer-length IN (> 0), only with --in-situ: a streamer from the
     // top terminal, as the capacitance it adds there.
     std::optional<float> streamerLengthInches;

@@ -21,6 +21,9 @@ calculation::AdditionRequests AdditionRequestsOf(const CommandLine& line) {
         placement.quarterWave = line.quarterWave.value_or(false);
         placement.fieldElevationInches = line.fieldElevationInches;
         placement.formerWall = line.formerWall;
+        if (line.primaryInField && !line.fieldElevationInches) {
+            placement.primary = PrimaryPlacement::kByTheRun;
+        }
         calculation::InSituRequest inSitu;
         inSitu.toroid = line.toroid;
         inSitu.placement = placement;

@@ -10,6 +10,22 @@ namespace {
 
 std::string Inches(float x) { return Trimmed(F32(x, 12, 3)) + " in"; }
 
+// Where the elevation of the primary's rings came from, when the run chose it.
+std::string WhyThere(PrimaryPlacement placement) {
+    switch (placement) {
+        case PrimaryPlacement::kTargetK:
+            return " (the target-K elevation)";
+        case PrimaryPlacement::kFirstElevation:
+            return " (the first elevation)";
+        case PrimaryPlacement::kTargetNotReached:
+            return " (the first elevation: the target K is not reached)";
+        case PrimaryPlacement::kAsGiven:
+        case PrimaryPlacement::kByTheRun:
+            break;
+    }
+    return "";
+}
+
 void WritePlacement(RecordSink& console, const InSituResults& s) {
     const InSituPlacement& p = s.placement;
     if (s.toroid) {
@@ -36,9 +52,13 @@ void WritePlacement(RecordSink& console, const InSituResults& s) {
                           " across, " + Inches(p.strikeRail->heightInches) +
                           " above the base (a 0.5 in tube)");
     }
-    if (p.fieldElevationInches) {
+    if (p.fieldElevationInches && s.primaryLeftOut) {
+        console.PutRecord(" The primary left out at the elevation " +
+                          Inches(*p.fieldElevationInches) + WhyThere(p.primary) + ": " +
+                          *s.primaryLeftOut);
+    } else if (p.fieldElevationInches) {
         console.PutRecord(" The primary's turns as grounded rings at the elevation " +
-                          Inches(*p.fieldElevationInches));
+                          Inches(*p.fieldElevationInches) + WhyThere(p.primary));
     }
     console.PutRecord(p.quarterWave ? " The winding's potential rising as a quarter wave"
                                     : " The winding's potential rising linearly from the base");

@@ -279,6 +279,22 @@ Json AnswerJson(const TapAnswer& a, int32_t coilType) {
     return answer;
 }
 
+// Where the elevation of the primary's rings came from: "given", the run's
+// own choice ("target_K", "first_elevation"), or "none" (left out as asked).
+const char* FieldElevationSource(const InSituPlacement& p) {
+    switch (p.primary) {
+        case PrimaryPlacement::kTargetK:
+            return "target_K";
+        case PrimaryPlacement::kFirstElevation:
+        case PrimaryPlacement::kTargetNotReached:
+            return "first_elevation";
+        case PrimaryPlacement::kAsGiven:
+        case PrimaryPlacement::kByTheRun:
+            break;
+    }
+    return p.fieldElevationInches ? "given" : "none";
+}
+
 Json InSituJson(const InSituResults& s, int32_t coilType) {
     const InSituPlacement& p = s.placement;
     Json toroid = nullptr;
@@ -308,6 +324,10 @@ Json InSituJson(const InSituResults& s, int32_t coilType) {
     if (p.fieldElevationInches) {
         inSitu["placement"]["field_elevation_in"] = JsonNumber(*p.fieldElevationInches);
     }
+    inSitu["placement"]["field_elevation_source"] = FieldElevationSource(p);
+    Json leftOut = nullptr;
+    if (s.primaryLeftOut) leftOut = Json(*s.primaryLeftOut);
+    inSitu["placement"]["primary_left_out"] = std::move(leftOut);
     if (p.formerWall) {
         inSitu["placement"]["former_wall"] =
             Json{{"thickness_in", JsonNumber(p.formerWall->thicknessInches)},

@@ -93,6 +93,147 @@ TEST_F(ComputeInSituTest, PutsThePrimarysTurnsInTheFieldAtTheElevation) {
               "the primary must stay above the ground plane");
 }
 
+// The run places the primary itself unless the elevation is given: at the
+// target-K elevation its search found (the highest of several crossings, as
+// the answer line's), else at the sweep's first elevation.
+TEST(PlacePrimary, TakesTheTargetKElevationElseTheFirst) {
+    CoilInputs answers = Spiral();
+    answers.firstElevation = 1.25f;
+    TargetSearch reached;
+    reached.crossings = {{0.5f, 0, 0.1f}, {4.25f, 0, 0.1f}, {3, 0, 0.1f}};
+    const TargetSearch missed;
+    InSituPlacement given;
+    given.fieldElevationInches = 2;
+    InSituPlacement none;
+    InSituPlacement byTheRun;
+    byTheRun.primary = PrimaryPlacement::kByTheRun;
+    const struct {
+        InSituPlacement placement;
+        std::optional<TargetSearch> target;
+        std::optional<float> elevation;
+        PrimaryPlacement primary;
+    } cases[] = {
+        {given, reached, 2, PrimaryPlacement::kAsGiven},
+        {none, reached, std::nullopt, PrimaryPlacement::kAsGiven},
+        {byTheRun, std::nullopt, 1.25f, PrimaryPlacement::kFirstElevation},
+        {byTheRun, reached, 4.25f, PrimaryPlacement::kTargetK},
+        {byTheRun, missed, 1.25f, PrimaryPlacement::kTargetNotReached},
+    };
+    for (const auto& row : cases) {
+        const InSituPlacement placed = PlacePrimary(row.placement, answers, row.target);
+        EXPECT_EQ(placed.fieldElevationInches, row.elevation);
+        EXPECT_EQ(placed.primary, row.primary);
+    }
+}
+
+// A primary the run placed that cannot stand there is left out with its
+// reason, and the figures are the bare resonator's; given, the same primary
+// is the block's problem. A resonator that fails without the primary too
+// gives its own problem.
+TEST_F(ComputeInSituTest, LeavesOutAPrimaryThatCannotStandWhereTheRunPutIt) {
+    InSituPlacement byTheRun;  // the first elevation, 0: the spiral's plane on the ground
+    byTheRun.primary = PrimaryPlacement::kByTheRun;
+    const InSituResults s = ComputeInSitu(answers, run, Request(std::nullopt, byTheRun));
+    ASSERT_FALSE(s.problem) << *s.problem;
+    EXPECT_EQ(s.primaryLeftOut.value_or(""), "the primary must stay above the ground plane");
+    EXPECT_EQ(s.placement.primary, PrimaryPlacement::kFirstElevation);
+    EXPECT_EQ(s.placement.fieldElevationInches, 0.0f);
+    const InSituResults bare = ComputeInSitu(answers, run, Request(std::nullopt));
+    EXPECT_EQ(s.capacitance.resonanceKilohertz, bare.capacitance.resonanceKilohertz);
+    EXPECT_EQ(s.capacitance.totalPf, bare.capacitance.totalPf);
+
+    InSituPlacement given;
+    given.fieldElevationInches = 0;
+    const InSituResults refused = ComputeInSitu(answers, run, Request(std::nullopt, given));
+    EXPECT_EQ(refused.problem.value_or(""), "the primary must stay above the ground plane");
+    EXPECT_FALSE(refused.primaryLeftOut);
+
+    byTheRun.strikeRail = StrikeRailPlace{5, 10};  // its tube reaches the 4.5 in winding
+    const InSituResults railed = ComputeInSitu(answers, run, Request(std::nullopt, byTheRun));
+    EXPECT_EQ(railed.problem.value_or(""), "the strike rail touches the secondary");
+    EXPECT_FALSE(railed.primaryLeftOut);
+
+    // Raised off the floor the primary stands at the first elevation.
+    byTheRun.strikeRail.reset();
+    byTheRun.groundHeightInches = 7;
+    given.groundHeightInches = 7;
+    const InSituResults stands = ComputeInSitu(answers, run, Request(std::nullopt, byTheRun));
+    ASSERT_FALSE(stands.problem) << *stands.problem;
+    EXPECT_FALSE(stands.primaryLeftOut);
+    EXPECT_EQ(
+        stands.capacitance.resonanceKilohertz,
+        ComputeInSitu(answers, run, Request(std::nullopt, given)).capacitance.resonanceKilohertz);
+}
+
+// The spiral's turns where the run puts them (the first elevation, 0: in the
+// plane of the winding's base) and where they are given, against
+// tests/resonator/winding_mode_reference.py, which makes its own thin rings
+// of the spiral's size: the mode with them, and the share by which they
+// lower it, which leaves out most of the two field models' difference.
+TEST_F(ComputeInSituTest, ThePrimarysRingsAgreeWithAnIndependentCalculation) {
+    InSituPlacement first;
+    first.groundHeightInches = 36;
+    first.primary = PrimaryPlacement::kByTheRun;
+    InSituPlacement given;
+    given.groundHeightInches = 12;
+    given.fieldElevationInches = 2;
+    const struct {
+        InSituPlacement placement;
+        double withKilohertz, withoutKilohertz;  // the script's
+    } cases[] = {
+        {first, 952.10, 971.74},
+        {given, 940.98, 947.75},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.withKilohertz);
+        const InSituResults with =
+            ComputeInSitu(answers, run, Request(ToroidSize{24, 6}, row.placement));
+        InSituPlacement bare = row.placement;
+        bare.primary = PrimaryPlacement::kAsGiven;
+        bare.fieldElevationInches.reset();
+        const InSituResults without = ComputeInSitu(answers, run, Request(ToroidSize{24, 6}, bare));
+        ASSERT_FALSE(with.problem || without.problem || with.primaryLeftOut);
+        const double f = with.capacitance.resonanceKilohertz;
+        EXPECT_NEAR(f / row.withKilohertz, 1, 0.003);
+        EXPECT_NEAR((f / without.capacitance.resonanceKilohertz) /
+                        (row.withKilohertz / row.withoutKilohertz),
+                    1, 3e-4);
+    }
+}
+
+// The additions place the primary at the elevation the report's target
+// search found, found before the block and so independent of the tap the
+// block tunes: the block is the one given that elevation.
+TEST(ComputeAdditions, PlacesThePrimaryAtTheReportsTargetKElevation) {
+    CoilInputs answers = Spiral();
+    answers.firstElevation = 0;
+    answers.lastElevation = 4;
+    RunDefaults settings;
+    const RunResults run = Calculate(answers, settings);
+    ASSERT_GE(run.rows.size(), 3u);
+    AdditionRequests requests;
+    requests.targetK = static_cast<float>((double{run.rows[1].K} + run.rows[2].K) / 2);
+    InSituPlacement placement;
+    placement.groundHeightInches = 7;
+    placement.primary = PrimaryPlacement::kByTheRun;
+    requests.inSitu = Request(std::nullopt, placement);
+    const RunAdditions out = ComputeAdditions(answers, settings, run, {}, requests);
+    ASSERT_TRUE(out.target && out.target->crossings.size() == 1);
+    ASSERT_TRUE(out.inSitu && !out.inSitu->problem);
+    EXPECT_EQ(out.inSitu->placement.primary, PrimaryPlacement::kTargetK);
+    const float elevation = out.target->crossings.front().positionInches;
+    EXPECT_EQ(out.inSitu->placement.fieldElevationInches, elevation);
+    EXPECT_GT(elevation, run.rows[1].positionInches);
+    EXPECT_LT(elevation, run.rows[2].positionInches);
+
+    InSituPlacement given = placement;
+    given.primary = PrimaryPlacement::kAsGiven;
+    given.fieldElevationInches = elevation;
+    EXPECT_EQ(
+        out.inSitu->capacitance.resonanceKilohertz,
+        ComputeInSitu(answers, run, Request(std::nullopt, given)).capacitance.resonanceKilohertz);
+}
+
 // The resonance in place is the operating table's at the mode's frequency
 // (the column's Ctot the capacitance that resonates with the report's Ls
 // there, in the table's 32-bit constants), its taps those the tuning finds

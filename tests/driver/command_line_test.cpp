@@ -239,6 +239,18 @@ TEST(InSituOptions, ReadThePlacementIntoThirtyTwoBits) {
     ASSERT_TRUE(std::holds_alternative<CommandLine>(linear));
     EXPECT_EQ(std::get<CommandLine>(linear).quarterWave, false);
     EXPECT_EQ(std::get<CommandLine>(linear).groundHeightInches, 0.0f);
+
+    // The primary stands in the field unless 'none' leaves it out; the last
+    // of several --field-elevation options holds.
+    EXPECT_TRUE(bare.primaryInField);
+    const auto none = Parse({"--in-situ", "--field-elevation=2", "--field-elevation=none"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(none));
+    EXPECT_FALSE(std::get<CommandLine>(none).primaryInField);
+    EXPECT_FALSE(std::get<CommandLine>(none).fieldElevationInches);
+    const auto again = Parse({"--in-situ", "--field-elevation=none", "--field-elevation=3"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(again));
+    EXPECT_TRUE(std::get<CommandLine>(again).primaryInField);
+    EXPECT_EQ(std::get<CommandLine>(again).fieldElevationInches, 3.0f);
 }
 
 // A bad value, a placement without --in-situ (or a toroid height without a
@@ -282,8 +294,11 @@ TEST(InSituOptions, RefuseBadValuesAndPlacementsWithoutTheModel) {
         {{"--streamer-length=24"}, "option '--streamer-length' needs '--in-situ'"},
         {{"--measured-fres=190"}, "option '--measured-fres' needs '--in-situ'"},
         {{"--field-elevation=2"}, "option '--field-elevation' needs '--in-situ'"},
+        {{"--field-elevation=none"}, "option '--field-elevation' needs '--in-situ'"},
+        {{"--in-situ", "--field-elevation=None"},
+         "invalid field elevation: 'None' (a number of inches, or 'none', is needed)"},
         {{"--in-situ", "--field-elevation=low"},
-         "invalid field elevation: 'low' (a number of inches is needed)"},
+         "invalid field elevation: 'low' (a number of inches, or 'none', is needed)"},
         {{"--in-situ", "--measured-fres=0"},
          "invalid measured resonance: '0' (a number greater than 0 is needed)"},
         {{"--in-situ", "--streamer-length=0"},

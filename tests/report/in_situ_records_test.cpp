@@ -88,6 +88,36 @@ TEST(InSituRecords, AProblemEndsTheBlockAfterThePlacement) {
     EXPECT_EQ(Block(s), expected);
 }
 
+// The primary's line says where the run put the rings and why, or why it
+// left them out; an elevation given is shown as it is.
+TEST(InSituRecords, SayWhereThePrimaryStandsAndWhy) {
+    const std::string at = " The primary's turns as grounded rings at the elevation 1.500 in";
+    const struct {
+        PrimaryPlacement primary;
+        const char* leftOut;
+        std::string line;
+    } cases[] = {
+        {PrimaryPlacement::kAsGiven, nullptr, at},
+        {PrimaryPlacement::kTargetK, nullptr, at + " (the target-K elevation)"},
+        {PrimaryPlacement::kFirstElevation, nullptr, at + " (the first elevation)"},
+        {PrimaryPlacement::kTargetNotReached, nullptr,
+         at + " (the first elevation: the target K is not reached)"},
+        {PrimaryPlacement::kFirstElevation, "the primary touches the secondary",
+         " The primary left out at the elevation 1.500 in (the first elevation): the primary "
+         "touches the secondary"},
+    };
+    for (const auto& row : cases) {
+        InSituResults s = Unconverged();
+        s.placement.fieldElevationInches = 1.5f;
+        s.placement.primary = row.primary;
+        if (row.leftOut != nullptr) s.primaryLeftOut = row.leftOut;
+        const std::vector<std::string> block = Block(s);
+        ASSERT_GE(block.size(), 5u);
+        EXPECT_EQ(block[4], row.line);
+        EXPECT_EQ(block[5], " The winding's potential rising linearly from the base");
+    }
+}
+
 Json InSituMember(const InSituResults& s) {
     const CoilInputs entered;
     const RunDefaults defaults;
@@ -111,8 +141,27 @@ TEST(InSituJson, HoldsTheFiguresOnlyWhenTheFieldWasModelled) {
     EXPECT_EQ(p["problem"], "the topload touches the secondary");
     EXPECT_TRUE(p["placement"]["toroid"].is_null());
     EXPECT_FALSE(p["placement"].contains("field_elevation_in"));
+    EXPECT_EQ(p["placement"]["field_elevation_source"], "none");
+    EXPECT_TRUE(p["placement"]["primary_left_out"].is_null());
     problem.placement.fieldElevationInches = -2.5f;
-    EXPECT_EQ(InSituMember(problem)["placement"]["field_elevation_in"].get<double>(), -2.5);
+    const struct {
+        PrimaryPlacement primary;
+        const char* source;
+    } sources[] = {
+        {PrimaryPlacement::kAsGiven, "given"},
+        {PrimaryPlacement::kTargetK, "target_K"},
+        {PrimaryPlacement::kFirstElevation, "first_elevation"},
+        {PrimaryPlacement::kTargetNotReached, "first_elevation"},
+    };
+    for (const auto& row : sources) {
+        problem.placement.primary = row.primary;
+        const Json placement = InSituMember(problem)["placement"];
+        EXPECT_EQ(placement["field_elevation_in"].get<double>(), -2.5);
+        EXPECT_EQ(placement["field_elevation_source"], row.source);
+    }
+    problem.primaryLeftOut = "the primary touches the secondary";
+    EXPECT_EQ(InSituMember(problem)["placement"]["primary_left_out"],
+              "the primary touches the secondary");
 
     const Json j = InSituMember(Unconverged());
     EXPECT_TRUE(j["problem"].is_null());

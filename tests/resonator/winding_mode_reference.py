@@ -14,8 +14,9 @@ current through turn k is omega times the charge above it. From the same
 charges it forms the Rayleigh quotient of the linear and the quarter-wave
 profile, omega^2 = sum(q V) / (Q^T M Q), and the lowest mode in the space of
 the linear profile and six sine corrections.
-Run: python3 winding_mode_reference.py  (standard library only; about a
-minute)."""
+Grounded rings (a primary's turns) are thin tori matched at themselves.
+Run: python3 winding_mode_reference.py  (standard library only; a few
+minutes)."""
 import math
 
 EPS0 = 8.8541878128e-12  # F/m
@@ -113,7 +114,10 @@ def smallest_eigenvalue(c, g):
     return min(a[i][i] for i in range(n))
 
 
-def mode(diameter_in, height_in, turns, ground_in, toroid=None, rings=240, tube_rings=60):
+def mode(diameter_in, height_in, turns, ground_in, toroid=None, rings=240, tube_rings=60,
+         grounded=()):
+    """`grounded`: thin grounded rings (diameter, height above the winding's
+    base, wire diameter), in inches, each matched at itself as a thin torus."""
     radius = diameter_in / 2.0 * INCH
     base, height = ground_in * INCH, height_in * INCH
     # Rings on the winding, finer towards both free ends; u along it.
@@ -130,6 +134,9 @@ def mode(diameter_in, height_in, turns, ground_in, toroid=None, rings=240, tube_
             t = 2.0 * math.pi * (i + 0.5) / tube_rings
             points.append((rc + a * math.cos(t), zc + a * math.sin(t),
                            2.0 * math.pi * a / tube_rings, 1, 1.0))
+    for d, h, wire in grounded:
+        # A thin torus of wire radius a: ring_self's width is four times a.
+        points.append((d / 2.0 * INCH, base + h * INCH, 4.0 * wire / 2.0 * INCH, 2, 0.0))
     n = len(points)
     matrix = [[0.0] * n for _ in range(n)]
     for i, (r0, z0, w0, _, _) in enumerate(points):
@@ -152,7 +159,7 @@ def mode(diameter_in, height_in, turns, ground_in, toroid=None, rings=240, tube_
         row.append(MU0 * radius * ((2.0 / kk - kk) * k - 2.0 / kk * e))
 
     def charges(profile):
-        volts = [profile(u) for (_, _, _, _, u) in points]
+        volts = [0.0 if kind == 2 else profile(u) for (_, _, _, kind, u) in points]
         return volts, lu_solve(factors, volts)
 
     def above_turns(q):
@@ -211,3 +218,16 @@ if __name__ == "__main__":
         print(f"4.5 x 20 in, 1000 turns, base 36 in up, {name}: mode {r['mode']:.2f} kHz, "
               f"linear {r['linear']:.2f}, quarter-wave {r['quarter-wave']:.2f}, "
               f"L uniform {r['L_uH']:.1f} uH")
+    # The spiral example's primary (8 turns of 0.25 in wire, 6 to 20 in
+    # across, each turn a ring at its middle) in the plane of the winding's
+    # base, or 2 in below it, under the 24 x 6 in toroid: the mode with the
+    # rings against the mode without them.
+    spiral = [(6.0 + 14.0 * (k + 0.5) / 8.0, 0.0, 0.25) for k in range(8)]
+    for drop in (0.0, 2.0):
+        rings_at = [(d, h - drop, w) for d, h, w in spiral]
+        for ground in (36.0, 12.0):
+            with_rings = mode(4.5, 20.0, 200, ground, (24.0, 6.0), grounded=rings_at)["mode"]
+            without = mode(4.5, 20.0, 200, ground, (24.0, 6.0))["mode"]
+            print(f"4.5 x 20 in, 200 turns, base {ground:.0f} in up, 24 x 6 in toroid, the "
+                  f"spiral {drop:.0f} in below the base: mode {with_rings:.2f} kHz, without it "
+                  f"{without:.2f} ({100.0 * (with_rings / without - 1.0):+.3f} %)")

@@ -525,7 +525,9 @@ void ReadInSitu(const val& settings, Settings& out,
             text += "," + second;
         } else {
             if (text.empty()) continue;
-            if (field.number) {
+            // A number, or the word an option takes in its place
+            // (--field-elevation=none).
+            if (field.number && text != "none") {
                 if (auto refusal = NotOneNumber<float>(text, field.unit)) {
                     refuse(name, *refusal);
                     continue;
@@ -1125,6 +1127,15 @@ val PlanPasses(const val& design, const val& settings, const std::string& result
     return passes;
 }
 
+// Whether the tap in place waits for the run's own sweep: with a target K
+// and no field elevation given, the primary stands in the field at the
+// target-K elevation that the sweep's sums decide, so neither the resonance
+// in place nor its tap can be planned before them.
+bool TapWaitsForTheSweep(const Settings& read) {
+    const driver::CommandLine& o = read.options;
+    return o.inSitu && o.targetK && o.primaryInField && !o.fieldElevationInches;
+}
+
 // The run's own sweep (PlanPasses without the additions): the workers start
 // on it at once.
 val PlanSweep(const val& design, const val& settings, const std::string& resultsName) {
@@ -1136,7 +1147,19 @@ val PlanSweep(const val& design, const val& settings, const std::string& results
 // worker while the others sum the run's own sweep.
 val PlanAdditions(const val& design, const val& settings, const std::string& resultsName,
                   int32_t sweepPasses) {
-    return PlanPasses(design, settings, resultsName, true).call<val>("slice", sweepPasses);
+    const val passes = PlanPasses(design, settings, resultsName, true);
+    if (TapWaitsForTheSweep(ReadSettings(settings))) return val::array();
+    return passes.call<val>("slice", sweepPasses);
+}
+
+// One pass summed here, on this thread (the same M, bit for bit, as the
+// workers' blocks added in order): for the passes no plan could hold.
+double SumPassHere(const CoilInputs& answers, const filament::SweptLengths& inches,
+                   float elevation) {
+    const filament::PassGeometry geometry = filament::PlanPass(inches, elevation, answers);
+    filament::SegmentStore store;
+    filament::MutualInductanceKernel kernel{1};
+    return filament::SumPass(geometry, answers.secondaryTurns, store, kernel);
 }
 
 // The sums over the primary of the secondary's pieces in lane blocks
@@ -1198,9 +1221,13 @@ val FinishDesign(const val& design, const val& settings, const std::string& resu
     const std::optional<PlannedAdditions>& planned = Planned();
     const bool samePlan = planned && planned->job == JobText(design, settings, resultsName);
     uint32_t next = 0;
+    const auto summed = sums["length"].as<uint32_t>();
     return RunDesignWith(
         design, settings, resultsName, val::undefined(),
-        [&](const CoilInputs&, const filament::SweptLengths&, float) {
+        [&](const CoilInputs& answers, const filament::SweptLengths& inches, float elevation) {
+            // Past the plan: the sweep at a tap in place that waited for the
+            // run's own sums (TapWaitsForTheSweep).
+            if (next >= summed) return SumPassHere(answers, inches, elevation);
             const val sum = sums[next++];
             if (!sum.isNumber()) throw std::bad_alloc();
             return filament::MutualInductanceKernel::Microhenries(sum.as<double>());

@@ -81,6 +81,16 @@ const SETTING_NAMES = ['elevationStep', 'maxTopCapacitance', 'toroidTableSwitch'
 // shape's dialogue order, the settings file's first lines as typed values,
 // the second opinion's choice and the results file's name. Null when the
 // command line asks for more than the page offers.
+// The command line's in-place options and the page's fields of their values
+// (the core makes the fields of the option names: "strike-rail=D,H" is
+// strikeRailD and strikeRailH).
+const IN_SITU_FIELDS = {
+  'toroid-height': ['toroidHeight'], 'ground-height': ['groundHeight'],
+  'strike-rail': ['strikeRailD', 'strikeRailH'], 'winding-potential': ['windingPotential'],
+  'field-elevation': ['fieldElevation'], 'streamer-length': ['streamerLength'],
+  'measured-fres': ['measuredFres'],
+};
+
 function designOf(table, run) {
   const options = { secondOpinion: '' };
   let name = null;
@@ -103,6 +113,11 @@ function designOf(table, run) {
       options.tankVoltage = value('--tank-voltage');
     } else if (a === '--drive' || a.startsWith('--drive=')) {
       [options.driveBus, options.driveOnTime] = value('--drive').split(',');
+    } else if (a === '--in-situ') options.inSitu = '1';
+    else if (IN_SITU_FIELDS[a.slice(2).replace(/=.*/, '')]) {
+      const option = a.slice(2).replace(/=.*/, '');
+      const parts = value(`--${option}`).split(',');
+      IN_SITU_FIELDS[option].forEach((field, k) => { options[field] = parts[k]; });
     }
     // The page offers every view for download: the files the command line
     // names are not part of the design.
@@ -147,6 +162,10 @@ function compareDesign(core, table, program, work, run, json) {
   if (s.tankCapacitance !== undefined) args.push(`--tank-capacitance=${s.tankCapacitance}`);
   if (s.tankVoltage !== undefined) args.push(`--tank-voltage=${s.tankVoltage}`);
   if (s.driveBus !== undefined) args.push(`--drive=${s.driveBus},${s.driveOnTime}`);
+  if (s.inSitu) args.push('--in-situ');
+  for (const [option, fields] of Object.entries(IN_SITU_FIELDS)) {
+    if (s[fields[0]] !== undefined) args.push(`--${option}=${fields.map((f) => s[f]).join(',')}`);
+  }
   const native = (extra) => runNative(program, work, {
     args: [...extra, ...args, '--', page.name], answers: d.answers,
     before: [{ name: 'tavro.ini', text: d.settingsFile }],
