@@ -34,6 +34,8 @@ def options_of(args):
         "--streamer-length": ("streamer_length_in", float),
         "--measured-fres": ("measured_fres_kHz", float),
         "--former-wall": ("former_wall", lambda v: tuple(float(x) for x in v.split(","))),
+        "--ceiling-height": ("ceiling_height_in", float),
+        "--wall-radius": ("wall_radius_in", float),
     }
     options, operand, words = {}, None, list(args)
     while words:

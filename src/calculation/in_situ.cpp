@@ -55,6 +55,8 @@ resonator::InSituResonator ResonatorOf(const CoilInputs& answers, const InSituPl
         model.former = resonator::InSituFormer{place.formerWall->thicknessInches,
                                                place.formerWall->permittivity};
     }
+    if (place.ceilingHeightInches) model.ceilingInches = *place.ceilingHeightInches;
+    if (place.wallRadiusInches) model.wallRadiusInches = *place.wallRadiusInches;
     model.potential = place.quarterWave ? resonator::WindingPotential::kQuarterWave
                                         : resonator::WindingPotential::kLinear;
     if (request.streamerLengthInches) {
@@ -96,6 +98,8 @@ std::optional<std::string> RangeProblem(const resonator::InSituResonator& m) {
         lengths.push_back({ring.wireDiameterInches, "the primary's wire diameter", false});
         lengths.push_back({std::fabs(ring.heightAboveBaseInches), "the field elevation", true});
     }
+    if (m.ceilingInches) lengths.push_back({*m.ceilingInches, "the ceiling's height", false});
+    if (m.wallRadiusInches) lengths.push_back({*m.wallRadiusInches, "the wall's radius", false});
     for (const Length& l : lengths) {
         if (l.inches > largest || (!l.mayBeZero && l.inches < smallest)) {
             return std::string(l.name) +
@@ -104,14 +108,6 @@ std::optional<std::string> RangeProblem(const resonator::InSituResonator& m) {
                    "to a thousand times its larger";
         }
     }
-    return std::nullopt;
-}
-
-// The parts of the request the model does not take yet, named so that no
-// caller mistakes a figure made without them for one made with them.
-std::optional<std::string> NotYetModelled(const InSituRequest& request) {
-    const InSituPlacement& p = request.placement;
-    if (p.ceilingHeightInches || p.wallRadiusInches) return "the room is not modelled yet";
     return std::nullopt;
 }
 
@@ -163,8 +159,7 @@ InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
     result.reportAlone = resonator::ComputeOperatingColumn(OperatingInputsOf(run), 0.0);
 
     resonator::InSituResonator model = ResonatorOf(answers, result.placement, request);
-    result.problem = NotYetModelled(request);
-    if (!result.problem) result.problem = ModelProblem(model, first.Ls);
+    result.problem = ModelProblem(model, first.Ls);
     // A primary the run placed itself that cannot stand there is left out,
     // so that a resonator that stands without it still gets its figures.
     if (result.problem && !model.primaryRings.empty() &&

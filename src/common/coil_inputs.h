@@ -8,6 +8,8 @@
 
 namespace tavro {
 
+// The primary shapes' numbers, as the answers and the results keep them; what
+// each shape is, inductance::PrimaryShape says (inductance/primary_shape.cpp).
 enum CoilType : int32_t { kSolenoid = 1, kInvertedCone = 2, kFlatSpiral = 3 };
 
 struct CoilInputs {

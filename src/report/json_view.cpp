@@ -329,9 +329,15 @@ Json InSituJson(const InSituResults& s, int32_t coilType) {
     if (s.primaryLeftOut) leftOut = Json(*s.primaryLeftOut);
     inSitu["placement"]["primary_left_out"] = std::move(leftOut);
     if (p.formerWall) {
-        inSitu["placement"]["former_wall"] =
-            Json{{"thickness_in", JsonNumber(p.formerWall->thicknessInches)},
-                 {"permittivity", JsonNumber(p.formerWall->permittivity)}};
+        Json& wall = inSitu["placement"]["former_wall"];
+        wall["thickness_in"] = JsonNumber(p.formerWall->thicknessInches);
+        wall["permittivity"] = JsonNumber(p.formerWall->permittivity);
+    }
+    if (p.ceilingHeightInches) {
+        inSitu["placement"]["ceiling_height_in"] = JsonNumber(*p.ceilingHeightInches);
+    }
+    if (p.wallRadiusInches) {
+        inSitu["placement"]["wall_radius_in"] = JsonNumber(*p.wallRadiusInches);
     }
     if (s.problem) return inSitu;
     const InSituCapacitance& c = s.capacitance;

@@ -370,9 +370,10 @@ function readCase(dir) {
 // Two JSON documents of the same run: the same members, texts and whole
 // numbers, and every real the same to 1e-9 (of its size, or of 1 for a
 // number below 1). The two builds' reals agree in all but their last bits:
-// the native library's sin and cos are not always correctly rounded, and its
-// complete elliptic integral E strays near k = 1 (web/README.md has the
-// figures); the differing reals are counted and shown.
+// the native library's sin, cos, log and atan are not always correctly
+// rounded, and the native Eigen adds in SSE2 packets where the WebAssembly
+// build adds one by one (docs/notes.md has the figures); the differing reals
+// are counted and shown.
 function jsonDifferences(a, b) {
   const out = [];
   const tally = { numbers: 0, differing: 0, largest: 0 };
