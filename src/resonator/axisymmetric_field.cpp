@@ -448,14 +448,13 @@ public:
     double NormalSum(const Panel& p, Point at, Point normal) const {
         const int32_t last = LastPeriod(p, at);
         const Point mirrored{normal.r, -normal.z};
-        const auto field = [&p](Point from, Point along) {
-            return ImageNormalIntegral(p, from, along);
-        };
         double sum = 0;
         for (int32_t n = 1; n <= last; ++n) {
             const double x = 2.0 * n * height_;
-            sum += field(Point{at.r, at.z - x}, normal) + field(Point{at.r, at.z + x}, normal) -
-                   field(Point{at.r, x - at.z}, mirrored) - field(Point{at.r, -x - at.z}, mirrored);
+            sum += ImageNormalIntegral(p, Point{at.r, at.z - x}, normal) +
+                   ImageNormalIntegral(p, Point{at.r, at.z + x}, normal) -
+                   ImageNormalIntegral(p, Point{at.r, x - at.z}, mirrored) -
+                   ImageNormalIntegral(p, Point{at.r, -x - at.z}, mirrored);
         }
         const TailValue tail = Tail(p, at, last);
         return sum - normal.r * tail.byR - normal.z * tail.byZ;

@@ -118,9 +118,9 @@ TEST(InSituCapacitance, SharesAddUpAndSetTheResonance) {
 // The lowest mode against the independent calculation of
 // winding_mode_reference.py (thin rings of charge matched at themselves, one
 // loop per turn by Maxwell's formula): bare, under a small toroid that
-// leaves much of the charge on the winding, and under a large one. The
-// script's turns give an inductance 0.1 % below the sheet's, its rings a
-// field good to about 0.1 %.
+// leaves much of the charge on the winding, under a large one, and the
+// large one under a ceiling. The script's turns give an inductance 0.1 %
+// below the sheet's, its rings a field good to about 0.1 %.
 TEST(InSituCapacitance, TheModeAgreesWithAnIndependentCalculation) {
     const double ls = inductance::CurrentSheetInductance(4.5, 20, 1000);
     const struct {
@@ -139,6 +139,14 @@ TEST(InSituCapacitance, TheModeAgreesWithAnIndependentCalculation) {
         // Any one profile is an upper bound on the mode.
         EXPECT_GE(c.profileResonanceKilohertz, c.resonanceKilohertz);
     }
+    // A grounded ceiling 96 in up, 34 in over the toroid's top: the script
+    // sums its images as rings (187.2872 kHz against 193.9445 without, -3.43 %);
+    // the program's shift is the script's to 0.03 % of the resonance.
+    InSituResonator under = Raised(InSituTopload{24, 6, 0});
+    under.ceilingInches = 96;
+    const double shift = Compute(under, ls).resonanceKilohertz /
+                         Compute(Raised(InSituTopload{24, 6, 0}), ls).resonanceKilohertz;
+    EXPECT_NEAR(shift / (187.2872 / 193.9445), 1.0, 3e-4);
 }
 
 // The mode is the winding's own: the assumed profile changes only its own
