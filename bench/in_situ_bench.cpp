@@ -13,6 +13,9 @@
 //   TypicalModel/F     one solve of the model with the toroid at F times
 //                      its coarsest panel count (counter "panels"): the
 //                      cost of each step of the doubling
+//   TypicalPlaced/...  the whole calculation in a room: a grounded ceiling
+//                      96 in up, a grounded wall of radius 60 in, both, and
+//                      both with TypicalPrimary/1's primary (raised 12 in)
 //
 //   tavro_in_situ_bench [--benchmark_filter=...]
 
@@ -38,8 +41,7 @@ InSituResonator Typical() {
     return r;
 }
 
-void TypicalResonator(benchmark::State& state) {
-    const InSituResonator r = Typical();
+void TypicalPlaced(benchmark::State& state, const InSituResonator& r) {
     std::vector<double> row =
         tavro::inductance::CurrentSheetBandShares(4.5 / 20, kInSituCurrentBands);
     for (double& band : row) band *= kLsMicrohenries;
@@ -51,26 +53,38 @@ void TypicalResonator(benchmark::State& state) {
     }
     state.counters["panels"] = panels;
 }
+
+void TypicalResonator(benchmark::State& state) { TypicalPlaced(state, Typical()); }
 BENCHMARK(TypicalResonator)->Unit(benchmark::kMillisecond);
 
-void TypicalPrimary(benchmark::State& state) {
+// The typical raised 12 in off the floor, with or without a primary beside
+// its base.
+InSituResonator Raised(bool withPrimary) {
     InSituResonator r = Typical();
     r.groundBelowBaseInches = 12;
-    if (state.range(0) != 0) {
+    if (withPrimary) {
         for (int k = 0; k < 8; ++k) r.primaryRings.push_back({6 + 14 * (k + 0.5) / 8, 0, 0.25});
     }
-    std::vector<double> row =
-        tavro::inductance::CurrentSheetBandShares(4.5 / 20, kInSituCurrentBands);
-    for (double& band : row) band *= kLsMicrohenries;
-    int32_t panels = 0;
-    for (auto _ : state) {
-        const tavro::InSituCapacitance c = ComputeInSituCapacitance(r, row);
-        benchmark::DoNotOptimize(c);
-        panels = c.panels;
-    }
-    state.counters["panels"] = panels;
+    return r;
 }
+
+void TypicalPrimary(benchmark::State& state) { TypicalPlaced(state, Raised(state.range(0) != 0)); }
 BENCHMARK(TypicalPrimary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+InSituResonator InARoom(InSituResonator r, bool ceiling, bool wall) {
+    if (ceiling) r.ceilingInches = 96;
+    if (wall) r.wallRadiusInches = 60;
+    return r;
+}
+
+BENCHMARK_CAPTURE(TypicalPlaced, ceiling, InARoom(Typical(), true, false))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TypicalPlaced, wall, InARoom(Typical(), false, true))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TypicalPlaced, room, InARoom(Typical(), true, true))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TypicalPlaced, room_and_primary, InARoom(Raised(true), true, true))
+    ->Unit(benchmark::kMillisecond);
 
 // The baseline: the capacitances alone on one assumed profile, with and
 // without the toroid, each doubled until it converges (the field's energy

@@ -33,6 +33,8 @@ def options_of(args):
         "--field-elevation": ("field_elevation_in", lambda v: v if v == "none" else float(v)),
         "--streamer-length": ("streamer_length_in", float),
         "--measured-fres": ("measured_fres_kHz", float),
+        "--ceiling-height": ("ceiling_height_in", float),
+        "--wall-radius": ("wall_radius_in", float),
     }
     options, operand, words = {}, None, list(args)
     while words:

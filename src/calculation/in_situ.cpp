@@ -51,6 +51,8 @@ resonator::InSituResonator ResonatorOf(const CoilInputs& answers, const InSituPl
                 answers.primaryWireDiameter});
         }
     }
+    if (place.ceilingHeightInches) model.ceilingInches = *place.ceilingHeightInches;
+    if (place.wallRadiusInches) model.wallRadiusInches = *place.wallRadiusInches;
     model.potential = place.quarterWave ? resonator::WindingPotential::kQuarterWave
                                         : resonator::WindingPotential::kLinear;
     if (request.streamerLengthInches) {
@@ -91,6 +93,8 @@ std::optional<std::string> RangeProblem(const resonator::InSituResonator& m) {
         lengths.push_back({ring.wireDiameterInches, "the primary's wire diameter", false});
         lengths.push_back({std::fabs(ring.heightAboveBaseInches), "the field elevation", true});
     }
+    if (m.ceilingInches) lengths.push_back({*m.ceilingInches, "the ceiling's height", false});
+    if (m.wallRadiusInches) lengths.push_back({*m.wallRadiusInches, "the wall's radius", false});
     for (const Length& l : lengths) {
         if (l.inches > largest || (!l.mayBeZero && l.inches < smallest)) {
             return std::string(l.name) +
@@ -107,7 +111,6 @@ std::optional<std::string> RangeProblem(const resonator::InSituResonator& m) {
 std::optional<std::string> NotYetModelled(const InSituRequest& request) {
     const InSituPlacement& p = request.placement;
     if (p.formerWall) return "the former's wall is not modelled yet";
-    if (p.ceilingHeightInches || p.wallRadiusInches) return "the room is not modelled yet";
     return std::nullopt;
 }
 

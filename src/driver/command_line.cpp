@@ -157,6 +157,18 @@ StoreResult StoreHeight(std::optional<float>& stored, std::string_view what,
     return std::nullopt;
 }
 
+// A length in inches greater than 0: a plain decimal read into a 32-bit real.
+StoreResult StoreLength(std::optional<float>& stored, std::string_view what,
+                        std::string_view value) {
+    const std::optional<float> x = PlainDecimalValue<float>(value);
+    if (!x || !(*x > 0) || !std::isfinite(*x)) {
+        return "invalid " + std::string(what) + ": " + Quoted(value) +
+               " (a number of inches greater than 0 is needed)";
+    }
+    stored = *x;
+    return std::nullopt;
+}
+
 constexpr float kStrikeRailTubeInches = resonator::InSituStrikeRail{}.tubeDiameterInches;
 
 // D,H: the rail's diameter, wider than its own tube, and its height above
@@ -404,6 +416,17 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, std::string_view value) {
          return StorePositive(line.measuredFresKilohertz, "measured resonance", value);
      }},
+    {'\0', "ceiling-height", "IN",
+     "with --in-situ: a grounded ceiling IN inches above the ground plane",
+     [](CommandLine& line, std::string_view value) {
+         return StoreLength(line.ceilingHeightInches, "ceiling height", value);
+     }},
+    {'\0', "wall-radius", "IN",
+     "with --in-situ: a grounded cylindrical wall IN inches from the coil's axis, from the "
+     "floor to the ceiling (without one, to five radii above the resonator's top)",
+     [](CommandLine& line, std::string_view value) {
+         return StoreLength(line.wallRadiusInches, "wall radius", value);
+     }},
     {'\0', "gap-resistance", "OHM",
      "the spark gap's resistance while it conducts, in ohms (default 1), added to the primary's "
      "conductor for the firing",
@@ -444,8 +467,8 @@ constexpr OptionRow kOptions[] = {
 // The options that place the resonator in place, each only with --in-situ:
 // the page and the Python module offer these, by these names.
 constexpr std::string_view kInSituOptionNames[] = {
-    "toroid-height",   "ground-height",   "strike-rail",  "winding-potential",
-    "field-elevation", "streamer-length", "measured-fres"};
+    "toroid-height",   "ground-height", "strike-rail",    "winding-potential", "field-elevation",
+    "streamer-length", "measured-fres", "ceiling-height", "wall-radius"};
 
 // The options that detail the firing, each with what it details beside it.
 constexpr std::string_view kFiringOptionNames[] = {"gap-resistance", "fire-elevation", "quench",

@@ -78,6 +78,11 @@ struct CommandLine {
     // --measured-fres KHZ (> 0), only with --in-situ: the builder's measured
     // resonance of the secondary as it stands.
     std::optional<double> measuredFresKilohertz;
+    // --ceiling-height IN and --wall-radius IN (each > 0), only with
+    // --in-situ: the room, a grounded ceiling above the ground plane and a
+    // grounded cylindrical wall about the coil's axis.
+    std::optional<float> ceilingHeightInches;
+    std::optional<float> wallRadiusInches;
     // Firing the coil at the tap (each needs --tank-capacitance, and any of
     // them asks for the block): the gap's resistance in ohms
     // (--gap-resistance OHM, 0 or more); the bang, the tank charged to

@@ -23,6 +23,8 @@ calculation::AdditionRequests AdditionRequestsOf(const CommandLine& line) {
         if (line.primaryInField && !line.fieldElevationInches) {
             placement.primary = PrimaryPlacement::kByTheRun;
         }
+        placement.ceilingHeightInches = line.ceilingHeightInches;
+        placement.wallRadiusInches = line.wallRadiusInches;
         calculation::InSituRequest inSitu;
         inSitu.toroid = line.toroid;
         inSitu.placement = placement;

@@ -55,6 +55,17 @@ void WritePlacement(RecordSink& console, const InSituResults& s) {
         console.PutRecord(" The primary's turns as grounded rings at the elevation " +
                           Inches(*p.fieldElevationInches) + WhyThere(p.primary));
     }
+    if (p.ceilingHeightInches) {
+        console.PutRecord(" A grounded ceiling " + Inches(*p.ceilingHeightInches) +
+                          " above the ground plane");
+    }
+    if (p.wallRadiusInches) {
+        // Without a ceiling the wall stands kWallRadiiAboveTop radii higher.
+        console.PutRecord(
+            " A grounded wall of radius " + Inches(*p.wallRadiusInches) +
+            " about the axis, from the floor to " +
+            (p.ceilingHeightInches ? "the ceiling" : "five radii above the resonator"));
+    }
     console.PutRecord(p.quarterWave ? " The winding's potential rising as a quarter wave"
                                     : " The winding's potential rising linearly from the base");
 }

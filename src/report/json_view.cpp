@@ -328,6 +328,12 @@ Json InSituJson(const InSituResults& s, int32_t coilType) {
     Json leftOut = nullptr;
     if (s.primaryLeftOut) leftOut = Json(*s.primaryLeftOut);
     inSitu["placement"]["primary_left_out"] = std::move(leftOut);
+    if (p.ceilingHeightInches) {
+        inSitu["placement"]["ceiling_height_in"] = JsonNumber(*p.ceilingHeightInches);
+    }
+    if (p.wallRadiusInches) {
+        inSitu["placement"]["wall_radius_in"] = JsonNumber(*p.wallRadiusInches);
+    }
     if (s.problem) return inSitu;
     const InSituCapacitance& c = s.capacitance;
     inSitu["topload_pF"] = JsonNumber(c.toploadPf);

@@ -324,6 +324,178 @@ double NormalInfluence(const Panel& source, const Panel& at, bool self, bool gro
     return value;
 }
 
+// The ring kernel of a ring far from the point, by its series in
+// u = r r0 / R^2, R^2 = r^2 + r0^2 + dz^2: the ring's mean of 1 / distance
+// is (1 / R) sum(m >= 0) C(4m, 2m) C(2m, m) (u^2 / 16)^m. Through u^6 it errs
+// by less than 14 u^8, 5e-10 at the largest u it is used for.
+constexpr double kFarSeriesLargestU = 0.05;
+
+double FarRingKernel(Point source, Point at) {
+    const double dz = source.z - at.z;
+    const double r2 = source.r * source.r + at.r * at.r + dz * dz;
+    const double u = source.r * at.r / r2;
+    const double u2 = u * u;
+    const double series = 1.0 + u2 * (0.75 + u2 * (105.0 / 64.0 + u2 * (1155.0 / 256.0)));
+    return source.r * series / (2.0 * std::sqrt(r2));
+}
+
+// The field along `normal` of the same far ring, times e0: minus the
+// gradient of FarRingKernel by the point's r0 and z0, with
+// g(u) = 1 + 3/4 u^2 + 105/64 u^4 + 1155/256 u^6 the series above:
+//   d/dr0 = r / (2 R^3) (-r0 g + r (1 - 2 r0^2 / R^2) g'),
+//   d/dz0 = r / (2 R^3) (z - z0) (g + 2 u g').
+double FarRingNormalField(Point source, Point at, Point normal) {
+    const double dz = source.z - at.z;
+    const double r2 = source.r * source.r + at.r * at.r + dz * dz;
+    const double u = source.r * at.r / r2;
+    const double u2 = u * u;
+    const double g = 1.0 + u2 * (0.75 + u2 * (105.0 / 64.0 + u2 * (1155.0 / 256.0)));
+    const double slope = u * (1.5 + u2 * (105.0 / 16.0 + u2 * (3465.0 / 128.0)));
+    const double scale = source.r / (2.0 * r2 * std::sqrt(r2));
+    const double byR = scale * (-at.r * g + source.r * (1.0 - 2.0 * at.r * at.r / r2) * slope);
+    const double byZ = scale * dz * (g + 2.0 * u * slope);
+    return -(normal.r * byR + normal.z * byZ);
+}
+
+// Whether a panel lies far enough from a point for the far series: six of
+// its lengths or more, and u at most kFarSeriesLargestU.
+bool FarFrom(const Panel& p, Point at) {
+    const double dz = p.middle.z - at.z;
+    return std::hypot(p.middle.r - at.r, dz) >= 6.0 * p.length &&
+           p.middle.r * at.r <=
+               kFarSeriesLargestU * (p.middle.r * p.middle.r + at.r * at.r + dz * dz);
+}
+
+// A panel seen from an image point: far off, by the 2-point rule on the far
+// series (no elliptic integral); nearer, as PanelIntegral.
+double ImageIntegral(const Panel& p, Point at) {
+    if (FarFrom(p, at)) {
+        return p.weights2[0] * FarRingKernel(p.nodes2[0], at) +
+               p.weights2[1] * FarRingKernel(p.nodes2[1], at);
+    }
+    return PanelIntegral(p, at);
+}
+
+// The same for the normal field.
+double ImageNormalIntegral(const Panel& p, Point at, Point normal) {
+    if (FarFrom(p, at)) {
+        return p.weights2[0] * FarRingNormalField(p.nodes2[0], at, normal) +
+               p.weights2[1] * FarRingNormalField(p.nodes2[1], at, normal);
+    }
+    return PanelIntegral(p, at, NormalFieldKernel{at, normal});
+}
+
+// The images of a grounded ceiling at z = H over the grounded floor at 0. A
+// ring at z between them has images at 2nH + z with its own charge and at
+// 2nH - z with the opposite one, every integer n; n = 0 is the ring itself
+// and its floor image. Seen from (r0, z0), period n > 0 is the ring seen
+// from (r0, z0 - X) and (r0, z0 + X), less the ring seen from (r0, X - z0)
+// and (r0, -X - z0), X = 2nH: four terms whose charges cancel, and whose sum
+// falls as 1 / n^3. For X beyond the pair's reach, R = 2H + r + r0, it is,
+// with the ring's mean taken exactly and p = r^2 + r0^2, a = r r0,
+// S = 2 (z^2 + z0^2):
+//   (r / 2) (-8 z z0) (1 / X^3 + (S - 3p) / X^5
+//                      + (S^2 - (z^2 - z0^2)^2 - 15/2 p S + 45/8 (p^2 + 2 a^2)) / X^7)
+// (the axial expansion of 1 / distance in Legendre polynomials to P6), with
+// an error falling as (R / X)^6. Each pair of points sums its periods in full
+// up to the one before X reaches eight times R, the rest by the expansion
+// over the zeta function's tails: the first period left to the expansion
+// errs by some 1e-6 of itself, and all of it is under 1 % of the sum.
+class CeilingImages {
+public:
+    explicit CeilingImages(double ceilingMetres) : height_(ceilingMetres) {}
+
+    double Sum(const Panel& p, Point at) const {
+        const int32_t last = LastPeriod(p, at);
+        double sum = 0;
+        for (int32_t n = 1; n <= last; ++n) {
+            const double x = 2.0 * n * height_;
+            sum +=
+                ImageIntegral(p, Point{at.r, at.z - x}) + ImageIntegral(p, Point{at.r, at.z + x}) -
+                ImageIntegral(p, Point{at.r, x - at.z}) - ImageIntegral(p, Point{at.r, -x - at.z});
+        }
+        return sum + Tail(p, at, last).potential;
+    }
+
+    // The same images' field at `at` along `normal`: a mirrored image's
+    // field is the ring's at the mirrored point, its axial part reversed.
+    double NormalSum(const Panel& p, Point at, Point normal) const {
+        const int32_t last = LastPeriod(p, at);
+        const Point mirrored{normal.r, -normal.z};
+        const auto field = [&p](Point from, Point along) {
+            return ImageNormalIntegral(p, from, along);
+        };
+        double sum = 0;
+        for (int32_t n = 1; n <= last; ++n) {
+            const double x = 2.0 * n * height_;
+            sum += field(Point{at.r, at.z - x}, normal) + field(Point{at.r, at.z + x}, normal) -
+                   field(Point{at.r, x - at.z}, mirrored) - field(Point{at.r, -x - at.z}, mirrored);
+        }
+        const TailValue tail = Tail(p, at, last);
+        return sum - normal.r * tail.byR - normal.z * tail.byZ;
+    }
+
+private:
+    static constexpr double kReachesAway = 8.0;
+    static constexpr double kZeta3 = 1.2020569031595942854;
+    static constexpr double kZeta5 = 1.0369277551433699263;
+    static constexpr double kZeta7 = 1.0083492773819228268;
+
+    int32_t LastPeriod(const Panel& p, Point at) const {
+        const double reach = 2.0 * height_ + p.middle.r + 0.5 * p.length + at.r;
+        return static_cast<int32_t>(std::ceil(kReachesAway * reach / (2.0 * height_)) - 1.0);
+    }
+
+    // The tail's potential and its derivatives by the point's r0 and z0.
+    struct TailValue {
+        double potential = 0;
+        double byR = 0;
+        double byZ = 0;
+    };
+
+    // sum(n > last) of the expansion above, each power of 1 / X by the tail
+    // of its zeta function.
+    TailValue Tail(const Panel& p, Point at, int32_t last) const {
+        double zeta3 = kZeta3;
+        double zeta5 = kZeta5;
+        double zeta7 = kZeta7;
+        for (int32_t n = 1; n <= last; ++n) {
+            const double n2 = static_cast<double>(n) * n;
+            zeta3 -= 1.0 / (n2 * n);
+            zeta5 -= 1.0 / (n2 * n2 * n);
+            zeta7 -= 1.0 / (n2 * n2 * n2 * n);
+        }
+        const double x1 = 2.0 * height_;
+        const double x2 = x1 * x1;
+        const double inverse3 = zeta3 / (x2 * x1);
+        const double inverse5 = zeta5 / (x2 * x2 * x1);
+        const double inverse7 = zeta7 / (x2 * x2 * x2 * x1);
+        TailValue sum;
+        const double r0 = at.r;
+        const double z0 = at.z;
+        for (size_t k = 0; k < 2; ++k) {
+            const Point q = p.nodes2[k];
+            const double pp = q.r * q.r + r0 * r0;
+            const double a = q.r * r0;
+            const double s = 2.0 * (q.z * q.z + z0 * z0);
+            const double d = q.z * q.z - z0 * z0;
+            const double sixth = s * s - d * d - 7.5 * pp * s + 5.625 * (pp * pp + 2.0 * a * a);
+            const double series = inverse3 + (s - 3.0 * pp) * inverse5 + sixth * inverse7;
+            const double factor = p.weights2[k] * 0.5 * q.r * (-8.0 * q.z);  // times z0 series
+            sum.potential += factor * z0 * series;
+            sum.byZ +=
+                factor *
+                (series + z0 * z0 * (4.0 * inverse5 + (8.0 * s + 4.0 * d - 30.0 * pp) * inverse7));
+            sum.byR +=
+                factor * z0 *
+                (-6.0 * r0 * inverse5 + (-15.0 * s * r0 + 22.5 * (pp * r0 + a * q.r)) * inverse7);
+        }
+        return sum;
+    }
+
+    double height_;
+};
+
 size_t ConductorCount(std::span<const SurfaceCurve> curves) {
     size_t count = 0;
     for (const SurfaceCurve& c : curves) {
@@ -371,9 +543,12 @@ struct FieldModel::Factors {
     Eigen::MatrixXd normalField;       // a row for each of them
 };
 
-FieldModel::FieldModel(std::span<const SurfaceCurve> curves, bool groundPlane, int32_t panelFactor)
+FieldModel::FieldModel(std::span<const SurfaceCurve> curves, bool groundPlane, int32_t panelFactor,
+                       std::optional<double> ceilingMetres)
     : factors_(std::make_unique<Factors>()) {
     const std::vector<Panel> panels = CutIntoPanels(curves, panelFactor);
+    const bool underCeiling = groundPlane && ceilingMetres.has_value();
+    const CeilingImages ceiling(underCeiling ? *ceilingMetres : 1.0);
     const auto n = static_cast<Eigen::Index>(panels.size());
     Eigen::MatrixXd influence(n, n);
     factors_->chargePerDensity.resize(n);
@@ -391,9 +566,10 @@ FieldModel::FieldModel(std::span<const SurfaceCurve> curves, bool groundPlane, i
                 // (eps1 + eps2) sigma / (2 e0) - (eps1 - eps2) E_pv = 0, side 1 the left.
                 const double left = row.curve->permittivityLeft;
                 const double right = row.curve->permittivityRight;
-                influence(i, j) =
-                    (i == j ? 0.5 * (left + right) : 0.0) -
-                    (left - right) * NormalInfluence(source, row, i == j, groundPlane);
+                const double field =
+                    NormalInfluence(source, row, i == j, groundPlane) +
+                    (underCeiling ? ceiling.NormalSum(source, row.middle, row.normal) : 0.0);
+                influence(i, j) = (i == j ? 0.5 * (left + right) : 0.0) - (left - right) * field;
                 continue;
             }
             const Point at = row.middle;
@@ -402,6 +578,7 @@ FieldModel::FieldModel(std::span<const SurfaceCurve> curves, bool groundPlane, i
                 // The image ring at -z seen from (r0, z0) is the ring seen from (r0, -z0).
                 value -= PanelIntegral(source, Point{at.r, -at.z});
             }
+            if (underCeiling) value += ceiling.Sum(source, at);
             influence(i, j) = value;
         }
         factors_->chargePerDensity(j) = kEpsilon0Pc * source.areaM2;
@@ -427,9 +604,11 @@ FieldModel::FieldModel(std::span<const SurfaceCurve> curves, bool groundPlane, i
             factors_->permittivityStep(k) =
                 at.curve->permittivityRight - at.curve->permittivityLeft;
             for (Eigen::Index j = 0; j < n; ++j) {
+                const Panel& source = panels[static_cast<size_t>(j)];
                 factors_->normalField(k, j) =
-                    NormalInfluence(panels[static_cast<size_t>(j)], at,
-                                    j == factors_->faced[static_cast<size_t>(k)], groundPlane);
+                    NormalInfluence(source, at, j == factors_->faced[static_cast<size_t>(k)],
+                                    groundPlane) +
+                    (underCeiling ? ceiling.NormalSum(source, at.middle, at.normal) : 0.0);
             }
         }
     }
@@ -465,8 +644,8 @@ std::vector<double> FieldModel::Charges(std::span<const double> volts) const {
 }
 
 FieldSolution SolveField(std::span<const SurfaceCurve> curves, bool groundPlane,
-                         int32_t panelFactor) {
-    const FieldModel model(curves, groundPlane, panelFactor);
+                         int32_t panelFactor, std::optional<double> ceilingMetres) {
+    const FieldModel model(curves, groundPlane, panelFactor, ceilingMetres);
     std::vector<double> volts;
     for (const PanelPlace& p : model.Panels()) volts.push_back(p.volts);
     const std::vector<double> charges = model.Charges(volts);
@@ -485,7 +664,8 @@ FieldSolution SolveField(std::span<const SurfaceCurve> curves, bool groundPlane,
 }
 
 FieldSolution SolveConvergedField(std::span<const SurfaceCurve> curves, bool groundPlane,
-                                  double tolerance, int32_t panelLimit) {
+                                  double tolerance, int32_t panelLimit,
+                                  std::optional<double> ceilingMetres) {
     std::vector<bool> live(ConductorCount(curves), false);
     int32_t basePanels = 0;
     for (const SurfaceCurve& c : curves) {
@@ -494,9 +674,9 @@ FieldSolution SolveConvergedField(std::span<const SurfaceCurve> curves, bool gro
         }
         basePanels += c.panels;
     }
-    FieldSolution previous = SolveField(curves, groundPlane, 1);
+    FieldSolution previous = SolveField(curves, groundPlane, 1, ceilingMetres);
     for (int32_t factor = 2; basePanels * factor <= panelLimit; factor *= 2) {
-        FieldSolution next = SolveField(curves, groundPlane, factor);
+        FieldSolution next = SolveField(curves, groundPlane, factor, ceilingMetres);
         double change = 0;
         for (size_t k = 0; k < live.size(); ++k) {
             if (live[k]) {

@@ -19,7 +19,10 @@
 // out and integrated exactly, and the smooth rest by quadrature on the two
 // halves. A ground plane at z = 0 enters by images: each ring's mirror image
 // below the plane, with the opposite charge, keeps the plane at potential 0
-// exactly, however far it extends.
+// exactly, however far it extends. A grounded ceiling at z = H above that
+// plane adds the images of the pair of planes: every ring at z has images at
+// 2nH + z with its own charge and at 2nH - z with the opposite one, n every
+// integer (see CeilingImages in the source for how they are summed).
 //
 // A curve may instead be the boundary between two dielectrics (a former's
 // wall in air), which carries no free charge. There the unknown is the bound
@@ -55,6 +58,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -149,8 +153,10 @@ struct PanelPlace {
 class FieldModel {
 public:
     // Every curve cut into `panelFactor` times its own panel count, above a
-    // grounded plane at z = 0 or in free space (see SolveField).
-    FieldModel(std::span<const SurfaceCurve> curves, bool groundPlane, int32_t panelFactor);
+    // grounded plane at z = 0 or in free space, and under a grounded ceiling
+    // at z = `ceilingMetres` when one is given (see SolveField).
+    FieldModel(std::span<const SurfaceCurve> curves, bool groundPlane, int32_t panelFactor,
+               std::optional<double> ceilingMetres = std::nullopt);
     ~FieldModel();
     FieldModel(FieldModel&&) noexcept;
     FieldModel& operator=(FieldModel&&) noexcept;
@@ -171,10 +177,11 @@ private:
 
 // The field with every curve cut into `panelFactor` times its own panel
 // count, above a grounded plane at z = 0 (every curve then lies at z >= 0)
-// or in free space. Curves must not cross or touch one another, except at a
-// shared end.
+// or in free space. With `ceilingMetres` (only with the ground plane) a
+// second grounded plane stands at that height, every curve below it. Curves
+// must not cross or touch one another, except at a shared end.
 FieldSolution SolveField(std::span<const SurfaceCurve> curves, bool groundPlane,
-                         int32_t panelFactor);
+                         int32_t panelFactor, std::optional<double> ceilingMetres = std::nullopt);
 
 // SolveField with the panel counts doubled (factor 1, 2, 4, ...) until no
 // conductor's chargeTimesPotentialPc moves by `tolerance` (relative) or more
@@ -182,6 +189,7 @@ FieldSolution SolveField(std::span<const SurfaceCurve> curves, bool groundPlane,
 // panels; the finest model's solution, with its change and whether it
 // converged. Conductors at potential 0 throughout take no part in the test.
 FieldSolution SolveConvergedField(std::span<const SurfaceCurve> curves, bool groundPlane,
-                                  double tolerance, int32_t panelLimit);
+                                  double tolerance, int32_t panelLimit,
+                                  std::optional<double> ceilingMetres = std::nullopt);
 
 }  // namespace tavro::resonator

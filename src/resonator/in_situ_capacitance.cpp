@@ -16,6 +16,7 @@ constexpr int32_t kWindingConductor = 0;
 constexpr int32_t kToploadConductor = 1;
 constexpr int32_t kStrikeRailConductor = 2;
 constexpr int32_t kPrimaryConductor = 3;
+constexpr int32_t kWallConductor = 4;
 // The coarsest model: the longest curve in this many panels, every other in
 // panels of about the same mean length, and never fewer than the minimum.
 constexpr int32_t kLongestCurvePanels = 16;
@@ -85,6 +86,40 @@ double LengthMetres(const SurfaceCurve& c) {
                  : std::hypot(c.endRMetres - c.rMetres, c.endZMetres - c.zMetres);
 }
 
+// The highest point of the resonator's bodies above the ground plane, in
+// inches.
+double HighestInches(const InSituResonator& c) {
+    double top = c.groundBelowBaseInches + c.secondaryHeightInches;
+    const auto reach = [&top](const Tube& t) { top = std::max(top, t.centreZ + t.radius); };
+    if (c.topload) reach(ToploadTube(c));
+    if (c.strikeRail) reach(StrikeRailTube(c));
+    for (const InSituRing& ring : c.primaryRings) reach(RingTube(c, ring));
+    return top;
+}
+
+// The wall's generating line in up to three pieces: from the floor to the
+// resonator's top, uniform; from there up kWallRadiiAboveTop radii (or to a
+// nearer ceiling), drawn downwards so that its panels are finest at the top
+// of the resonator, where the field on the wall starts to die away; and, up
+// to a ceiling farther than that, the rest, which holds next to no charge.
+void AddWall(const InSituResonator& c, double longestMetres, std::vector<SurfaceCurve>& curves) {
+    const double radius = Metres(*c.wallRadiusInches);
+    const double top = Metres(HighestInches(c));
+    const double open = top + kWallRadiiAboveTop * radius;
+    const double ceiling = c.ceilingInches ? Metres(*c.ceilingInches) : open;
+    const auto piece = [&](double from, double to, int32_t panels, PanelSpacing spacing) {
+        SurfaceCurve wall = Segment(radius, from, radius, to);
+        wall.panels = std::max(kFewestPanels, panels);
+        wall.spacing = spacing;
+        wall.conductor = kWallConductor;
+        curves.push_back(wall);
+    };
+    const double share = std::ceil(kLongestCurvePanels * top / std::max(longestMetres, radius));
+    piece(0, top, static_cast<int32_t>(share), PanelSpacing::kUniform);
+    piece(std::min(ceiling, open), top, kFewestPanels, PanelSpacing::kFinerAtEnd);
+    if (ceiling > open) piece(open, ceiling, kFewestPanels, PanelSpacing::kUniform);
+}
+
 }  // namespace
 
 std::vector<SurfaceCurve> InSituModel(const InSituResonator& c, bool withTopload) {
@@ -145,7 +180,13 @@ std::vector<SurfaceCurve> InSituModel(const InSituResonator& c, bool withTopload
         const double share = std::ceil(kLongestCurvePanels * LengthMetres(curve) / longest);
         curve.panels = std::max(kFewestPanels, static_cast<int32_t>(share));
     }
+    if (c.wallRadiusInches) AddWall(c, longest, curves);
     return curves;
+}
+
+std::optional<double> InSituCeilingMetres(const InSituResonator& c) {
+    if (!c.ceilingInches) return std::nullopt;
+    return Metres(*c.ceilingInches);
 }
 
 std::optional<std::string> InSituProblem(const InSituResonator& c, double lsMicrohenries) {
@@ -224,6 +265,36 @@ std::optional<std::string> InSituProblem(const InSituResonator& c, double lsMicr
             }
         }
     }
+    if (c.ceilingInches) {
+        const double ceiling = *c.ceilingInches;
+        if (!Positive(ceiling)) return "the ceiling's height must be positive";
+        if (ceiling <= c.groundBelowBaseInches + c.secondaryHeightInches) {
+            return "the ceiling must stand above the winding's top";
+        }
+        const auto below = [ceiling](const Tube& t) { return ceiling <= t.centreZ + t.radius; };
+        if (c.topload && below(ToploadTube(c))) return "the ceiling must stand above the topload";
+        if (c.strikeRail && below(StrikeRailTube(c))) {
+            return "the ceiling must stand above the strike rail";
+        }
+        for (const InSituRing& ring : c.primaryRings) {
+            if (below(RingTube(c, ring))) return "the ceiling must stand above the primary";
+        }
+    }
+    if (c.wallRadiusInches) {
+        const double wall = *c.wallRadiusInches;
+        if (!Positive(wall)) return "the wall's radius must be positive";
+        if (wall <= 0.5 * c.secondaryDiameterInches) {
+            return "the wall must stand outside the secondary";
+        }
+        const auto inside = [wall](const Tube& t) { return wall <= t.centreR + t.radius; };
+        if (c.topload && inside(ToploadTube(c))) return "the wall must stand outside the topload";
+        if (c.strikeRail && inside(StrikeRailTube(c))) {
+            return "the wall must stand outside the strike rail";
+        }
+        for (const InSituRing& ring : c.primaryRings) {
+            if (inside(RingTube(c, ring))) return "the wall must stand outside the primary";
+        }
+    }
     return std::nullopt;
 }
 
@@ -244,14 +315,16 @@ double RelativeChange(double now, double before) {
 }
 
 ConvergedMode SolveConvergedMode(std::span<const SurfaceCurve> curves,
+                                 std::optional<double> ceilingMetres,
                                  const WindingModeParts& parts) {
     int32_t basePanels = 0;
     for (const SurfaceCurve& c : curves) basePanels += c.panels;
     ConvergedMode result;
-    result.mode = LowestWindingMode(FieldModel(curves, true, 1), parts);
+    result.mode = LowestWindingMode(FieldModel(curves, true, 1, ceilingMetres), parts);
     result.panels = basePanels;
     for (int32_t factor = 2; basePanels * factor <= kInSituPanelLimit; factor *= 2) {
-        const WindingMode next = LowestWindingMode(FieldModel(curves, true, factor), parts);
+        const WindingMode next =
+            LowestWindingMode(FieldModel(curves, true, factor, ceilingMetres), parts);
         const WindingMode& before = result.mode;
         result.change = std::max(
             {RelativeChange(next.resonanceKilohertz, before.resonanceKilohertz),
@@ -286,8 +359,9 @@ InSituCapacitance ComputeInSituCapacitance(const InSituResonator& c,
     WindingModeParts parts;
     parts.windingCurve = 0;  // InSituModel puts the winding first
     parts.bandInductanceRow = bandInductanceRow;
+    const std::optional<double> ceiling = InSituCeilingMetres(c);
     const std::vector<SurfaceCurve> alone = InSituModel(c, false);
-    const ConvergedMode bare = SolveConvergedMode(alone, parts);
+    const ConvergedMode bare = SolveConvergedMode(alone, ceiling, parts);
     InSituCapacitance result;
     result.secondaryAlonePf = bare.mode.effectiveCapacitancePf;
     result.aloneInductanceMicrohenries = bare.mode.effectiveInductanceMicrohenries;
@@ -296,13 +370,13 @@ InSituCapacitance ComputeInSituCapacitance(const InSituResonator& c,
     const std::vector<SurfaceCurve> loaded = InSituModel(c, true);
     if (c.topload) {
         parts.toploadConductor = kToploadConductor;
-        full = SolveConvergedMode(loaded, parts);
+        full = SolveConvergedMode(loaded, ceiling, parts);
     }
     if (c.streamerPf > 0) {
         // The streamer on the finest model of the resonator as it stands.
         parts.addedTopPf = c.streamerPf;
         const WindingMode streamer =
-            LowestWindingMode(FieldModel(loaded, true, full.factor), parts);
+            LowestWindingMode(FieldModel(loaded, true, full.factor, ceiling), parts);
         result.streamerPf = c.streamerPf;
         result.streamerTotalPf = streamer.effectiveCapacitancePf;
         result.streamerInductanceMicrohenries = streamer.effectiveInductanceMicrohenries;

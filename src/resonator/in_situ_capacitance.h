@@ -63,6 +63,11 @@ struct InSituResonator {
     std::optional<InSituStrikeRail> strikeRail;
     std::vector<InSituRing> primaryRings;  // none: the primary left out of the field
     std::optional<InSituFormer> former;    // none: the winding in air
+    // The room, grounded: a ceiling this high above the ground plane (a
+    // second plane, by images), and a cylindrical wall of this radius about
+    // the coil's axis, standing on the floor (see InSituModel for its height).
+    std::optional<double> ceilingInches;
+    std::optional<double> wallRadiusInches;
     WindingPotential potential = WindingPotential::kLinear;
     // A streamer as the capacitance it adds at the top terminal (picofarads;
     // 0: none), beside the field.
@@ -77,16 +82,25 @@ constexpr int32_t kInSituPanelLimit = 2048;
 // What is wrong with the resonator or the inductance, as a sentence, or
 // nothing when both can be modelled: every size positive and finite, the
 // topload's tube narrower than its outside diameter, nothing below the ground
-// plane, and no two bodies touching or crossing.
+// plane or at or above the ceiling, nothing at or beyond the wall, and no two
+// bodies touching or crossing.
 std::optional<std::string> InSituProblem(const InSituResonator& resonator, double lsMicrohenries);
 
 // The field model's curves, ground plane at z = 0: the winding (conductor
 // 0), the topload when asked for and present (1), the strike rail when
-// present (2), the primary's rings (3, all one conductor), and the former's
+// present (2), the primary's rings (3, all one conductor), the former's
 // faces (dielectric boundaries: its inner wall, its top, and its bottom
-// unless it stands on the ground plane) when its permittivity is not 1, each
-// at its coarsest panel count.
+// unless it stands on the ground plane) when its permittivity is not 1, and
+// the room's wall (4), each at its coarsest panel count. The wall reaches
+// from the floor to the ceiling; without one, to kWallRadiiAboveTop of its
+// radii above the resonator's highest point, where the field inside a
+// grounded tube has fallen as exp(-2.405 z / radius), to some 6e-6 of its
+// value at the top.
 std::vector<SurfaceCurve> InSituModel(const InSituResonator& resonator, bool withTopload);
+constexpr double kWallRadiiAboveTop = 5;
+
+// The model's ceiling in metres above the ground plane, when there is one.
+std::optional<double> InSituCeilingMetres(const InSituResonator& resonator);
 
 // The capacitance a streamer of this length adds at the top terminal, by a
 // builder's published leader model: 0.0667 pF per inch up to 30 in, 0.15 pF

@@ -93,6 +93,40 @@ TEST_F(ComputeInSituTest, PutsThePrimarysTurnsInTheFieldAtTheElevation) {
               "the primary must stay above the ground plane");
 }
 
+// The room reaches the field model as given: a ceiling above the ground
+// plane and a wall about the axis, each a length of its own (a swap moves the
+// figures), and each within the model's range of sizes.
+TEST_F(ComputeInSituTest, PlacesTheRoomWhereTheOptionsSay) {
+    InSituPlacement placement;
+    placement.groundHeightInches = 7;
+    placement.ceilingHeightInches = 40;
+    placement.wallRadiusInches = 30;
+    const InSituResults s = ComputeInSitu(answers, run, Request(ToroidSize{24, 6}, placement));
+    ASSERT_FALSE(s.problem) << *s.problem;
+
+    resonator::InSituResonator model;
+    model.secondaryDiameterInches = 4.5;
+    model.secondaryHeightInches = 20;
+    model.groundBelowBaseInches = 7;
+    model.topload = resonator::InSituTopload{24, 6, 0};
+    model.ceilingInches = 40;
+    model.wallRadiusInches = 30;
+    const InSituCapacitance c =
+        resonator::ComputeInSituCapacitance(model, WindingBandRow(answers, run.firstPass->Ls));
+    EXPECT_EQ(s.capacitance.totalPf, c.totalPf);
+    EXPECT_EQ(s.capacitance.resonanceKilohertz, c.resonanceKilohertz);
+    EXPECT_EQ(s.capacitance.panels, c.panels);
+
+    placement.ceilingHeightInches = 30001;
+    EXPECT_EQ(ComputeInSitu(answers, run, Request(std::nullopt, placement)).problem.value_or(""),
+              "the ceiling's height is out of the model's range, a thousandth of the secondary's "
+              "smaller dimension to a thousand times its larger");
+    placement.ceilingHeightInches = 30;  // the toroid's top stands at 33 in
+    EXPECT_EQ(
+        ComputeInSitu(answers, run, Request(ToroidSize{24, 6}, placement)).problem.value_or(""),
+        "the ceiling must stand above the topload");
+}
+
 // The run places the primary itself unless the elevation is given: at the
 // target-K elevation its search found (the highest of several crossings, as
 // the answer line's), else at the sweep's first elevation.
@@ -344,17 +378,11 @@ TEST_F(ComputeInSituTest, AMeasuredResonanceRedoesTheTapWithItsCapacitance) {
 TEST_F(ComputeInSituTest, NamesWhatIsNotModelledYet) {
     InSituPlacement wall;
     wall.formerWall = FormerWall{0.25f, 3};
-    InSituPlacement ceiling;
-    ceiling.ceilingHeightInches = 96;
-    InSituPlacement room;
-    room.wallRadiusInches = 60;
     const struct {
         InSituPlacement placement;
         const char* problem;
     } cases[] = {
         {wall, "the former's wall is not modelled yet"},
-        {ceiling, "the room is not modelled yet"},
-        {room, "the room is not modelled yet"},
     };
     for (const auto& row : cases) {
         const InSituResults s =

@@ -208,7 +208,8 @@ TEST(InSituOptions, ReadThePlacementIntoThirtyTwoBits) {
     const auto parsed =
         Parse({"--in-situ", "--toroid=24,6", "--toroid-height", "2.5", "--ground-height=0.1",
                "--strike-rail=40,30.5", "--winding-potential=quarter-wave", "--streamer-length=0.1",
-               "--measured-fres=190.5", "--field-elevation=-1.5", "r.dat"});
+               "--measured-fres=190.5", "--field-elevation=-1.5", "--ceiling-height=96.1",
+               "--wall-radius", "48.3", "r.dat"});
     ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
         << std::get<UsageError>(parsed).message;
     const CommandLine& line = std::get<CommandLine>(parsed);
@@ -222,6 +223,8 @@ TEST(InSituOptions, ReadThePlacementIntoThirtyTwoBits) {
     EXPECT_EQ(line.streamerLengthInches, 0.1f);
     EXPECT_EQ(line.measuredFresKilohertz, 190.5);
     EXPECT_EQ(line.fieldElevationInches, -1.5f);
+    EXPECT_EQ(line.ceilingHeightInches, 96.1f);
+    EXPECT_EQ(line.wallRadiusInches, 48.3f);
 
     // Alone, --in-situ places nothing: the secondary stands on the ground.
     const auto alone = Parse({"--in-situ"});
@@ -230,7 +233,7 @@ TEST(InSituOptions, ReadThePlacementIntoThirtyTwoBits) {
     EXPECT_TRUE(bare.inSitu);
     EXPECT_FALSE(bare.toroid || bare.toroidHeightInches || bare.groundHeightInches ||
                  bare.strikeRail || bare.quarterWave || bare.streamerLengthInches ||
-                 bare.fieldElevationInches);
+                 bare.fieldElevationInches || bare.ceilingHeightInches || bare.wallRadiusInches);
     EXPECT_FALSE(std::get<CommandLine>(Parse({"r.dat"})).inSitu);
     const auto linear = Parse({"--in-situ", "--winding-potential", "linear", "--ground-height=0"});
     ASSERT_TRUE(std::holds_alternative<CommandLine>(linear));
@@ -254,6 +257,7 @@ TEST(InSituOptions, ReadThePlacementIntoThirtyTwoBits) {
 // toroid), and a topload given only as a capacitance are usage errors.
 TEST(InSituOptions, RefuseBadValuesAndPlacementsWithoutTheModel) {
     const std::string inches = " (a number of inches, 0 or more, is needed)";
+    const std::string positive = " (a number of inches greater than 0 is needed)";
     const std::string rail =
         " (D,H is needed in inches: the diameter, more than the rail's 0.5 in tube, and the "
         "height above the secondary's base, 0 or more)";
@@ -291,6 +295,12 @@ TEST(InSituOptions, RefuseBadValuesAndPlacementsWithoutTheModel) {
         {{"--in-situ", "--streamer-length=0"},
          "invalid streamer length: '0' (a number of inches greater than 0 is needed)"},
         {{"--in-situ", "--streamer-length=-3"}, "invalid streamer length: '-3'" + inches},
+        {{"--ceiling-height=96"}, "option '--ceiling-height' needs '--in-situ'"},
+        {{"--wall-radius=48"}, "option '--wall-radius' needs '--in-situ'"},
+        {{"--in-situ", "--ceiling-height=0"}, "invalid ceiling height: '0'" + positive},
+        {{"--in-situ", "--ceiling-height=-96"}, "invalid ceiling height: '-96'" + positive},
+        {{"--in-situ", "--wall-radius=wide"}, "invalid wall radius: 'wide'" + positive},
+        {{"--in-situ", "--wall-radius=inf"}, "invalid wall radius: 'inf'" + positive},
         {{"--in-situ", "--toroid-height=2"}, "option '--toroid-height' needs '--toroid'"},
         {{"--in-situ", "--top-capacitance=20"},
          "option '--in-situ' needs the topload as '--toroid', not '--top-capacitance'"},

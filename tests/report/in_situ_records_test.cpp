@@ -74,6 +74,7 @@ TEST(InSituRecords, AProblemEndsTheBlockAfterThePlacement) {
     s.placement.strikeRail = StrikeRailPlace{5, 10};
     s.placement.quarterWave = true;
     s.placement.fieldElevationInches = -2.5f;
+    s.placement.wallRadiusInches = 48;
     s.problem = "the strike rail touches the secondary";
     const std::vector<std::string> expected = {
         "",
@@ -82,10 +83,18 @@ TEST(InSituRecords, AProblemEndsTheBlockAfterThePlacement) {
         " The winding's base on the ground plane",
         " A grounded strike rail 5.000 in across, 10.000 in above the base (a 0.5 in tube)",
         " The primary's turns as grounded rings at the elevation -2.500 in",
+        " A grounded wall of radius 48.000 in about the axis, from the floor to five radii above "
+        "the resonator",
         " The winding's potential rising as a quarter wave",
         " The field cannot be modelled: the strike rail touches the secondary.",
     };
     EXPECT_EQ(Block(s), expected);
+    s.placement.ceilingHeightInches = 96.5f;
+    const std::vector<std::string> room = Block(s);
+    EXPECT_EQ(room[6], " A grounded ceiling 96.500 in above the ground plane");
+    EXPECT_EQ(room[7],
+              " A grounded wall of radius 48.000 in about the axis, from the floor to the "
+              "ceiling");
 }
 
 // The primary's line says where the run put the rings and why, or why it
@@ -162,6 +171,14 @@ TEST(InSituJson, HoldsTheFiguresOnlyWhenTheFieldWasModelled) {
     problem.primaryLeftOut = "the primary touches the secondary";
     EXPECT_EQ(InSituMember(problem)["placement"]["primary_left_out"],
               "the primary touches the secondary");
+    EXPECT_EQ(InSituMember(problem)["placement"]["field_elevation_in"].get<double>(), -2.5);
+    EXPECT_FALSE(p["placement"].contains("ceiling_height_in") ||
+                 p["placement"].contains("wall_radius_in"));
+    problem.placement.ceilingHeightInches = 96.1f;
+    problem.placement.wallRadiusInches = 48;
+    const Json room = InSituMember(problem)["placement"];
+    EXPECT_EQ(room["ceiling_height_in"].dump(), "96.1");  // the 32-bit value's shortest digits
+    EXPECT_EQ(room["wall_radius_in"].get<double>(), 48.0);
 
     const Json j = InSituMember(Unconverged());
     EXPECT_TRUE(j["problem"].is_null());

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavro::resonator {
@@ -43,6 +45,14 @@ double SphereOverPlanePf(double radiusMetres, double heightMetres) {
     return 4.0 * kPi * kEpsilon0Pc * radiusMetres * std::sinh(a) * sum;
 }
 
+// A sphere of 10 cm, centre 15 cm above the floor, under a grounded ceiling
+// 40 cm (2 cm over the ball: 27 cm) up, by its multipoles against the planes'
+// images summed as zeta functions (sphere_between_planes_reference.py).
+constexpr double kSphereUnderCeiling40Pf = 18.2388517427;
+constexpr double kSphereUnderCeiling27Pf = 24.3291309896;
+constexpr double kCoatedUnderCeiling30Pf = 10.7282644492;
+constexpr double kCoatedUnderCeiling25Pf = 12.3926149449;
+
 // The doubled models against exact capacitances, each within 0.2 %. The tori
 // by their toroidal-harmonic series, C = 8 e0 c sum(n >= 0) eps_n
 // Q_{n-1/2}(R/a) / P_{n-1/2}(R/a), c = sqrt(R^2 - a^2), eps_0 = 1, else 2;
@@ -55,6 +65,7 @@ TEST(AxisymmetricField, DoubledModelsMeetTheExactCapacitances) {
         SurfaceCurve curve;
         bool groundPlane;
         double exactPf;
+        std::optional<double> ceilingMetres = std::nullopt;
     };
     const Case cases[] = {
         {"sphere, 10 cm", Sphere(0.1, 0), false, 4.0 * kPi * kEpsilon0Pc * 0.1},
@@ -62,13 +73,16 @@ TEST(AxisymmetricField, DoubledModelsMeetTheExactCapacitances) {
         {"torus 24 x 6 in", Torus(24, 6), false, 26.2132795},
         {"sphere 10 cm, centre 15 cm over ground", Sphere(0.1, 0.15), true,
          SphereOverPlanePf(0.1, 0.15)},
+        {"sphere 10 cm, centre 15 cm over ground, ceiling at 40 cm", Sphere(0.1, 0.15), true,
+         kSphereUnderCeiling40Pf, 0.4},
         {"thin disc, 10 cm", AtOneVolt(Segment(0, 0, 0.1, 0), 8, PanelSpacing::kFinerAtEnd), false,
          8.0 * kEpsilon0Pc * 0.1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<SurfaceCurve> curves = {c.curve};
-        const FieldSolution s = SolveConvergedField(curves, c.groundPlane, 1e-3, 2048);
+        const FieldSolution s =
+            SolveConvergedField(curves, c.groundPlane, 1e-3, 2048, c.ceilingMetres);
         EXPECT_TRUE(s.converged);
         EXPECT_LT(s.change, 1e-3);
         EXPECT_NEAR(s.conductors[0].chargePc / c.exactPf, 1.0, 0.002);
@@ -107,6 +121,43 @@ TEST(AxisymmetricField, EachConductorKeepsItsOwnCharge) {
     EXPECT_NEAR(s.conductors[0].chargeTimesPotentialPc / exact, 1.0, 1e-5);
     EXPECT_NEAR(s.conductors[1].chargePc / exact, -1.0, 1e-5);
     EXPECT_EQ(s.conductors[1].chargeTimesPotentialPc, 0.0);
+}
+
+// The ceiling's images (sphere_between_planes_reference.py for the exact
+// figures): the sphere between the planes in 128 panels meets
+// the multipoles to some 1e-7 (5e-8 and 1.2e-7 measured; the error falls
+// eightfold with each doubling, so it is the panels', not the image sum's),
+// the ceiling 2 cm over the ball as well as 25 cm; a ceiling 1 km up leaves
+// the floor alone's figure.
+TEST(AxisymmetricField, ACeilingAddsTheImagesOfThePairOfPlanes) {
+    const std::vector<SurfaceCurve> ball = {Sphere(0.1, 0.15)};
+    for (const auto& [ceiling, exact] :
+         {std::pair(0.4, kSphereUnderCeiling40Pf), std::pair(0.27, kSphereUnderCeiling27Pf)}) {
+        const FieldSolution s = SolveField(ball, true, 16, ceiling);
+        EXPECT_NEAR(s.conductors[0].chargePc / exact, 1.0, 3e-7) << ceiling;
+    }
+    // Coated: a 5 cm sphere in a shell to 8 cm of permittivity 3, centre
+    // 15 cm up, under ceilings at 30 and 25 cm: the images reach the shell's
+    // bound charge and the sphere's coated face too. Its panels' error falls
+    // fourfold with each doubling (5e-5 and 1.2e-5 at 32 and 64 panels under
+    // 30 cm); taken out of the two, what is left is the images' and is below
+    // 1e-6.
+    SurfaceCurve core = Sphere(0.05, 0.15);
+    core.permittivityRight = 3;
+    SurfaceCurve coat = Arc(0, 0.15, 0.08, -kPi / 2, kPi / 2);
+    coat.kind = SurfaceKind::kDielectricBoundary;
+    coat.panels = 8;
+    coat.permittivityLeft = 3;
+    const std::vector<SurfaceCurve> coated = {core, coat};
+    for (const auto& [ceiling, exact] :
+         {std::pair(0.3, kCoatedUnderCeiling30Pf), std::pair(0.25, kCoatedUnderCeiling25Pf)}) {
+        const double coarse = SolveField(coated, true, 4, ceiling).conductors[0].chargePc;
+        const double fine = SolveField(coated, true, 8, ceiling).conductors[0].chargePc;
+        EXPECT_NEAR((4 * fine - coarse) / 3 / exact, 1.0, 1e-6) << ceiling;
+    }
+    const double floorAlone = SolveField(ball, true, 4).conductors[0].chargePc;
+    const double farCeiling = SolveField(ball, true, 4, 1000.0).conductors[0].chargePc;
+    EXPECT_NEAR(farCeiling / floorAlone, 1.0, 1e-10);
 }
 
 SurfaceCurve Dielectric(SurfaceCurve c, int32_t panels, double left, double right) {

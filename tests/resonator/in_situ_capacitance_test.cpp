@@ -118,9 +118,9 @@ TEST(InSituCapacitance, SharesAddUpAndSetTheResonance) {
 // The lowest mode against the independent calculation of
 // winding_mode_reference.py (thin rings of charge matched at themselves, one
 // loop per turn by Maxwell's formula): bare, under a small toroid that
-// leaves much of the charge on the winding, and under a large one. The
-// script's turns give an inductance 0.1 % below the sheet's, its rings a
-// field good to about 0.1 %.
+// leaves much of the charge on the winding, under a large one, and the
+// large one under a ceiling. The script's turns give an inductance 0.1 %
+// below the sheet's, its rings a field good to about 0.1 %.
 TEST(InSituCapacitance, TheModeAgreesWithAnIndependentCalculation) {
     const double ls = inductance::CurrentSheetInductance(4.5, 20, 1000);
     const struct {
@@ -139,6 +139,14 @@ TEST(InSituCapacitance, TheModeAgreesWithAnIndependentCalculation) {
         // Any one profile is an upper bound on the mode.
         EXPECT_GE(c.profileResonanceKilohertz, c.resonanceKilohertz);
     }
+    // A grounded ceiling 96 in up, 34 in over the toroid's top: the script
+    // sums its images as rings (187.2872 kHz against 193.9445 without, -3.43 %);
+    // the program's shift is the script's to 0.03 % of the resonance.
+    InSituResonator under = Raised(InSituTopload{24, 6, 0});
+    under.ceilingInches = 96;
+    const double shift = Compute(under, ls).resonanceKilohertz /
+                         Compute(Raised(InSituTopload{24, 6, 0}), ls).resonanceKilohertz;
+    EXPECT_NEAR(shift / (187.2872 / 193.9445), 1.0, 3e-4);
 }
 
 // The mode is the winding's own: the assumed profile changes only its own
@@ -249,6 +257,112 @@ TEST(InSituCapacitance, GroundedMetalNearerLowersTheResonance) {
     const InSituCapacitance high = Compute(raised);
     EXPECT_LT(high.totalPf, base.totalPf);
     EXPECT_GT(high.aloneResonanceKilohertz, base.aloneResonanceKilohertz);
+}
+
+// The room's wall stands on the floor, grounded, outside everything: up to
+// five of its radii above the resonator's top without a ceiling (its panels
+// finest at that top), to the ceiling with one, in a third piece where the
+// ceiling lies farther than that.
+TEST(InSituModel, TheWallStandsOnTheFloorUpToTheCeiling) {
+    InSituResonator r = Typical();  // its top the toroid's, 26 in up
+    r.wallRadiusInches = 40;
+    const auto wall = [](const InSituResonator& room) {
+        std::vector<SurfaceCurve> pieces;
+        for (const SurfaceCurve& c : InSituModel(room, true)) {
+            if (c.conductor == 4) pieces.push_back(c);
+        }
+        return pieces;
+    };
+    const auto expectPiece = [](const SurfaceCurve& c, double fromInches, double toInches) {
+        EXPECT_DOUBLE_EQ(c.rMetres, 40 * kMetresPerInch);
+        EXPECT_DOUBLE_EQ(c.endRMetres, 40 * kMetresPerInch);
+        EXPECT_NEAR(c.zMetres, fromInches * kMetresPerInch, 1e-12);
+        EXPECT_NEAR(c.endZMetres, toInches * kMetresPerInch, 1e-12);
+        EXPECT_EQ(c.startVolts, 0.0);
+        EXPECT_EQ(c.endVolts, 0.0);
+    };
+    const std::vector<SurfaceCurve> open = wall(r);
+    ASSERT_EQ(open.size(), 2u);
+    expectPiece(open[0], 0, 26);
+    expectPiece(open[1], 226, 26);
+    EXPECT_EQ(open[1].spacing, PanelSpacing::kFinerAtEnd);
+
+    r.ceilingInches = 100;
+    const std::vector<SurfaceCurve> low = wall(r);
+    ASSERT_EQ(low.size(), 2u);
+    expectPiece(low[1], 100, 26);
+
+    r.ceilingInches = 500;
+    const std::vector<SurfaceCurve> high = wall(r);
+    ASSERT_EQ(high.size(), 3u);
+    expectPiece(high[1], 226, 26);
+    expectPiece(high[2], 226, 500);
+    EXPECT_EQ(InSituCeilingMetres(r), 500 * kMetresPerInch);
+}
+
+// A long tube inside a grounded wall, from floor to ceiling: in the middle,
+// far from its ends, it is a coaxial line, whose charge per length at the
+// potential V is 2 pi e0 V / ln(b / a); with the potential rising linearly
+// along it that holds exactly at every height (V'' = 0), so the charge on the
+// middle fifth is 2 pi e0 / ln(b / a) times the integral of V over it.
+TEST(InSituCapacitance, ALongTubeInsideAGroundedWallIsACoaxialLine) {
+    InSituResonator tube;
+    tube.secondaryDiameterInches = 2;
+    tube.secondaryHeightInches = 200;
+    tube.wallRadiusInches = 3;
+    tube.ceilingInches = 210;
+    const std::vector<SurfaceCurve> curves = InSituModel(tube, false);
+    const FieldModel model(curves, true, 4, InSituCeilingMetres(tube));
+    std::vector<double> volts;
+    for (const PanelPlace& p : model.Panels()) volts.push_back(p.volts);
+    const std::vector<double> charges = model.Charges(volts);
+    double middle = 0;
+    double potentialIntegral = 0;  // volt metres
+    for (size_t i = 0; i < charges.size(); ++i) {
+        const PanelPlace& p = model.Panels()[i];
+        if (p.curve == 0 && p.u0 >= 0.4 && p.u1 <= 0.6) {
+            middle += charges[i];
+            potentialIntegral += 200 * kMetresPerInch * 0.5 * (p.u1 * p.u1 - p.u0 * p.u0);
+        }
+    }
+    const double perLength = 2 * std::numbers::pi * 8.8541878128 / std::log(3.0);  // pF/m
+    EXPECT_NEAR(middle / (perLength * potentialIntegral), 1.0, 1e-4);
+}
+
+// A room far off leaves the figures as they were, and the wall without a
+// ceiling is tall enough: one far above it, which carries the wall up to
+// itself, moves nothing. A nearer ceiling or wall, grounded metal, holds
+// charge from the resonator and lowers its resonance.
+TEST(InSituCapacitance, TheRoomHoldsChargeOnlyWhereItIsNear) {
+    const InSituResonator base = Raised(InSituTopload{24, 6, 0});
+    const InSituCapacitance free = Compute(base);
+    const auto expectSame = [&free](const InSituCapacitance& c, double tolerance) {
+        EXPECT_NEAR(c.resonanceKilohertz / free.resonanceKilohertz, 1.0, tolerance);
+        EXPECT_NEAR(c.totalPf / free.totalPf, 1.0, tolerance);
+        EXPECT_NEAR(c.toploadPf / free.toploadPf, 1.0, tolerance);
+    };
+    InSituResonator far = base;
+    far.ceilingInches = 19000;
+    expectSame(Compute(far), 1e-6);
+    far.wallRadiusInches = 19000;
+    expectSame(Compute(far), 1e-6);
+
+    InSituResonator open = base;
+    open.wallRadiusInches = 30;
+    const InSituCapacitance walled = Compute(open);
+    InSituResonator capped = open;
+    capped.ceilingInches = 62 + 20 * 30;
+    const InSituCapacitance walledToTheCeiling = Compute(capped);
+    EXPECT_NEAR(walledToTheCeiling.resonanceKilohertz / walled.resonanceKilohertz, 1.0, 1e-5);
+    EXPECT_NEAR(walledToTheCeiling.totalPf / walled.totalPf, 1.0, 1e-5);
+    EXPECT_LT(walled.resonanceKilohertz, free.resonanceKilohertz);
+    EXPECT_GT(walled.totalPf, free.totalPf);
+
+    InSituResonator low = base;
+    low.ceilingInches = 70;
+    const InSituCapacitance ceiling = Compute(low);
+    EXPECT_LT(ceiling.resonanceKilohertz, free.resonanceKilohertz);
+    EXPECT_GT(ceiling.toploadPf, free.toploadPf);
 }
 
 // A flat spiral of 10 turns, 14 to 32 in across in 0.25 in tube, its plane
@@ -377,6 +491,35 @@ TEST(InSituCapacitance, RefusesWhatCannotBeModelled) {
              r.primaryRings = {{10, 5, 0}};
          }),
          kLsMicrohenries, "the primary's diameters must be positive"},
+        {"ceiling on the floor", with([](auto& r) { r.ceilingInches = 0; }), kLsMicrohenries,
+         "the ceiling's height must be positive"},
+        {"ceiling below the winding's top", with([](auto& r) { r.ceilingInches = 19; }),
+         kLsMicrohenries, "the ceiling must stand above the winding's top"},
+        {"ceiling on the toroid's top", with([](auto& r) { r.ceilingInches = 26; }),
+         kLsMicrohenries, "the ceiling must stand above the topload"},
+        {"ceiling through the rail", with([](auto& r) {
+             r.strikeRail = InSituStrikeRail{40, 30, 0.5};
+             r.ceilingInches = 30.1;
+         }),
+         kLsMicrohenries, "the ceiling must stand above the strike rail"},
+        {"ceiling below the primary", with([](auto& r) {
+             r.primaryRings = {{10, 40, 0.25}};
+             r.ceilingInches = 35;
+         }),
+         kLsMicrohenries, "the ceiling must stand above the primary"},
+        {"wall of no radius", with([](auto& r) { r.wallRadiusInches = -5; }), kLsMicrohenries,
+         "the wall's radius must be positive"},
+        {"wall inside the winding", with([](auto& r) { r.wallRadiusInches = 2; }), kLsMicrohenries,
+         "the wall must stand outside the secondary"},
+        {"wall on the toroid's rim", with([](auto& r) { r.wallRadiusInches = 12; }),
+         kLsMicrohenries, "the wall must stand outside the topload"},
+        {"wall through the rail", with([](auto& r) { r.wallRadiusInches = 15.1; }), kLsMicrohenries,
+         "the wall must stand outside the strike rail"},
+        {"wall inside the primary", with([](auto& r) {
+             r.primaryRings = {{40, 5, 0.25}};
+             r.wallRadiusInches = 20;
+         }),
+         kLsMicrohenries, "the wall must stand outside the primary"},
         {"former without a wall", with([](auto& r) {
              r.former = InSituFormer{0, 3};
          }),

@@ -14,7 +14,8 @@ current through turn k is omega times the charge above it. From the same
 charges it forms the Rayleigh quotient of the linear and the quarter-wave
 profile, omega^2 = sum(q V) / (Q^T M Q), and the lowest mode in the space of
 the linear profile and six sine corrections.
-Grounded rings (a primary's turns) are thin tori matched at themselves.
+Grounded rings (a primary's turns) are thin tori matched at themselves; a
+grounded ceiling adds each ring's images in the two planes, summed as rings.
 Run: python3 winding_mode_reference.py  (standard library only; a few
 minutes)."""
 import math
@@ -114,10 +115,27 @@ def smallest_eigenvalue(c, g):
     return min(a[i][i] for i in range(n))
 
 
+def ceiling_images(r, z, r0, z0, ceiling):
+    """The images in a grounded ceiling at `ceiling` over the grounded floor
+    of the ring (r, z), seen from (r0, z0): copies at z +- 2nH and, with the
+    opposite charge, mirrors at +-2nH - z, n = 1, 2, ... Each period's four
+    rings in full to the 8th; beyond, the periods fall as A / n^3 (their
+    charges cancel and so do their dipoles), A taken from the 8th."""
+    total = last = 0.0
+    for n in range(1, 9):
+        x = 2.0 * n * ceiling
+        last = (ring_potential(r, z + x, r0, z0) + ring_potential(r, z - x, r0, z0)
+                - ring_potential(r, x - z, r0, z0) - ring_potential(r, -x - z, r0, z0))
+        total += last
+    zeta3_beyond_8 = 1.2020569031595943 - sum(1.0 / n ** 3 for n in range(1, 9))
+    return total + last * 8 ** 3 * zeta3_beyond_8
+
+
 def mode(diameter_in, height_in, turns, ground_in, toroid=None, rings=240, tube_rings=60,
-         grounded=()):
+         grounded=(), ceiling_in=None):
     """`grounded`: thin grounded rings (diameter, height above the winding's
-    base, wire diameter), in inches, each matched at itself as a thin torus."""
+    base, wire diameter), in inches, each matched at itself as a thin torus.
+    `ceiling_in`: a grounded ceiling that high above the ground plane."""
     radius = diameter_in / 2.0 * INCH
     base, height = ground_in * INCH, height_in * INCH
     # Rings on the winding, finer towards both free ends; u along it.
@@ -143,6 +161,8 @@ def mode(diameter_in, height_in, turns, ground_in, toroid=None, rings=240, tube_
         for j, (r, z, w, _, _) in enumerate(points):
             own = ring_self(r, w) if i == j else ring_potential(r, z, r0, z0)
             matrix[i][j] = own - ring_potential(r, -z, r0, z0)
+            if ceiling_in:
+                matrix[i][j] += ceiling_images(r, z, r0, z0, ceiling_in * INCH)
     factors = lu(matrix)
 
     profiles = [lambda u: u] + [lambda u, k=k: math.sin(k * math.pi * u) for k in range(1, 7)]
@@ -218,6 +238,11 @@ if __name__ == "__main__":
         print(f"4.5 x 20 in, 1000 turns, base 36 in up, {name}: mode {r['mode']:.2f} kHz, "
               f"linear {r['linear']:.2f}, quarter-wave {r['quarter-wave']:.2f}, "
               f"L uniform {r['L_uH']:.1f} uH")
+    # Under a grounded ceiling 96 in above the ground plane (34 in over the
+    # toroid's top).
+    r = mode(4.5, 20.0, 1000, 36.0, (24.0, 6.0), ceiling_in=96.0)
+    print(f"4.5 x 20 in, 1000 turns, base 36 in up, 24 x 6 in toroid, ceiling 96 in up: "
+          f"mode {r['mode']:.2f} kHz")
     # The spiral example's primary (8 turns of 0.25 in wire, 6 to 20 in
     # across, each turn a ring at its middle) in the plane of the winding's
     # base, or 2 in below it, under the 24 x 6 in toroid: the mode with the
