@@ -4,6 +4,8 @@
 //   TypicalResonator   the whole calculation: the lowest mode with and
 //                      without the toroid, each model doubled until it
 //                      converges
+//   TypicalOnAFormer   the same, the secondary wound on a former whose wall
+//                      is 1/4 in of relative permittivity 3 (PVC)
 //   TypicalCapacitancesOnly  the baseline: the capacitances on one assumed
 //                      profile, as the block was before it took the mode
 //   TypicalPrimary/P   the whole calculation with the typical raised 12 in
@@ -56,6 +58,13 @@ void TypicalPlaced(benchmark::State& state, const InSituResonator& r) {
 
 void TypicalResonator(benchmark::State& state) { TypicalPlaced(state, Typical()); }
 BENCHMARK(TypicalResonator)->Unit(benchmark::kMillisecond);
+
+void TypicalOnAFormer(benchmark::State& state) {
+    InSituResonator r = Typical();
+    r.former = InSituFormer{0.25, 3};
+    TypicalPlaced(state, r);
+}
+BENCHMARK(TypicalOnAFormer)->Unit(benchmark::kMillisecond);
 
 // The typical raised 12 in off the floor, with or without a primary beside
 // its base.

@@ -33,6 +33,7 @@ def options_of(args):
         "--field-elevation": ("field_elevation_in", lambda v: v if v == "none" else float(v)),
         "--streamer-length": ("streamer_length_in", float),
         "--measured-fres": ("measured_fres_kHz", float),
+        "--former-wall": ("former_wall", lambda v: tuple(float(x) for x in v.split(","))),
         "--ceiling-height": ("ceiling_height_in", float),
         "--wall-radius": ("wall_radius_in", float),
     }

@@ -51,6 +51,10 @@ resonator::InSituResonator ResonatorOf(const CoilInputs& answers, const InSituPl
                 answers.primaryWireDiameter});
         }
     }
+    if (place.formerWall) {
+        model.former = resonator::InSituFormer{place.formerWall->thicknessInches,
+                                               place.formerWall->permittivity};
+    }
     if (place.ceilingHeightInches) model.ceilingInches = *place.ceilingHeightInches;
     if (place.wallRadiusInches) model.wallRadiusInches = *place.wallRadiusInches;
     model.potential = place.quarterWave ? resonator::WindingPotential::kQuarterWave
@@ -88,6 +92,7 @@ std::optional<std::string> RangeProblem(const resonator::InSituResonator& m) {
         lengths.push_back({m.strikeRail->diameterInches, "the strike rail's diameter", false});
         lengths.push_back({m.strikeRail->heightAboveBaseInches, "the strike rail's height", true});
     }
+    if (m.former) lengths.push_back({m.former->wallInches, "the former's wall", false});
     for (const resonator::InSituRing& ring : m.primaryRings) {
         lengths.push_back({ring.diameterInches, "the primary's diameter", false});
         lengths.push_back({ring.wireDiameterInches, "the primary's wire diameter", false});
@@ -103,14 +108,6 @@ std::optional<std::string> RangeProblem(const resonator::InSituResonator& m) {
                    "to a thousand times its larger";
         }
     }
-    return std::nullopt;
-}
-
-// The parts of the request the model does not take yet, named so that no
-// caller mistakes a figure made without them for one made with them.
-std::optional<std::string> NotYetModelled(const InSituRequest& request) {
-    const InSituPlacement& p = request.placement;
-    if (p.formerWall) return "the former's wall is not modelled yet";
     return std::nullopt;
 }
 
@@ -162,8 +159,7 @@ InSituResults ComputeInSitu(const CoilInputs& answers, const RunResults& run,
     result.reportAlone = resonator::ComputeOperatingColumn(OperatingInputsOf(run), 0.0);
 
     resonator::InSituResonator model = ResonatorOf(answers, result.placement, request);
-    result.problem = NotYetModelled(request);
-    if (!result.problem) result.problem = ModelProblem(model, first.Ls);
+    result.problem = ModelProblem(model, first.Ls);
     // A primary the run placed itself that cannot stand there is left out,
     // so that a resonator that stands without it still gets its figures.
     if (result.problem && !model.primaryRings.empty() &&

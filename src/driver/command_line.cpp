@@ -184,6 +184,21 @@ StoreResult StoreStrikeRail(CommandLine& line, std::string_view value) {
     return std::nullopt;
 }
 
+// T,E: the wall's thickness in inches, greater than 0, and its relative
+// permittivity, 1 to 100 (as --former-permittivity's), read into 32-bit
+// reals. Whether the wall fits inside the winding depends on the design: the
+// block says so.
+StoreResult StoreFormerWall(CommandLine& line, std::string_view value) {
+    const std::optional<std::pair<float, float>> wall = FinitePair(value);
+    if (!wall || !(wall->first > 0) || !(wall->second >= 1 && wall->second <= 100)) {
+        return "invalid former wall: " + Quoted(value) +
+               " (T,E is needed: the wall's thickness in inches, greater than 0, and its "
+               "relative permittivity, 1 to 100)";
+    }
+    line.formerWall = FormerWall{wall->first, wall->second};
+    return std::nullopt;
+}
+
 StoreResult StoreWindingPotential(CommandLine& line, std::string_view value) {
     if (value != "linear" && value != "quarter-wave") {
         return "invalid winding potential: " + Quoted(value) +
@@ -376,6 +391,10 @@ constexpr OptionRow kOptions[] = {
      "with --in-situ: a grounded strike rail, a 0.5 in tube whose centre circle is D inches "
      "across and H inches above the secondary's base",
      StoreStrikeRail},
+    {'\0', "former-wall", "T,E",
+     "with --in-situ: the secondary wound on a tube whose wall is T inches thick, of relative "
+     "permittivity E (1 to 100: PVC about 3, acrylic 2.6, card 2 to 3.5), in the field",
+     StoreFormerWall},
     {'\0', "winding-potential", "PROFILE",
      "with --in-situ: the potential along the winding, 'linear' from the base to the top "
      "(the default) or 'quarter-wave'",
@@ -468,7 +487,7 @@ constexpr OptionRow kOptions[] = {
 // the page and the Python module offer these, by these names.
 constexpr std::string_view kInSituOptionNames[] = {
     "toroid-height",   "ground-height", "strike-rail",    "winding-potential", "field-elevation",
-    "streamer-length", "measured-fres", "ceiling-height", "wall-radius"};
+    "streamer-length", "measured-fres", "ceiling-height", "wall-radius",       "former-wall"};
 
 // The options that detail the firing, each with what it details beside it.
 constexpr std::string_view kFiringOptionNames[] = {"gap-resistance", "fire-elevation", "quench",

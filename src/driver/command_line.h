@@ -71,6 +71,10 @@ struct CommandLine {
     // sweep counts the elevation) above the primary's; without it the run
     // chooses the elevation. --field-elevation none: the primary left out.
     std::optional<float> fieldElevationInches;
+    // --former-wall T,E, only with --in-situ: the secondary wound on a tube
+    // whose wall is T inches thick (> 0) of relative permittivity E (1 to
+    // 100), a dielectric shell just inside the winding.
+    std::optional<FormerWall> formerWall;
     bool primaryInField = true;
     // --streamer-length IN (> 0), only with --in-situ: a streamer from the
     // top terminal, as the capacitance it adds there.

@@ -20,6 +20,7 @@ calculation::AdditionRequests AdditionRequestsOf(const CommandLine& line) {
         placement.strikeRail = line.strikeRail;
         placement.quarterWave = line.quarterWave.value_or(false);
         placement.fieldElevationInches = line.fieldElevationInches;
+        placement.formerWall = line.formerWall;
         if (line.primaryInField && !line.fieldElevationInches) {
             placement.primary = PrimaryPlacement::kByTheRun;
         }

@@ -42,6 +42,11 @@ void WritePlacement(RecordSink& console, const InSituResults& s) {
                           ? " The winding's base on the ground plane"
                           : " The winding's base " + Inches(p.groundHeightInches) +
                                 " above the ground plane");
+    if (p.formerWall) {
+        console.PutRecord(" Wound on a former, its wall " + Inches(p.formerWall->thicknessInches) +
+                          " thick, of relative permittivity " +
+                          Trimmed(F32(p.formerWall->permittivity, 12, 2)));
+    }
     if (p.strikeRail) {
         console.PutRecord(" A grounded strike rail " + Inches(p.strikeRail->diameterInches) +
                           " across, " + Inches(p.strikeRail->heightInches) +

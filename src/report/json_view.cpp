@@ -328,6 +328,11 @@ Json InSituJson(const InSituResults& s, int32_t coilType) {
     Json leftOut = nullptr;
     if (s.primaryLeftOut) leftOut = Json(*s.primaryLeftOut);
     inSitu["placement"]["primary_left_out"] = std::move(leftOut);
+    if (p.formerWall) {
+        Json& wall = inSitu["placement"]["former_wall"];
+        wall["thickness_in"] = JsonNumber(p.formerWall->thicknessInches);
+        wall["permittivity"] = JsonNumber(p.formerWall->permittivity);
+    }
     if (p.ceilingHeightInches) {
         inSitu["placement"]["ceiling_height_in"] = JsonNumber(*p.ceilingHeightInches);
     }

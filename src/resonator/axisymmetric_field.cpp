@@ -46,10 +46,38 @@ double RingKernel(Point source, Point at) {
     return source.r * carlson::RF(0.0, complement, 1.0) / (kPi * std::sqrt(rhoPlus2));
 }
 
+// K and E of the complementary parameter k'^2 by the arithmetic-geometric
+// mean: a0 = 1, b0 = k', c0 = k; K = pi / (2 a_n) and
+// E = K (1 - sum(2^(n-1) c_n^2)), each step halving the digits left to gain.
+// Cheaper than Carlson's integrals and as near as the field needs: K within
+// a few units of the last place, E within 1e-14 (it loses some digits to
+// the sum where k' is tiny).
+struct EllipticPair {
+    double k;
+    double e;
+};
+
+EllipticPair CompleteEllipticPair(double complement) {
+    double a = 1.0;
+    double b = std::sqrt(complement);
+    double sum = 0.5 * (1.0 - complement);
+    double weight = 1.0;
+    for (int32_t step = 0; step < 40; ++step) {
+        const double c = 0.5 * (a - b);
+        const double mean = 0.5 * (a + b);
+        b = std::sqrt(a * b);
+        a = mean;
+        sum += weight * c * c;
+        weight *= 2.0;
+        if (c <= 1e-17 * a) break;
+    }
+    const double k = kPi / (2.0 * a);
+    return {k, k * (1.0 - sum)};
+}
+
 // The field at `at`, along the unit vector `normal`, of the same band, times
 // e0: n_r r (K - (r^2 - r0^2 + dz^2) E / rho-^2) / (2 pi r0 rho+) +
-// n_z r dz E / (pi rho+ rho-^2), dz = z0 - z; E = k'^2 (R_D(0, k'^2, 1) +
-// R_D(0, 1, k'^2)) / 3.
+// n_z r dz E / (pi rho+ rho-^2), dz = z0 - z.
 double RingNormalField(Point source, Point at, Point normal) {
     const double dz = at.z - source.z;
     const double sum = source.r + at.r;
@@ -60,13 +88,11 @@ double RingNormalField(Point source, Point at, Point normal) {
     if (!(complement > 0.0 && complement <= 1.0) || !(at.r > 0.0)) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    const double k = carlson::RF(0.0, complement, 1.0);
-    const double e =
-        complement * (carlson::RD(0.0, complement, 1.0) + carlson::RD(0.0, 1.0, complement)) / 3.0;
+    const EllipticPair ke = CompleteEllipticPair(complement);
     const double rhoPlus = std::sqrt(rhoPlus2);
-    const double radial = source.r * (k - (difference * sum + dz * dz) * e / rhoMinus2) /
+    const double radial = source.r * (ke.k - (difference * sum + dz * dz) * ke.e / rhoMinus2) /
                           (2.0 * kPi * at.r * rhoPlus);
-    const double axial = source.r * dz * e / (kPi * rhoPlus * rhoMinus2);
+    const double axial = source.r * dz * ke.e / (kPi * rhoPlus * rhoMinus2);
     return normal.r * radial + normal.z * axial;
 }
 
@@ -422,14 +448,13 @@ public:
     double NormalSum(const Panel& p, Point at, Point normal) const {
         const int32_t last = LastPeriod(p, at);
         const Point mirrored{normal.r, -normal.z};
-        const auto field = [&p](Point from, Point along) {
-            return ImageNormalIntegral(p, from, along);
-        };
         double sum = 0;
         for (int32_t n = 1; n <= last; ++n) {
             const double x = 2.0 * n * height_;
-            sum += field(Point{at.r, at.z - x}, normal) + field(Point{at.r, at.z + x}, normal) -
-                   field(Point{at.r, x - at.z}, mirrored) - field(Point{at.r, -x - at.z}, mirrored);
+            sum += ImageNormalIntegral(p, Point{at.r, at.z - x}, normal) +
+                   ImageNormalIntegral(p, Point{at.r, at.z + x}, normal) -
+                   ImageNormalIntegral(p, Point{at.r, x - at.z}, mirrored) -
+                   ImageNormalIntegral(p, Point{at.r, -x - at.z}, mirrored);
         }
         const TailValue tail = Tail(p, at, last);
         return sum - normal.r * tail.byR - normal.z * tail.byZ;

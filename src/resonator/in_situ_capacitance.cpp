@@ -60,14 +60,27 @@ double DistanceToWinding(const InSituResonator& c, const Tube& t) {
     return std::hypot(t.centreR - 0.5 * c.secondaryDiameterInches, t.centreZ - nearestZ);
 }
 
-// Whether the tube reaches the former's wall (its cross-section, inside the
-// winding); false without a former in the field.
+// The heights above the ground plane where the former's wall ends (inches):
+// its thickness beyond each end of the winding, but not below the ground.
+struct FormerSpan {
+    double bottomInches;
+    double topInches;
+};
+
+FormerSpan FormerSpanOf(const InSituResonator& c) {
+    const double wall = c.former->wallInches;
+    return {std::max(0.0, c.groundBelowBaseInches - wall),
+            c.groundBelowBaseInches + c.secondaryHeightInches + wall};
+}
+
+// Whether the tube reaches the former's wall (its cross-section); false
+// without a former in the field.
 bool TouchesFormer(const InSituResonator& c, const Tube& t) {
     if (!c.former || c.former->permittivity == 1) return false;
     const double outer = 0.5 * c.secondaryDiameterInches;
-    const double base = c.groundBelowBaseInches;
+    const FormerSpan span = FormerSpanOf(c);
     const double nearestR = std::clamp(t.centreR, outer - c.former->wallInches, outer);
-    const double nearestZ = std::clamp(t.centreZ, base, base + c.secondaryHeightInches);
+    const double nearestZ = std::clamp(t.centreZ, span.bottomInches, span.topInches);
     return std::hypot(t.centreR - nearestR, t.centreZ - nearestZ) <= t.radius;
 }
 
@@ -151,14 +164,18 @@ std::vector<SurfaceCurve> InSituModel(const InSituResonator& c, bool withTopload
         turn.conductor = kPrimaryConductor;
         curves.push_back(turn);
     }
+    std::optional<size_t> innerFace;
     if (c.former && c.former->permittivity != 1) {
-        // The shell's faces other than the one the winding covers; the
-        // winding's left (its inside) is the former. Each face's left is
-        // that of its direction: inward of the rising wall, above the ones
-        // running outward.
+        // The shell's faces other than the one the winding covers, the
+        // winding's left (its inside) the former's. Each face's left is that
+        // of its direction: inward of a rising face, above one running
+        // outward.
         const double e = c.former->permittivity;
+        const double outer = radius;
         const double inner = Metres(0.5 * c.secondaryDiameterInches - c.former->wallInches);
-        const double top = base + windingMetres;
+        const FormerSpan span = FormerSpanOf(c);
+        const double bottom = Metres(span.bottomInches);
+        const double top = Metres(span.topInches);
         curves.front().permittivityLeft = e;
         const auto face = [&](SurfaceCurve curve, double left, double right) {
             curve.kind = SurfaceKind::kDielectricBoundary;
@@ -167,10 +184,14 @@ std::vector<SurfaceCurve> InSituModel(const InSituResonator& c, bool withTopload
             curve.permittivityRight = right;
             curves.push_back(curve);
         };
-        face(Segment(inner, base, inner, top), 1, e);
-        face(Segment(inner, top, radius, top), 1, e);
-        // On the ground plane the bottom face's bound charge is the plane's own.
-        if (base > 0) face(Segment(inner, base, radius, base), e, 1);
+        innerFace = curves.size();
+        face(Segment(inner, bottom, inner, top), 1, e);
+        face(Segment(inner, top, outer, top), 1, e);
+        face(Segment(outer, base + windingMetres, outer, top), e, 1);
+        if (base > 0) face(Segment(outer, bottom, outer, base), e, 1);
+        // Standing on the ground plane, the bottom face's bound charge is the
+        // plane's own.
+        if (bottom > 0) face(Segment(inner, bottom, outer, bottom), e, 1);
     }
     double longest = 0;
     for (const SurfaceCurve& curve : curves) {
@@ -179,6 +200,14 @@ std::vector<SurfaceCurve> InSituModel(const InSituResonator& c, bool withTopload
     for (SurfaceCurve& curve : curves) {
         const double share = std::ceil(kLongestCurvePanels * LengthMetres(curve) / longest);
         curve.panels = std::max(kFewestPanels, static_cast<int32_t>(share));
+    }
+    if (innerFace) {
+        // The field across the wall, between the winding's charge and the
+        // bound charge facing it, varies along them on the scale of the
+        // wall: half as many panels again on both.
+        for (SurfaceCurve* curve : {&curves.front(), &curves[*innerFace]}) {
+            curve->panels += curve->panels / 2;
+        }
     }
     if (c.wallRadiusInches) AddWall(c, longest, curves);
     return curves;
@@ -270,6 +299,9 @@ std::optional<std::string> InSituProblem(const InSituResonator& c, double lsMicr
         if (!Positive(ceiling)) return "the ceiling's height must be positive";
         if (ceiling <= c.groundBelowBaseInches + c.secondaryHeightInches) {
             return "the ceiling must stand above the winding's top";
+        }
+        if (c.former && c.former->permittivity != 1 && ceiling <= FormerSpanOf(c).topInches) {
+            return "the ceiling must stand above the former";
         }
         const auto below = [ceiling](const Tube& t) { return ceiling <= t.centreZ + t.radius; };
         if (c.topload && below(ToploadTube(c))) return "the ceiling must stand above the topload";

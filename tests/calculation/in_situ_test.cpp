@@ -373,25 +373,6 @@ TEST_F(ComputeInSituTest, AMeasuredResonanceRedoesTheTapWithItsCapacitance) {
     EXPECT_EQ(answer.coupling->rows.size(), run.rows.size());
 }
 
-// The request's parts the model does not take yet are named as such, so
-// that no caller shows a figure made without them.
-TEST_F(ComputeInSituTest, NamesWhatIsNotModelledYet) {
-    InSituPlacement wall;
-    wall.formerWall = FormerWall{0.25f, 3};
-    const struct {
-        InSituPlacement placement;
-        const char* problem;
-    } cases[] = {
-        {wall, "the former's wall is not modelled yet"},
-    };
-    for (const auto& row : cases) {
-        const InSituResults s =
-            ComputeInSitu(answers, run, Request(ToroidSize{24, 6}, row.placement));
-        EXPECT_EQ(s.problem.value_or(""), row.problem);
-        EXPECT_EQ(s.capacitance.panels, 0);
-    }
-}
-
 // Bodies that touch, or sizes beyond the model's reach, give a sentence and
 // no figure in place; the report's column is still there.
 TEST_F(ComputeInSituTest, SaysWhyTheFieldCannotBeModelled) {
@@ -399,6 +380,10 @@ TEST_F(ComputeInSituTest, SaysWhyTheFieldCannotBeModelled) {
     touching.strikeRail = StrikeRailPlace{5, 10};  // its tube reaches the 4.5 in winding
     InSituPlacement far;
     far.groundHeightInches = 20001;
+    InSituPlacement thin;
+    thin.formerWall = FormerWall{0.001f, 3};
+    InSituPlacement solid;
+    solid.formerWall = FormerWall{2.25f, 3};  // the whole radius of the 4.5 in winding
     const struct {
         InSituRequest request;
         std::string problem;
@@ -413,6 +398,11 @@ TEST_F(ComputeInSituTest, SaysWhyTheFieldCannotBeModelled) {
         {Request(ToroidSize{24, 6}, far),
          "the ground height is out of the model's range, a thousandth of the secondary's "
          "smaller dimension to a thousand times its larger"},
+        {Request(ToroidSize{24, 6}, thin),
+         "the former's wall is out of the model's range, a thousandth of the secondary's "
+         "smaller dimension to a thousand times its larger"},
+        {Request(ToroidSize{24, 6}, solid),
+         "the former's wall must be thinner than the secondary's radius"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.problem);

@@ -209,7 +209,7 @@ TEST(InSituOptions, ReadThePlacementIntoThirtyTwoBits) {
         Parse({"--in-situ", "--toroid=24,6", "--toroid-height", "2.5", "--ground-height=0.1",
                "--strike-rail=40,30.5", "--winding-potential=quarter-wave", "--streamer-length=0.1",
                "--measured-fres=190.5", "--field-elevation=-1.5", "--ceiling-height=96.1",
-               "--wall-radius", "48.3", "r.dat"});
+               "--wall-radius", "48.3", "--former-wall=0.1,2.6", "r.dat"});
     ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
         << std::get<UsageError>(parsed).message;
     const CommandLine& line = std::get<CommandLine>(parsed);
@@ -225,6 +225,9 @@ TEST(InSituOptions, ReadThePlacementIntoThirtyTwoBits) {
     EXPECT_EQ(line.fieldElevationInches, -1.5f);
     EXPECT_EQ(line.ceilingHeightInches, 96.1f);
     EXPECT_EQ(line.wallRadiusInches, 48.3f);
+    ASSERT_TRUE(line.formerWall.has_value());
+    EXPECT_EQ(line.formerWall->thicknessInches, 0.1f);
+    EXPECT_EQ(line.formerWall->permittivity, 2.6f);
 
     // Alone, --in-situ places nothing: the secondary stands on the ground.
     const auto alone = Parse({"--in-situ"});
@@ -233,7 +236,8 @@ TEST(InSituOptions, ReadThePlacementIntoThirtyTwoBits) {
     EXPECT_TRUE(bare.inSitu);
     EXPECT_FALSE(bare.toroid || bare.toroidHeightInches || bare.groundHeightInches ||
                  bare.strikeRail || bare.quarterWave || bare.streamerLengthInches ||
-                 bare.fieldElevationInches || bare.ceilingHeightInches || bare.wallRadiusInches);
+                 bare.fieldElevationInches || bare.ceilingHeightInches || bare.wallRadiusInches ||
+                 bare.formerWall);
     EXPECT_FALSE(std::get<CommandLine>(Parse({"r.dat"})).inSitu);
     const auto linear = Parse({"--in-situ", "--winding-potential", "linear", "--ground-height=0"});
     ASSERT_TRUE(std::holds_alternative<CommandLine>(linear));
@@ -261,10 +265,20 @@ TEST(InSituOptions, RefuseBadValuesAndPlacementsWithoutTheModel) {
     const std::string rail =
         " (D,H is needed in inches: the diameter, more than the rail's 0.5 in tube, and the "
         "height above the secondary's base, 0 or more)";
+    const std::string wall =
+        " (T,E is needed: the wall's thickness in inches, greater than 0, and its relative "
+        "permittivity, 1 to 100)";
     const struct {
         std::vector<std::string> arguments;
         std::string message;
     } cases[] = {
+        {{"--in-situ", "--former-wall=0,3"}, "invalid former wall: '0,3'" + wall},
+        {{"--in-situ", "--former-wall=0.25,0.9"}, "invalid former wall: '0.25,0.9'" + wall},
+        {{"--in-situ", "--former-wall=0.25,101"}, "invalid former wall: '0.25,101'" + wall},
+        {{"--in-situ", "--former-wall=0.25"}, "invalid former wall: '0.25'" + wall},
+        {{"--in-situ", "--former-wall=nan,3"}, "invalid former wall: 'nan,3'" + wall},
+        {{"--in-situ", "--former-wall=-1,3"}, "invalid former wall: '-1,3'" + wall},
+        {{"--former-wall=0.25,3"}, "option '--former-wall' needs '--in-situ'"},
         {{"--in-situ", "--toroid=24,6", "--toroid-height=-1"},
          "invalid toroid height: '-1'" + inches},
         {{"--in-situ", "--ground-height=ten"}, "invalid ground height: 'ten'" + inches},
@@ -321,12 +335,26 @@ TEST(InSituOptions, RefuseBadValuesAndPlacementsWithoutTheModel) {
 
 TEST(CommandLine, HelpListsEveryOptionWithinEightyColumns) {
     const std::string help = HelpText();
-    for (const char* option :
-         {"-h, --help", "-V, --version", "--threads=N", "--json=FILE", "--csv=FILE", "--plot=FILE",
-          "--target-k=K", "--toroid=OD,d", "--top-capacitance=PF", "--tank-capacitance=NF",
-          "--in-situ", "--toroid-height=IN", "--ground-height=IN", "--strike-rail=D,H",
-          "--winding-potential=PROFILE", "--field-elevation=IN", "--lead-length=IN",
-          "--lead-diameter=IN", "Exit status:"}) {
+    for (const char* option : {"-h, --help",
+                               "-V, --version",
+                               "--threads=N",
+                               "--json=FILE",
+                               "--csv=FILE",
+                               "--plot=FILE",
+                               "--target-k=K",
+                               "--toroid=OD,d",
+                               "--top-capacitance=PF",
+                               "--tank-capacitance=NF",
+                               "--in-situ",
+                               "--toroid-height=IN",
+                               "--ground-height=IN",
+                               "--strike-rail=D,H",
+                               "--winding-potential=PROFILE",
+                               "--field-elevation=IN",
+                               "--former-wall=T,E",
+                               "--lead-length=IN",
+                               "--lead-diameter=IN",
+                               "Exit status:"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     std::istringstream lines(help);

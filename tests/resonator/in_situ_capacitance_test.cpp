@@ -403,6 +403,44 @@ TEST(InSituCapacitance, ThePrimarysRingsStandInTheField) {
     EXPECT_NEAR(away.totalPf / bare.totalPf, 1.0, 1e-6);
 }
 
+// A former's wall inside the winding holds the field in a dielectric where
+// the winding's inner face sees it, adding capacitance: the more the thicker
+// and the higher its permittivity, least under a topload that holds most of
+// the charge itself. At a permittivity of 1 the wall is left out of the
+// field: the same bits as without it.
+TEST(InSituCapacitance, AFormersWallLowersTheResonance) {
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "under the toroid" : "bare");
+        InSituResonator r = Raised(loaded ? std::optional(InSituTopload{24, 6, 0}) : std::nullopt);
+        const InSituCapacitance air = Compute(r);
+        r.former = InSituFormer{0.25, 1};
+        const InSituCapacitance same = Compute(r);
+        EXPECT_EQ(same.resonanceKilohertz, air.resonanceKilohertz);
+        EXPECT_EQ(same.totalPf, air.totalPf);
+        EXPECT_EQ(same.toploadPf, air.toploadPf);
+        EXPECT_EQ(same.panels, air.panels);
+        double before = air.resonanceKilohertz;
+        for (const InSituFormer former : {InSituFormer{0.125, 3}, InSituFormer{0.25, 3},
+                                          InSituFormer{0.25, 6}, InSituFormer{0.5, 6}}) {
+            SCOPED_TRACE(testing::Message()
+                         << former.wallInches << " in, E " << former.permittivity);
+            r.former = former;
+            const InSituCapacitance c = Compute(r);
+            EXPECT_TRUE(c.converged);
+            EXPECT_LT(c.resonanceKilohertz, before);
+            EXPECT_GT(c.secondaryAlonePf, air.secondaryAlonePf);
+            before = c.resonanceKilohertz;
+        }
+        // Under the toroid the winding holds little of the charge, and the
+        // wall moves the resonance far less than on the bare coil.
+        const double shift = before / air.resonanceKilohertz - 1;
+        EXPECT_LT(shift, loaded ? -0.002 : -0.02);
+        if (loaded) {
+            EXPECT_GT(shift, -0.01);
+        }
+    }
+}
+
 // Sizes whose squares leave the range of double give no field: a reported
 // failure, neither a hang in the elliptic integral nor NaN capacitances.
 TEST(InSituCapacitance, SizesBeyondTheRangeOfDoubleFailOpenly) {
@@ -541,6 +579,13 @@ TEST(InSituCapacitance, RefusesWhatCannotBeModelled) {
              r.topload = InSituTopload{5, 1, 0};
          }),
          kLsMicrohenries, "the topload touches the former"},
+        {"ceiling on the former", with([](auto& r) {
+             r.former = InSituFormer{0.5, 3};
+             r.topload.reset();
+             r.strikeRail.reset();
+             r.ceilingInches = 20.25;
+         }),
+         kLsMicrohenries, "the ceiling must stand above the former"},
         {"primary inside the former", with([](auto& r) {
              r.former = InSituFormer{0.5, 3};
              r.primaryRings = {{3.8, 5, 0.25}};
