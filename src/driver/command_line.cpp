@@ -489,6 +489,10 @@ constexpr std::string_view kInSituOptionNames[] = {
     "toroid-height",   "ground-height", "strike-rail",    "winding-potential", "field-elevation",
     "streamer-length", "measured-fres", "ceiling-height", "wall-radius",       "former-wall"};
 
+// The options that detail the firing, each with what it details beside it.
+constexpr std::string_view kFiringOptionNames[] = {"gap-resistance", "fire-elevation", "quench",
+                                                   "drive-mode", "measured-modes"};
+
 const OptionRow* FindLong(std::string_view name) {
     for (const OptionRow& row : kOptions) {
         if (row.longName == name) return &row;
@@ -729,14 +733,22 @@ std::string HelpText() {
     return text;
 }
 
-std::vector<OptionInfo> InSituOptions() {
+namespace {
+
+std::vector<OptionInfo> OptionsNamed(std::span<const std::string_view> names) {
     std::vector<OptionInfo> options;
-    for (const std::string_view name : kInSituOptionNames) {
+    for (const std::string_view name : names) {
         const OptionRow* row = FindLong(name);
         options.push_back({row->longName, row->valueName, row->help});
     }
     return options;
 }
+
+}  // namespace
+
+std::vector<OptionInfo> InSituOptions() { return OptionsNamed(kInSituOptionNames); }
+
+std::vector<OptionInfo> FiringOptions() { return OptionsNamed(kFiringOptionNames); }
 
 std::string VersionLine() { return "tavro (Corvane) V" TAVRO_VERSION "\n"; }
 

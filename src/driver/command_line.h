@@ -129,6 +129,11 @@ struct OptionInfo {
 // in --help's order: the page's fields and the Python module's keywords.
 std::vector<OptionInfo> InSituOptions();
 
+// The options that detail the firing at the tap (the gap, the elevation, the
+// quench, the drive's mode, the measured modes), in --help's order: the
+// page's fields.
+std::vector<OptionInfo> FiringOptions();
+
 // The text of --help and the line of --version, each ending with a line end.
 std::string HelpText();
 std::string VersionLine();

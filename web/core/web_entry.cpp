@@ -156,12 +156,13 @@ const OptionField kOptionFields[] = {
      }},
 };
 
-// The page's fields of the resonator in place, one per value of each of the
-// command line's in-place options (driver::InSituOptions), so that an option
-// the program adds there is a field at once: "--toroid-height=IN" is the
-// field toroidHeight, "--strike-rail=D,H" the fields strikeRailD and
-// strikeRailH, whose texts make "D,H".
-struct InSituField {
+// The page's fields of the resonator in place and of the firing's details,
+// one per value of each of the command line's options of a group
+// (driver::InSituOptions, driver::FiringOptions), so that an option the
+// program adds there is a field at once: "--toroid-height=IN" is the field
+// toroidHeight, "--strike-rail=D,H" the fields strikeRailD and strikeRailH,
+// whose texts make "D,H".
+struct OptionValueField {
     std::string name;    // the page's field and the link's
     std::string label;   // "Toroid height", "Strike rail D"
     std::string unit;    // "inches" for IN, else empty
@@ -171,9 +172,9 @@ struct InSituField {
     bool number = true;  // a number, read as one (a PROFILE is a word)
 };
 
-std::vector<InSituField> InSituFields() {
-    std::vector<InSituField> fields;
-    for (const driver::OptionInfo& option : driver::InSituOptions()) {
+std::vector<OptionValueField> FieldsOf(const std::vector<driver::OptionInfo>& options) {
+    std::vector<OptionValueField> fields;
+    for (const driver::OptionInfo& option : options) {
         std::string name;
         std::string label;
         bool upper = false;
@@ -188,15 +189,17 @@ std::vector<InSituField> InSituFields() {
                 label.empty() ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
             upper = false;
         }
+        // Without what it needs, which the page's groups say ("with --in-situ: ").
         std::string hint(option.help);
-        const std::string needs = "with --in-situ: ";
-        if (hint.rfind(needs, 0) == 0) hint = hint.substr(needs.size());
+        const size_t needs = hint.find(": ");
+        if (hint.rfind("with ", 0) == 0 && needs != std::string::npos)
+            hint = hint.substr(needs + 2);
         if (!hint.empty())
             hint[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(hint[0])));
         const std::string value(option.valueName);
         const size_t comma = value.find(',');
         const bool number = value == "IN" || value == "KHZ" || value == "PF" || value == "NF" ||
-                            comma != std::string::npos;
+                            value == "OHM" || comma != std::string::npos;
         const std::string unit = value == "IN" ? "inches" : "";
         if (comma == std::string::npos) {
             fields.push_back({name, label, unit, hint, std::string(option.name), -1, number});
@@ -211,6 +214,9 @@ std::vector<InSituField> InSituFields() {
     }
     return fields;
 }
+
+std::vector<OptionValueField> InSituFields() { return FieldsOf(driver::InSituOptions()); }
+std::vector<OptionValueField> FiringFields() { return FieldsOf(driver::FiringOptions()); }
 
 // Records keep their first character for the console's line control.
 std::string WithoutControl(std::string_view record) {
@@ -490,18 +496,16 @@ bool ReadSwitch(const val& settings, const char* name,
     return false;
 }
 
-// The resonator in place: its box and, when it is ticked, its fields, each
-// read as the command line reads its option (a field alone is checked with
-// the options it needs beside it); the options read become the run's, those
-// of the other fields are set on top of them.
-void ReadInSitu(const val& settings, Settings& out,
-                const std::function<void(const char*, std::string_view)>& refuse) {
-    if (!ReadSwitch(settings, kInSituName, refuse)) return;
-    // The toroid stands in for the one the toroid's fields give, read later.
-    std::vector<std::string> arguments = {"--in-situ", "--toroid=2,1"};
-    const std::vector<InSituField> fields = InSituFields();
+// The arguments of a group's fields that hold a value, each read as the
+// command line reads its option: alone, beside `beside` (the options it
+// needs), its refusal the command line's message.
+std::vector<std::string> FieldArguments(
+    const val& settings, const std::vector<OptionValueField>& fields,
+    const std::vector<std::string>& beside,
+    const std::function<void(const char*, std::string_view)>& refuse) {
+    std::vector<std::string> arguments;
     for (size_t i = 0; i < fields.size(); ++i) {
-        const InSituField& field = fields[i];
+        const OptionValueField& field = fields[i];
         if (field.part == 1) continue;  // read with its first part
         std::string text = Trimmed(Text(settings, field.name.c_str()));
         const char* name = field.name.c_str();
@@ -535,9 +539,10 @@ void ReadInSitu(const val& settings, Settings& out,
             }
         }
         const std::string argument = "--" + field.option + "=" + text;
-        const auto alone = driver::ParseCommandLine(
-            std::vector<std::string>{"--in-situ", "--toroid=2,1", argument});
-        if (const auto* usage = std::get_if<driver::UsageError>(&alone)) {
+        std::vector<std::string> alone = beside;
+        alone.push_back(argument);
+        const auto parsed = driver::ParseCommandLine(alone);
+        if (const auto* usage = std::get_if<driver::UsageError>(&parsed)) {
             std::string message = usage->message;
             if (!message.empty()) message[0] = static_cast<char>(std::toupper(message[0]));
             refuse(name, message + ".");
@@ -545,10 +550,43 @@ void ReadInSitu(const val& settings, Settings& out,
         }
         arguments.push_back(argument);
     }
+    return arguments;
+}
+
+// The resonator in place: its box and, when it is ticked, its fields; the
+// options read become the run's, those of the other fields are set on top of
+// them.
+void ReadInSitu(const val& settings, Settings& out,
+                const std::function<void(const char*, std::string_view)>& refuse) {
+    if (!ReadSwitch(settings, kInSituName, refuse)) return;
+    // The toroid stands in for the one the toroid's fields give, read later.
+    std::vector<std::string> arguments = {"--in-situ", "--toroid=2,1"};
+    for (std::string& argument : FieldArguments(settings, InSituFields(), arguments, refuse)) {
+        arguments.push_back(std::move(argument));
+    }
     const auto parsed = driver::ParseCommandLine(arguments);
     if (const auto* line = std::get_if<driver::CommandLine>(&parsed)) {
         out.options = *line;
         out.options.toroid.reset();
+    }
+}
+
+// The firing's details: each field read beside a tank, a tank voltage and a
+// drive standing in for the run's, which are checked against them after.
+void ReadFiringDetails(const val& settings, Settings& out,
+                       const std::function<void(const char*, std::string_view)>& refuse) {
+    std::vector<std::string> arguments = {"--tank-capacitance=1", "--tank-voltage=1",
+                                          "--drive=1,1"};
+    for (std::string& argument : FieldArguments(settings, FiringFields(), arguments, refuse)) {
+        arguments.push_back(std::move(argument));
+    }
+    const auto parsed = driver::ParseCommandLine(arguments);
+    if (const auto* line = std::get_if<driver::CommandLine>(&parsed)) {
+        out.options.gapOhms = line->gapOhms;
+        out.options.fireElevationInches = line->fireElevationInches;
+        out.options.quench = line->quench;
+        out.options.driveMode = line->driveMode;
+        out.options.measuredModesKilohertz = line->measuredModesKilohertz;
     }
 }
 
@@ -611,6 +649,7 @@ Settings ReadSettings(const val& settings) {
         }
     }
     ReadDrive(settings, out, refuse);
+    ReadFiringDetails(settings, out, refuse);
     // One topload, as on the command line.
     if (out.options.topCapacitancePf && out.options.toroid) {
         refuse(kTopCapacitanceName, kOneTopload);
@@ -631,10 +670,24 @@ Settings ReadSettings(const val& settings) {
     if (out.options.toroidHeightInches && !out.options.toroid) {
         refuse("toroidHeight", "The toroid's height needs the toroid: enter its diameters too.");
     }
-    // The firing is the tap's, as on the command line.
-    if (!out.options.tankCapacitanceNf) {
-        if (out.options.tankKilovolts) refuse(kTankVoltageName, kFiringNeedsTank);
-        if (out.options.drive) refuse(kDriveBusName, kFiringNeedsTank);
+    // The firing is the tap's, and each detail needs what it details, as on
+    // the command line.
+    const driver::CommandLine& o = out.options;
+    if (!o.tankCapacitanceNf) {
+        if (o.tankKilovolts) refuse(kTankVoltageName, kFiringNeedsTank);
+        if (o.drive) refuse(kDriveBusName, kFiringNeedsTank);
+        if (o.gapOhms) refuse("gapResistance", kFiringNeedsTank);
+        if (o.measuredModesKilohertz) refuse("measuredModesF1", kFiringNeedsTank);
+    }
+    if (o.quench && !o.tankKilovolts) {
+        refuse("quench", "The quench is the spark gap's: enter the tank voltage too.");
+    }
+    if (o.driveMode && !o.drive) {
+        refuse("driveMode", "The mode is the drive's: enter its bus voltage and on-time too.");
+    }
+    if (o.fireElevationInches && !o.tankKilovolts && !o.drive) {
+        refuse("fireElevation",
+               "The coil is fired by the tank voltage or the drive: enter one too.");
     }
     return out;
 }
@@ -1415,13 +1468,17 @@ val Questions() {
     table.set("tuning", tuning);
     // The resonator in place: its box, then a field per value of each of its
     // options, from the command line's table of them.
-    val inSitu = val::array();
-    for (const InSituField& f : InSituFields()) {
-        val field = Field(f.name.c_str(), f.label.c_str(), f.unit.c_str(), f.hint);
-        field.set("builtIn", std::string());
-        inSitu.call<void>("push", field);
+    // So are the firing's details, beside the tank voltage and the drive.
+    for (const auto& [group, fields] :
+         {std::pair("inSitu", InSituFields()), std::pair("firing", FiringFields())}) {
+        val list = val::array();
+        for (const OptionValueField& f : fields) {
+            val field = Field(f.name.c_str(), f.label.c_str(), f.unit.c_str(), f.hint);
+            field.set("builtIn", std::string());
+            list.call<void>("push", field);
+        }
+        table.set(group, list);
     }
-    table.set("inSitu", inSitu);
     table.set("shapes", shapes);
     table.set("answers", answers);
     table.set("settings", settings);

@@ -142,6 +142,7 @@ class DesignForm {
     valued('#group-second-opinion', table.permittivity);
     valued('#group-target', table.targetK);
     for (const f of table.tuning) valued('#group-tuning', f);
+    for (const f of table.firing) valued('#group-tuning', f);
     this.inSitu = form.querySelector('#f-inSitu');
     for (const f of table.inSitu) valued('#group-in-situ', f);
     // The check boxes; a link's value for one that is neither 1 nor 0 stays
@@ -209,7 +210,10 @@ class DesignForm {
   }
 
   // The settings' fields and the options', each with its built-in value.
-  valuedFields() { return [...this.table.settings, this.table.permittivity, this.table.targetK, ...this.table.tuning, ...this.table.inSitu]; }
+  valuedFields() {
+    return [...this.table.settings, this.table.permittivity, this.table.targetK, ...this.table.tuning,
+      ...this.table.firing, ...this.table.inSitu];
+  }
 
   // Only the chosen shape's fields, in its dialogue order, with its wording.
   showShape() {
@@ -342,7 +346,7 @@ class DesignForm {
     } else if (this.boxText(this.secondOpinion) !== '') {
       params.set('secondOpinion', this.boxText(this.secondOpinion));
     }
-    for (const f of [this.table.targetK, ...this.table.tuning]) differing(f);
+    for (const f of [this.table.targetK, ...this.table.tuning, ...this.table.firing]) differing(f);
     if (this.inSitu.checked) {
       params.set('inSitu', '1');
       for (const f of this.table.inSitu) differing(f);

@@ -153,6 +153,13 @@ async function main() {
         [TUNED, 'topCapacitance', '20', /^The toroid gives the topload already/],
         [SPIRAL, 'topCapacitance', '0', /^The top capacitance is a number greater than 0/],
         [TUNED, 'tankCapacitance', '-2', /^The tank capacitance is a number greater than 0/],
+        // The firing's details, each as the command line's option refuses it
+        // and each with what it details.
+        [TUNED, 'quench', 'sometimes', /^Invalid quench: 'sometimes' \('first-notch' or 'never' is needed\)\.$/],
+        [TUNED, 'quench', 'never', /^The quench is the spark gap's: enter the tank voltage too\.$/],
+        [TUNED, 'driveMode', 'upper', /^The mode is the drive's: enter its bus voltage and on-time too\.$/],
+        [TUNED, 'fireElevation', '2', /^The coil is fired by the tank voltage or the drive: enter one too\.$/],
+        [SPIRAL, 'gapResistance', '1', /^The coil is fired at its tap: enter the tank capacitance too\.$/],
         // One number per field, in plain words.
         [SPIRAL, 'secondaryHeight', '26,5', /^Use a point as the decimal separator: 26\.5$/],
         [SPIRAL, 'primaryWireDiameter', '0,25', /^Use a point as the decimal separator: 0\.25$/],
@@ -337,6 +344,34 @@ async function main() {
       f.expect(inMm.tuning && inMm.tuning.topload.toroid.outside_diameter_in === 24 &&
                inMm.tuning.topload.toroid.tube_diameter_in === 6 && shown === '= 24.0000 in',
       `toroid in millimetres: ${JSON.stringify({ shown, topload: inMm.tuning && inMm.tuning.topload })}`);
+      await page.close();
+    }
+
+    // The firing's details from a link, as the end-to-end case
+    // firing-solenoid-never-measured gives them on the command line: the
+    // console's Firing block is the program's, byte for byte, and the link
+    // keeps every detail.
+    {
+      const firing = {
+        coilType: '1', primaryInnerDiameter: '12', primaryHeight: '4', primaryTurns: '6', primaryWireDiameter: '0.25',
+        secondaryDiameter: '4.5', secondaryHeight: '20', secondaryTurns: '300', secondaryWireDiameter: '0.0179',
+        firstElevation: '4', lastElevation: '-2', topCapacitance: '12', tankCapacitance: '20', tankVoltage: '12',
+        quench: 'never', gapResistance: '0.5', fireElevation: '1.25', measuredModesF1: '720', measuredModesF2: '820',
+        driveBus: '200', driveOnTime: '40',
+      };
+      const page = await openPage(browser, link(url, firing), logged);
+      await waitForOutcome(page);
+      const state = await page.evaluate(() => ({
+        console: document.querySelector('#console').textContent.replace(/\r\n/g, '\n'),
+        address: location.search,
+      }));
+      const expected = fs.readFileSync(path.join(caseDir('firing-solenoid-never-measured'), 'expected.console'), 'latin1')
+        .replace(/\r\n/g, '\n');
+      const block = expected.slice(expected.indexOf('Firing:'), expected.indexOf('Calculations completed.'));
+      const params = new URLSearchParams(state.address);
+      f.expect(block.length > 1000 && state.console.includes(block) &&
+               Object.entries(firing).every(([name, value]) => params.get(name) === value),
+      `firing details: ${JSON.stringify({ address: state.address, block: block.length, found: state.console.includes(block) })}`);
       await page.close();
     }
 
