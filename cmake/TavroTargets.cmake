@@ -22,8 +22,15 @@ target_compile_options(tavro_options INTERFACE
   "$<$<CXX_COMPILER_ID:MSVC>:/W4>")
 if(EMSCRIPTEN)
   # The run's failures travel as C++ exceptions; WebAssembly's own handle them.
-  # 128-bit vectors for the double sum's lanes.
-  target_compile_options(tavro_options INTERFACE -fwasm-exceptions -msimd128)
+  # 128-bit vectors for the double sum's lanes. With -msse2 Eigen takes its
+  # two-double packet path as on the native build (whose x86-64 baseline has
+  # it), on Emscripten's emulation of those instructions, so its LU and matrix
+  # exponential add in the native order and give the native bits (Eigen's
+  # copy for WebAssembly: WebAssemblyHostHeaders.cmake). Eigen counts 16
+  # vector registers on x86-64 and 8 on any 32-bit target, and shapes its
+  # products' blocks by them: told the native count, it blocks as natively.
+  target_compile_options(tavro_options INTERFACE -fwasm-exceptions -msimd128 -msse2
+    -DEIGEN_ARCH_DEFAULT_NUMBER_OF_REGISTERS=16)
   target_link_options(tavro_options INTERFACE -fwasm-exceptions -msimd128)
 endif()
 if(TAVRO_WERROR)

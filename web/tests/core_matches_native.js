@@ -371,9 +371,17 @@ function readCase(dir) {
 // numbers, and every real the same to 1e-9 (of its size, or of 1 for a
 // number below 1). The two builds' reals agree in all but their last bits:
 // the native library's sin, cos, log and atan are not always correctly
-// rounded, and the native Eigen adds in SSE2 packets where the WebAssembly
-// build adds one by one (docs/notes.md has the figures); the differing reals
-// are counted and shown.
+// rounded, and where the field model's matrices are large Eigen's blocking
+// follows each build's cache sizes (docs/notes.md has the figures); the
+// differing reals are counted and shown. Eigen adds in the same two-double
+// packets in both builds, so a run whose reals pass through none of those
+// writes its views byte for byte the same (sameBytesViews).
+// Cases whose JSON and CSV must be the program's bytes: the firing's
+// waveforms come from Eigen's matrix exponential (1,922 of this case's 3,174
+// numbers differed in their last bits while the WebAssembly build's Eigen
+// added one by one).
+const sameBytesViews = new Set(['firing-cone-drive-upper']);
+
 function jsonDifferences(a, b) {
   const out = [];
   const tally = { numbers: 0, differing: 0, largest: 0 };
@@ -458,6 +466,12 @@ async function main() {
       const native = runNative(opt.program, path.join(opt.work, 'native'), run);
       check(`${root}/${name} (core vs expected)`, run, differences(wasm, expected, 'core', 'expected'));
       check(`${root}/${name} (core vs native)`, run, differences(wasm, native, 'core', 'native'));
+      if (sameBytesViews.has(name)) {
+        check(`${root}/${name} (core vs native, JSON and CSV byte for byte)`, run,
+          Object.keys(native.files).filter((f) => /\.(json|csv)$/.test(f))
+            .filter((f) => !wasm.files[f] || !wasm.files[f].equals(native.files[f]))
+            .map((f) => `file ${f} differs`));
+      }
       check(`${root}/${name} (design vs native)`, run,
         compareDesign(core, table, opt.program, path.join(opt.work, 'native'), run, true));
       await onWorkers(`${root}/${name}`, run);
