@@ -49,6 +49,18 @@ Tube RingTube(const InSituResonator& c, const InSituRing& ring) {
             0.5 * ring.wireDiameterInches};
 }
 
+// The first of the tubes in the field (the topload, the strike rail, the
+// primary's rings) for which `holds` is true, by its name; none: nullptr.
+template <typename Holds>
+const char* FirstTubeWhere(const InSituResonator& c, Holds holds) {
+    if (c.topload && holds(ToploadTube(c))) return "topload";
+    if (c.strikeRail && holds(StrikeRailTube(c))) return "strike rail";
+    for (const InSituRing& ring : c.primaryRings) {
+        if (holds(RingTube(c, ring))) return "primary";
+    }
+    return nullptr;
+}
+
 bool TubesTouch(const Tube& a, const Tube& b) {
     return std::hypot(a.centreR - b.centreR, a.centreZ - b.centreZ) <= a.radius + b.radius;
 }
@@ -303,14 +315,9 @@ std::optional<std::string> InSituProblem(const InSituResonator& c, double lsMicr
         if (c.former && c.former->permittivity != 1 && ceiling <= FormerSpanOf(c).topInches) {
             return "the ceiling must stand above the former";
         }
-        const auto below = [ceiling](const Tube& t) { return ceiling <= t.centreZ + t.radius; };
-        if (c.topload && below(ToploadTube(c))) return "the ceiling must stand above the topload";
-        if (c.strikeRail && below(StrikeRailTube(c))) {
-            return "the ceiling must stand above the strike rail";
-        }
-        for (const InSituRing& ring : c.primaryRings) {
-            if (below(RingTube(c, ring))) return "the ceiling must stand above the primary";
-        }
+        const char* body =
+            FirstTubeWhere(c, [ceiling](const Tube& t) { return ceiling <= t.centreZ + t.radius; });
+        if (body) return std::string("the ceiling must stand above the ") + body;
     }
     if (c.wallRadiusInches) {
         const double wall = *c.wallRadiusInches;
@@ -318,14 +325,9 @@ std::optional<std::string> InSituProblem(const InSituResonator& c, double lsMicr
         if (wall <= 0.5 * c.secondaryDiameterInches) {
             return "the wall must stand outside the secondary";
         }
-        const auto inside = [wall](const Tube& t) { return wall <= t.centreR + t.radius; };
-        if (c.topload && inside(ToploadTube(c))) return "the wall must stand outside the topload";
-        if (c.strikeRail && inside(StrikeRailTube(c))) {
-            return "the wall must stand outside the strike rail";
-        }
-        for (const InSituRing& ring : c.primaryRings) {
-            if (inside(RingTube(c, ring))) return "the wall must stand outside the primary";
-        }
+        const char* body =
+            FirstTubeWhere(c, [wall](const Tube& t) { return wall <= t.centreR + t.radius; });
+        if (body) return std::string("the wall must stand outside the ") + body;
     }
     return std::nullopt;
 }
