@@ -10,6 +10,7 @@
 #include "common/complete_elliptic.h"
 #include "common/gauss_legendre.h"
 #include "common/units.h"
+#include "resonator/eigen_blocking.h"
 
 namespace tavro::resonator {
 namespace {
@@ -571,6 +572,7 @@ struct FieldModel::Factors {
 FieldModel::FieldModel(std::span<const SurfaceCurve> curves, bool groundPlane, int32_t panelFactor,
                        std::optional<double> ceilingMetres)
     : factors_(std::make_unique<Factors>()) {
+    FixEigenBlocking();
     const std::vector<Panel> panels = CutIntoPanels(curves, panelFactor);
     const bool underCeiling = groundPlane && ceilingMetres.has_value();
     const CeilingImages ceiling(underCeiling ? *ceilingMetres : 1.0);

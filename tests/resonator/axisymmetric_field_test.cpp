@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <Eigen/Core>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -253,6 +254,28 @@ TEST(AxisymmetricField, CoatedCoaxialTubesMeetTheirExactCapacitance) {
         EXPECT_NEAR(q[0] / height[0] / exact, 1.0, 1e-5);
         EXPECT_NEAR(q[1] / height[1] / exact, -1.0, 1e-5);
     }
+}
+
+// Eigen blocks a large factorization by the processor's caches, and the
+// blocks order the sums: the charges must come out the same to the bit
+// whatever caches the processor (or the page's core) reports.
+TEST(AxisymmetricField, ChargesDoNotDependOnTheProcessorsCaches) {
+    SurfaceCurve tube = Segment(0.05, 0.0, 0.05, 0.5);
+    tube.panels = 600;
+    tube.startVolts = 0;
+    tube.endVolts = 1;
+    const std::vector<SurfaceCurve> curves = {tube};
+    const auto charges = [&curves](std::ptrdiff_t l1, std::ptrdiff_t l2, std::ptrdiff_t l3) {
+        Eigen::setCpuCacheSizes(l1, l2, l3);
+        const FieldModel model(curves, true, 1);
+        std::vector<double> volts;
+        for (const PanelPlace& p : model.Panels()) volts.push_back(p.volts);
+        return model.Charges(volts);
+    };
+    const std::vector<double> small = charges(16 * 1024, 512 * 1024, 512 * 1024);
+    const std::vector<double> large = charges(1024 * 1024, 16 * 1024 * 1024, 1024 * 1024 * 1024);
+    ASSERT_EQ(small.size(), large.size());
+    for (size_t j = 0; j < small.size(); ++j) ASSERT_EQ(small[j], large[j]) << "panel " << j;
 }
 
 // The doubling stops at the first model that moved less than the tolerance
