@@ -27,26 +27,13 @@
 #include "common/tuning_results.h"
 #include "resonator/coupled_pair.h"
 #include "resonator/firing_circuit.h"
+#include "spiral_coils.h"
 
 namespace {
 
 using namespace tavro;
 
-CoilInputs Spiral() {
-    CoilInputs c{};
-    c.coilType = kFlatSpiral;
-    c.primaryInnerDiameter = c.enteredInnerDiameter = 6;
-    c.primaryOuterDiameter = c.enteredOuterDiameter = 20;
-    c.primaryTurns = 8;
-    c.primaryWireDiameter = 0.25f;
-    c.secondaryDiameter = 4.5f;
-    c.secondaryHeight = 20;
-    c.secondaryTurns = 200;
-    c.secondaryWireDiameter = 0.0179f;
-    c.firstElevation = 0;
-    c.lastElevation = 10;
-    return c;
-}
+CoilInputs Spiral() { return bench::SpiralCoils(8, 200); }
 
 struct Fixture {
     RunResults run = calculation::Calculate(Spiral(), RunDefaults{});

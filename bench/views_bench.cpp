@@ -32,26 +32,13 @@
 #include "report/json_view.h"
 #include "report/svg_plot.h"
 #include "report/view_file.h"
+#include "spiral_coils.h"
 
 namespace {
 
 using namespace tavro;
 
-CoilInputs TypicalCoils() {
-    CoilInputs c{};
-    c.coilType = kFlatSpiral;
-    c.primaryInnerDiameter = c.enteredInnerDiameter = 6;
-    c.primaryOuterDiameter = c.enteredOuterDiameter = 20;
-    c.primaryTurns = 10;
-    c.primaryWireDiameter = 0.25f;
-    c.secondaryDiameter = 4.5f;
-    c.secondaryHeight = 20;
-    c.secondaryTurns = 1000;
-    c.secondaryWireDiameter = 0.0179f;
-    c.firstElevation = 0;
-    c.lastElevation = 10;
-    return c;
-}
+CoilInputs TypicalCoils() { return bench::SpiralCoils(10, 1000); }
 
 const RunResults& TypicalResults() {
     static const RunResults results =
